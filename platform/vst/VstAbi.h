@@ -350,5 +350,5 @@ static_assert(sizeof(ERect) == 8, "ERect is 8 bytes");
 #if INTPTR_MAX == INT32_MAX
 static_assert(sizeof(AEffect) == 144, "AEffect is 144 bytes on 32-bit targets");
 #else
-static_assert(sizeof(AEffect) == 200, "AEffect is 200 bytes on 64-bit targets");
+static_assert(sizeof(AEffect) == 192, "AEffect is 192 bytes on 64-bit targets");
 #endif

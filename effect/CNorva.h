@@ -1,0 +1,146 @@
+// The effect object the host creates and drives: it answers the host's
+// dispatcher calls, owns the state record, the engine, the editor and the
+// MIDI queue, reads its install folder, keeps an instance number for the
+// shared instance file, and runs the audio and MIDI callbacks.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "dsp/engine/CMoteurVocodeur.h"
+#include "effect/CEtatPreset.h"
+#include "effect/CFileEvenementsMidi.h"
+#include "effect/CNorvaFonctions.h"
+#include "platform/vst/AudioEffectX.h"
+
+class NorvaEdit;
+
+class CNorva : public AudioEffectX, public CNorvaFonctions {
+public:
+    static constexpr const char* kProduit = "Tarvo Vocoder";
+    static constexpr const char* kFabricant = "Quenor";
+    // Longest install folder whose files are used.
+    static constexpr int kLongueurRepertoireMax = 200;
+    // Room for the registry value, its terminator and the appended separator.
+    static constexpr int kTailleValeurRegistre = 1000;
+
+    // `avecEditeur` false builds the effect without its editor object, as
+    // when it could not be made; the host then sees no editor.
+    explicit CNorva(audioMasterCallback audioMaster, bool avecEditeur = true);
+    ~CNorva() override;
+
+    // Host operations.
+    intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
+    void setProgram(int32_t program) override;
+    void getProgramName(char* name) override;
+    bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
+    void getParameterName(int32_t index, char* text) override;
+    bool getParameterProperties(int32_t index, VstParameterProperties* p) override;
+    bool setBypass(bool onOff) override;
+    bool getOutputProperties(int32_t index, VstPinProperties* properties) override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    int32_t getVendorVersion() override { return 1; }
+    int32_t getPlugCategory() override { return kPlugCategEffect; }
+    intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
+    int32_t canDo(char* text) override;
+    void setSampleRate(float rate) override;
+    void setBlockSize(int32_t size) override;
+    void suspend() override;
+    void resume() override;
+    bool beginEdit(int32_t index) override;
+    bool endEdit(int32_t index) override;
+    bool sizeWindow(int32_t width, int32_t height) override;
+    void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
+    int32_t processEvents(VstEvents* events) override;
+    void setParameter(int32_t index, float value) override;
+    float getParameter(int32_t index) override;
+    void setParameterAutomated(int32_t index, float value) override;
+
+    // Own operations.
+    virtual float getValeurNeutre() { return 0.5f; }
+    virtual bool estAutomatisable(int) { return true; }
+    virtual bool estHoteProTools();
+    virtual bool estHoteImageLine();
+    virtual bool estHoteLogic();
+    virtual void setChangementExterne(int valeur) { changementExterne = valeur; }
+
+    // Services.
+    int jouerNote(int note, int velocite) override;
+
+    int traiterNote(int note, int on, int velocite);
+    void traiterControleur(int controleur, int valeur, int canal);
+    void initialiserMoteur();
+    void verifierFichierModif();
+
+    // Builds "<install folder><name>" into `chemin`; false when the folder is
+    // not usable (longer than 200 characters, or unreadable) or it does not fit.
+    bool cheminFichier(const char* nom, char* chemin, size_t taille) const;
+
+    const char* getRepertoireInstallation() const { return repertoireInstallation; }
+    int getNumeroInstance() const { return numeroInstance; }
+    bool estPret() const { return pret != 0; }
+    NorvaEdit* getNorvaEdit() const { return editeur; }
+    CEtatPreset* getEtat() const { return etat.get(); }
+    CMoteurVocodeur& getMoteur() { return moteur; }
+    double getTempo() const { return tempo; }
+    int getNombreSorties() const { return nombreSorties; }
+    int getNombreEntrees() const { return nombreEntrees; }
+
+protected:
+    void lireRepertoireInstallation();
+    int tirerNumeroInstance();
+
+    // The audio callback's steps once the effect processes: the host tempo,
+    // the channel counts, then the cut into engine chunks with the hand-over
+    // of queued events at chunk starts.
+    void lireTempoHote();
+    void decouperBloc(float** inputs, float** outputs, int32_t sampleFrames);
+    // One engine chunk; a seam so that the schedule can be observed.
+    virtual void traiterMorceau(const float* entreeGauche, const float* entreeDroite,
+                                float* sortieGauche, float* sortieDroite, int taille);
+
+    void appliquerFrequence(float rate);
+
+    int nombrePresets = 0;
+    int modeTri = 0;
+    int utiliseFactory = 1;
+    int modeFin = 0;
+    int boutonEnfonce = 0;
+    int tagPopUp = -1;
+    int popUpAffiche = 0;
+    int popUpActif = 1;
+    int nomPopUpActif = 1;
+    int nombreGroupes = 0;
+    int groupeCourant = 0;
+    int indexCourant = 0;
+    char texte[256] = {};
+    float niveauxBandes[22] = {};
+    std::unique_ptr<CEtatPreset> etat;
+    int numeroInstance = 0;
+    int compteurTicks = 0;
+    int compteurVumetre = 0;
+    int nombreSorties = 2;
+    int nombreEntrees = 2;
+    int sortiesAffichees = 2;
+    int entreesAffichees = 2;
+    int pret = 0;
+    int changementExterne = 1;
+    double rapportDemiTon = 1.0;
+    double tempo = 120.0;
+    std::atomic<int> reconfiguration{0};
+    CMoteurVocodeur moteur;
+    CFileEvenementsMidi fileMidi;
+
+    char repertoireInstallation[kTailleValeurRegistre + 2] = {};
+    // The registry value could not be read: the folder left ("\" or "/") is
+    // the file system's root, which is no place for our files.
+    bool repertoireIllisible = false;
+    NorvaEdit* editeur = nullptr;
+
+    // Sample-rate changes while audio runs wait here for the audio thread.
+    std::atomic<bool> enCours{false};
+    std::atomic<float> frequenceEnAttente{0.0f};
+};
