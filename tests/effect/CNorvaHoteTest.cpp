@@ -1,0 +1,231 @@
+// The effect as a host sees it through its descriptor and dispatcher.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "HoteFactice.h"
+#include "ObservateurEnregistreur.h"
+#include "ServicesFactices.h"
+#include "effect/CNorva.h"
+#include "gui/NorvaEdit.h"
+
+namespace {
+
+class CNorvaHote : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HoteFactice::courant().reinitialiser();
+        services.valeur = "/nonexistent-tarvo-folder/";
+    }
+
+    std::unique_ptr<CNorva> creer(bool avecEditeur = true)
+    {
+        return std::make_unique<CNorva>(&HoteFactice::rappel, avecEditeur);
+    }
+
+    static intptr_t appeler(CNorva& effet, int32_t opcode, int32_t index = 0, intptr_t value = 0,
+                            void* ptr = nullptr, float opt = 0.0f)
+    {
+        AEffect* e = effet.getAeffect();
+        return e->dispatcher(e, opcode, index, value, ptr, opt);
+    }
+
+    static std::string texte(CNorva& effet, int32_t opcode)
+    {
+        char tampon[256];
+        std::memset(tampon, 'x', sizeof tampon);
+        appeler(effet, opcode, 0, 0, tampon);
+        return tampon;
+    }
+
+    ServicesFactices services;
+};
+
+TEST_F(CNorvaHote, DescriptorAndIdentity)
+{
+    auto effet = creer();
+    AEffect* e = effet->getAeffect();
+    EXPECT_EQ(e->magic, codeQuatreCaracteres('V', 's', 't', 'P'));
+    EXPECT_EQ(e->object, effet.get());
+    EXPECT_EQ(e->numInputs, 2);
+    EXPECT_EQ(e->numOutputs, 2);
+    EXPECT_EQ(e->numPrograms, 1);
+    EXPECT_EQ(e->numParams, 0);
+    EXPECT_EQ(e->uniqueID, codeQuatreCaracteres('K', 'w', 'M', 'x'));
+    EXPECT_EQ(e->flags, effFlagsCanReplacing | effFlagsProgramChunks)
+        << "no editor flag while the editor has no window";
+    EXPECT_NE(e->processReplacing, nullptr);
+
+    EXPECT_EQ(texte(*effet, effGetEffectName), "Tarvo Vocoder");
+    EXPECT_EQ(texte(*effet, effGetVendorString), "Quenor");
+    EXPECT_EQ(texte(*effet, effGetProductString), "Quenor Tarvo Vocoder");
+    EXPECT_EQ(appeler(*effet, effGetVendorVersion), 1);
+    EXPECT_EQ(appeler(*effet, effGetPlugCategory), kPlugCategEffect);
+    EXPECT_EQ(appeler(*effet, effGetVstVersion), 2400);
+    EXPECT_EQ(texte(*effet, effGetParamName), "none");
+    EXPECT_EQ(appeler(*effet, effGetChunk, 0, 0, nullptr), 0);
+    EXPECT_FALSE(effet->estPret()) << "no preset library yet: construction ends not ready";
+}
+
+TEST_F(CNorvaHote, CanDoAnswersExactStringsOnly)
+{
+    auto effet = creer();
+    struct Cas {
+        const char* texte;
+        intptr_t reponse;
+    } cas[] = {
+        {"receiveVstEvents", 1}, {"receiveVstMidiEvent", 1}, {"2in2out", 1},
+        {"1in1out", 1},          {"1in2out", 1},             {"receiveVstEvent", -1},
+        {"2in2out ", -1},        {"2In2out", -1},            {"", -1},
+        {"sendVstMidiEvent", -1}, {"receiveVstTimeInfo", -1},
+    };
+    for (const Cas& c : cas) {
+        char tampon[64];
+        std::snprintf(tampon, sizeof tampon, "%s", c.texte);
+        EXPECT_EQ(appeler(*effet, effCanDo, 0, 0, tampon), c.reponse) << '"' << c.texte << '"';
+    }
+}
+
+TEST_F(CNorvaHote, OutputPins)
+{
+    auto effet = creer();
+    for (int i = 0; i < 2; ++i) {
+        VstPinProperties pin{};
+        ASSERT_EQ(appeler(*effet, effGetOutputProperties, i, 0, &pin), 1);
+        EXPECT_EQ(std::string(pin.label), "Tarvo Vocoder " + std::to_string(i + 1));
+        EXPECT_EQ(pin.flags, kVstPinIsActive | kVstPinIsStereo);
+    }
+    VstPinProperties pin{};
+    EXPECT_EQ(appeler(*effet, effGetOutputProperties, 2, 0, &pin), 0);
+    EXPECT_EQ(appeler(*effet, effGetOutputProperties, -1, 0, &pin), 0);
+    EXPECT_EQ(appeler(*effet, effGetInputProperties, 0, 0, &pin), 0);
+}
+
+TEST_F(CNorvaHote, ProgramNames)
+{
+    auto effet = creer();
+    char nom[64];
+    EXPECT_EQ(appeler(*effet, effGetProgramNameIndexed, 0, 0, nom), 1);
+    EXPECT_EQ(appeler(*effet, effGetProgramNameIndexed, 1, 0, nom), 0);
+    EXPECT_EQ(appeler(*effet, effGetProgram), 0);
+}
+
+TEST_F(CNorvaHote, PrivateOpcodesReachTheEditor)
+{
+    auto effet = creer();
+    ObservateurEnregistreur obs;
+    effet->getNorvaEdit()->setObservateur(&obs);
+    ERect zone{1, 2, 3, 4};
+    EXPECT_EQ(appeler(*effet, -1, 0, 0, &zone), 0);
+    EXPECT_EQ(appeler(*effet, -1, 0, 0, nullptr), 0);
+    EXPECT_EQ(appeler(*effet, -2, 17, 42), 1);
+    EXPECT_EQ(appeler(*effet, -3, 17, 42), 0);
+    ASSERT_EQ(obs.appels.size(), 3u);
+    EXPECT_EQ(obs.appels[0], "rectangle zone");
+    EXPECT_EQ(obs.appels[1], "rectangle tout");
+    EXPECT_EQ(obs.appels[2], "souris 17 42");
+}
+
+TEST_F(CNorvaHote, WheelCallReachesTheEditorOnly)
+{
+    auto effet = creer();
+    ObservateurEnregistreur obs;
+    effet->getNorvaEdit()->setObservateur(&obs);
+    const intptr_t stCA = codeQuatreCaracteres('s', 't', 'C', 'A');
+    const intptr_t whee = codeQuatreCaracteres('W', 'h', 'e', 'e');
+    // The windowless editor does not take the wheel: answer 0, but it was asked.
+    EXPECT_EQ(appeler(*effet, effVendorSpecific, static_cast<int32_t>(stCA), whee, nullptr, 2.5f), 0);
+    ASSERT_EQ(obs.appels.size(), 1u);
+    EXPECT_EQ(obs.appels[0], "molette 2.5");
+    // Codes in the wrong byte order, or another value, are not the wheel.
+    EXPECT_EQ(appeler(*effet, effVendorSpecific, codeQuatreCaracteres('A', 'C', 't', 's'), whee), 0);
+    EXPECT_EQ(appeler(*effet, effVendorSpecific, static_cast<int32_t>(stCA), 0), 0);
+    EXPECT_EQ(obs.appels.size(), 1u);
+}
+
+TEST_F(CNorvaHote, WithoutEditorThePrivateCallsAnswerZero)
+{
+    auto effet = creer(false);
+    EXPECT_EQ(effet->getAeffect()->flags & effFlagsHasEditor, 0);
+    EXPECT_EQ(appeler(*effet, -1, 0, 0, nullptr), 0);
+    EXPECT_EQ(appeler(*effet, -2, 1, 1), 0);
+    EXPECT_EQ(appeler(*effet, effVendorSpecific, codeQuatreCaracteres('s', 't', 'C', 'A'),
+                      codeQuatreCaracteres('W', 'h', 'e', 'e'), nullptr, 1.0f),
+              0);
+    ERect* rect = nullptr;
+    EXPECT_EQ(appeler(*effet, effEditGetRect, 0, 0, &rect), 0);
+    EXPECT_EQ(appeler(*effet, effEditOpen, 0, 0, nullptr), 0);
+}
+
+TEST_F(CNorvaHote, ResumeAsksForMidiAndEditCallsReachTheHost)
+{
+    auto effet = creer();
+    HoteFactice& hote = HoteFactice::courant();
+    hote.appels.clear();
+    appeler(*effet, effMainsChanged, 0, 1);
+    EXPECT_EQ(hote.nombre(audioMasterWantMidi), 1);
+    effet->beginEdit(12);
+    effet->endEdit(12);
+    ASSERT_EQ(hote.appels.size(), 3u);
+    EXPECT_EQ(hote.appels[1].opcode, audioMasterBeginEdit);
+    EXPECT_EQ(hote.appels[1].index, 12);
+    EXPECT_EQ(hote.appels[2].opcode, audioMasterEndEdit);
+    EXPECT_EQ(hote.nombre(audioMasterAutomate), 0);
+}
+
+TEST_F(CNorvaHote, CloseDeletesTheEffect)
+{
+    // Run under the sanitizers, a double delete or a leak here fails the build.
+    CNorva* effet = new CNorva(&HoteFactice::rappel);
+    AEffect* e = effet->getAeffect();
+    EXPECT_EQ(e->dispatcher(e, effOpen, 0, 0, nullptr, 0.0f), 0);
+    EXPECT_EQ(e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f), 1);
+}
+
+TEST_F(CNorvaHote, SampleRateWaitsForTheAudioThreadWhileRunning)
+{
+    auto effet = creer();
+    appeler(*effet, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    EXPECT_FLOAT_EQ(effet->getMoteur().getFrequenceEchantillonnage(), 48000.0f)
+        << "suspended: applied at once";
+    appeler(*effet, effMainsChanged, 0, 1);
+    appeler(*effet, effSetSampleRate, 0, 0, nullptr, 96000.0f);
+    EXPECT_FLOAT_EQ(effet->getSampleRate(), 96000.0f);
+    EXPECT_FLOAT_EQ(effet->getMoteur().getFrequenceEchantillonnage(), 48000.0f)
+        << "running: the engine is not touched from the interface thread";
+    float g[8], d[8];
+    float* sorties[2] = {g, d};
+    float* entrees[2] = {g, d};
+    effet->processReplacing(entrees, sorties, 8);
+    EXPECT_FLOAT_EQ(effet->getMoteur().getFrequenceEchantillonnage(), 96000.0f);
+
+    appeler(*effet, effSetSampleRate, 0, 0, nullptr, 22050.0f);
+    appeler(*effet, effMainsChanged, 0, 0);
+    EXPECT_FLOAT_EQ(effet->getMoteur().getFrequenceEchantillonnage(), 22050.0f)
+        << "a waiting rate is applied when the host suspends";
+    appeler(*effet, effSetSampleRate, 0, 0, nullptr, 0.25f);
+    EXPECT_FLOAT_EQ(effet->getMoteur().getFrequenceEchantillonnage(), 1.0f);
+}
+
+TEST_F(CNorvaHote, NotReadyProcessWritesSilenceAndDropsTheQueue)
+{
+    auto effet = creer();
+    float g[100], d[100];
+    for (int i = 0; i < 100; ++i)
+        g[i] = d[i] = 0.75f;
+    float* sorties[2] = {g, d};
+    effet->processReplacing(sorties, sorties, 100);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(g[i], 0.0f);
+        ASSERT_EQ(d[i], 0.0f);
+    }
+    // A right buffer the host leaves out is not written.
+    float* mono[2] = {g, nullptr};
+    effet->processReplacing(mono, mono, 100);
+    effet->processReplacing(mono, mono, 0);
+}
+
+}  // namespace
