@@ -1,0 +1,28 @@
+# Shared by the project's scripts: installs the Debian packages given when any
+# of them is missing. Sourced, not run.
+
+paquets_manquants() {
+  local manquants=()
+  local p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      manquants+=("$p")
+    fi
+  done
+  echo "${manquants[@]:-}"
+}
+
+assurer_paquets() {
+  local manquants
+  manquants=$(paquets_manquants "$@")
+  [ -z "$manquants" ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: $manquants" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  # shellcheck disable=SC2086
+  $sudo apt-get install -y -qq --no-install-recommends $manquants
+}
+
+PAQUETS_LINUX="cmake make g++ pkg-config libgtest-dev libgmock-dev googletest libsndfile1-dev libpng-dev zlib1g-dev file"
