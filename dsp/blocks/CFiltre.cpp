@@ -1,0 +1,778 @@
+#include "dsp/blocks/CFiltre.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace
+{
+constexpr double identite[5] = {0.0, 0.0, 1.0, 0.0, 0.0};
+
+// The glides snap once their summed distance is within this.
+constexpr double toleranceGlissement = 0.001;
+// A fade is taken as finished from this weight on.
+constexpr float finFondu = 0.99f;
+// Quiet-block rule: a stage counts pieces whose first sample is small but not
+// zero, and from the 21st on flushes values that would turn denormal.
+constexpr float seuilBruyant = 1e-20f;
+constexpr int piecesCalmes = 20;
+constexpr float seuilSortie = 1e-37f;
+constexpr double seuilEtat = 1e-38;
+
+float* alloue(int n, bool efface)
+{
+    float* p = new (std::nothrow) float[n];
+    if (p != nullptr && efface)
+        std::memset(p, 0, sizeof(float) * static_cast<size_t>(n));
+    return p;
+}
+
+bool concevable(int type)
+{
+    return type >= TypeFiltre::PasseHaut1 && type <= TypeFiltre::PasseBande4 &&
+           type != TypeFiltre::SansCalcul;
+}
+
+void copieCoefs(double* dst, const SectionBiquad& s)
+{
+    dst[0] = s.a1;
+    dst[1] = s.a2;
+    dst[2] = s.b0;
+    dst[3] = s.b1;
+    dst[4] = s.b2;
+}
+
+// One section over a buffer with fixed coefficients (in and out may be the
+// same buffer).
+template <typename Etat>
+void section(const double* c, Etat& st, const float* x, float* y, int n)
+{
+    const double a1 = c[0], a2 = c[1], b0 = c[2], b1 = c[3], b2 = c[4];
+    double x1 = st.x1, x2 = st.x2, y1 = st.y1, y2 = st.y2;
+    for (int j = 0; j < n; ++j)
+    {
+        const double xv = x[j];
+        const double yv = b0 * xv + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = xv;
+        y2 = y1;
+        y1 = yv;
+        y[j] = static_cast<float>(yv);
+    }
+    st.x1 = x1;
+    st.x2 = x2;
+    st.y1 = y1;
+    st.y2 = y2;
+}
+
+// The same with every coefficient moving toward its target each sample.
+template <typename Etat>
+void sectionGlissante(double* c, const double* t, float g, Etat& st, const float* x, float* y,
+                      int n)
+{
+    double x1 = st.x1, x2 = st.x2, y1 = st.y1, y2 = st.y2;
+    for (int j = 0; j < n; ++j)
+    {
+        for (int k = 0; k < 5; ++k)
+            c[k] = c[k] - (c[k] - t[k]) * g;
+        const double xv = x[j];
+        const double yv = c[2] * xv + c[3] * x1 + c[4] * x2 - c[0] * y1 - c[1] * y2;
+        x2 = x1;
+        x1 = xv;
+        y2 = y1;
+        y1 = yv;
+        y[j] = static_cast<float>(yv);
+    }
+    st.x1 = x1;
+    st.x2 = x2;
+    st.y1 = y1;
+    st.y2 = y2;
+}
+
+// Returns true when the stage must flush this piece.
+bool regleSilence(int& compteur, float* out, int n)
+{
+    const float v = out[0];
+    if (v >= seuilBruyant)
+    {
+        compteur = 0;
+        return false;
+    }
+    if (v == 0.0f)
+        return false;
+    if (++compteur <= piecesCalmes)
+        return false;
+    compteur = piecesCalmes;
+    for (int j = 0; j < n; ++j)
+        if (out[j] > -seuilSortie && out[j] < seuilSortie)
+            out[j] = 0.0f;
+    return true;
+}
+
+float convolution(const float* h, const float* x, int nTaps)
+{
+    float s = 0.0f;
+    for (int k = 0; k < nTaps; ++k)
+        s += h[k] * x[-k];
+    return s;
+}
+}
+
+CFiltre::CFiltre() = default;
+
+CFiltre::~CFiltre()
+{
+    libere();
+}
+
+void CFiltre::libere()
+{
+    delete[] inputRing;
+    delete[] reponse1x;
+    delete[] reponseReference;
+    delete[] sincFenetre;
+    delete[] noyauxFir[0];
+    delete[] noyauxFir[1];
+    delete[] fenetreFir;
+    inputRing = reponse1x = reponseReference = sincFenetre = fenetreFir = nullptr;
+    noyauxFir[0] = noyauxFir[1] = nullptr;
+    kernelInUse = kernelPrevious = nullptr;
+}
+
+int CFiltre::prepare(float fs, int block)
+{
+    libere();
+
+    blockSize = block;
+    ringHalf = block + 52;
+    ringWrite = 0;
+    ringMirrorWrite = ringHalf;
+
+    typeTarget = typeInUse = TypeFiltre::PasseBas2;
+    typeConcevable = TypeFiltre::PasseBas2;
+    conceptionFaite = 0;
+    designCode1x = referenceCode = conception.designCode = 7;
+    qTarget = qInUse = correctedQ = correctedQ2 = referenceQ = referenceQ2 = 0.7f;
+    conception.designQ = conception.designQ2 = 0.7f;
+    frequencyTarget = frequencyInUse = correctedFrequency = referenceFrequency = 1000.0f;
+    conception.designFrequency = 1000.0f;
+    gainTarget = gainInUse = correctedGain = referenceGain = 1.0f;
+    conception.designGain = 1.0f;
+    conception.bandPassForm = 0;
+    typeChanged = 0;
+    designOn = 1;
+    correctionOn = 0;
+    design1xOn = sectionsAOn = sectionsAActive = 0;
+    quietBlocksA = quietBlocksFir = quietBlocksB = 0;
+    outputScale = outputGainTarget = outputGain = 1.0f;
+    bandPassScaleA = static_cast<float>(std::pow(10.0, 0.15));
+    bandPassScaleB = static_cast<float>(std::pow(10.0, 0.075));
+
+    for (int i = 0; i < 4; ++i)
+    {
+        sectionState[i] = Etat{0.0, 0.0, 0.0, 0.0};
+        std::memcpy(currentCoefs[i].c, identite, sizeof identite);
+        std::memcpy(targetCoefs[i].c, identite, sizeof identite);
+    }
+    for (SectionBiquad& r : designRecords)
+        r = SectionBiquad{0.0, 0.0, 0.0, 1.0, 0.0, 0.0};
+    slotBDesigned = secondSectionsDesigned = slotBInUse = secondSectionsInUse = 0;
+
+    sincLengthIndex = 18;
+    sincLength = TableLongueursNoyau[sincLengthIndex];
+
+    inputRing = alloue(2 * ringHalf, true);
+    if (inputRing == nullptr)
+        return 1;
+    reponse1x = alloue(50, true);
+    if (reponse1x == nullptr)
+        return 1;
+    reponseReference = alloue(401, true);
+    if (reponseReference == nullptr)
+        return 1;
+    sincFenetre = alloue(401, true);
+    if (sincFenetre == nullptr)
+        return 1;
+    noyauxFir[0] = alloue(50, true);
+    if (noyauxFir[0] == nullptr)
+        return 1;
+    noyauxFir[1] = alloue(50, true);
+    if (noyauxFir[1] == nullptr)
+        return 1;
+    kernelInUse = noyauxFir[0];
+    kernelPrevious = noyauxFir[1];
+    kernelSelect = 0;
+    crossfade = 1.0f;
+    crossfadeRest = 0.0f;
+    fenetreFir = alloue(50, false);
+    if (fenetreFir == nullptr)
+        return 1;
+
+    firCapacity = firLength = 50;
+    firLengthInUse = 0;
+    taperWidth = 0.0f;
+    setFenetre(0.5f, 401);
+
+    setFrequenceEchantillonnage(fs);
+    designState = 0;
+    return 0;
+}
+
+void CFiltre::setFrequenceEchantillonnage(float fs)
+{
+    sampleRate = fs;
+    samplePeriod = 1.0f / fs;
+    rateRatio = fs / 44100.0f;
+    samplesPerMs = static_cast<float>(fs * 0.0010000000474974513);
+    glideCoefficient = static_cast<float>(1.0 - std::exp(-1.0 / (2.0 * samplesPerMs)));
+    designState = 0;
+}
+
+void CFiltre::setType(int type)
+{
+    if (type != typeTarget)
+    {
+        typeTarget = type;
+        typeChanged = 1;
+    }
+    if (concevable(type))
+        typeConcevable = type;
+}
+
+void CFiltre::setParametres(float frequency, float gain, float q)
+{
+    frequencyTarget = frequency;
+    gainTarget = gain;
+    qTarget = q;
+}
+
+void CFiltre::setCorrection(int on)
+{
+    correctionOn = on;
+    designState = 0;
+}
+
+void CFiltre::setConceptionActive(int on)
+{
+    designOn = on;
+    designState = 0;
+}
+
+void CFiltre::setActif(int on)
+{
+    actif = on;
+}
+
+void CFiltre::setFenetre(float delay, int length)
+{
+    sincDelay = delay < 0.0f ? 0.0f : (delay > 1.0f ? 1.0f : delay);
+    int i = 0;
+    while (i < 20 && TableLongueursNoyau[i] <= length)
+        ++i;
+    sincLengthIndex = i < 20 ? i : 19;
+    sincLength = TableLongueursNoyau[sincLengthIndex];
+    designState = 0;
+}
+
+void CFiltre::setTablesCorrection(const TablesCorrectionFiltre* t)
+{
+    tables = t;
+    designState = 0;
+}
+
+void CFiltre::traite(const float* in, float* out, int n)
+{
+    // A flat bell is the identity: nothing to design and nothing to run.
+    if (typeInUse == TypeFiltre::Cloche && typeTarget == TypeFiltre::Cloche && gainInUse == 0.0f &&
+        gainTarget == 0.0f)
+    {
+        if (in != out && n > 0)
+            std::memmove(out, in, sizeof(float) * static_cast<size_t>(n));
+        return;
+    }
+
+    // Targets are read once per block; any change restarts the design.
+    const float f = frequencyTarget, q = qTarget, g = gainTarget;
+    if (frequencyInUse != f)
+        designState = 0;
+    frequencyInUse = f;
+    if (qInUse != q)
+        designState = 0;
+    qInUse = q;
+    if (gainInUse != g)
+        designState = 0;
+    gainInUse = g;
+    if (typeChanged)
+    {
+        typeChanged = 0;
+        typeInUse = typeTarget;
+        designState = 0;
+    }
+
+    metAJourConception();
+
+    const size_t taille = sizeof(float);
+    if (ringWrite + n < ringHalf)
+    {
+        std::memcpy(inputRing + ringMirrorWrite, in, taille * static_cast<size_t>(n));
+        std::memcpy(inputRing + ringWrite, in, taille * static_cast<size_t>(n));
+        ringWrite += n;
+        ringMirrorWrite += n;
+        if (n > 0)
+            traiteBloc(out, n);
+    }
+    else
+    {
+        const int m = ringHalf - ringWrite;
+        std::memcpy(inputRing + ringMirrorWrite, in, taille * static_cast<size_t>(m));
+        std::memcpy(inputRing + ringWrite, in, taille * static_cast<size_t>(m));
+        ringMirrorWrite = ringHalf;
+        ringWrite = 0;
+        traiteBloc(out, m);
+        const int r = n - m;
+        if (r > 0)
+        {
+            std::memcpy(inputRing + ringHalf, in + m, taille * static_cast<size_t>(r));
+            std::memcpy(inputRing, in + m, taille * static_cast<size_t>(r));
+            ringWrite += r;
+            ringMirrorWrite += r;
+            traiteBloc(out + m, r);
+        }
+    }
+}
+
+void CFiltre::metAJourConception()
+{
+    switch (designState)
+    {
+    case 0:
+        etatConception();
+        break;
+    case 2:
+        reponse1xSections();
+        reponseSurechantillonnee();
+        designState = crossfade <= finFondu ? 4 : 6;
+        break;
+    case 4:
+        if (crossfade > finFondu)
+            designState = 6;
+        break;
+    case 6:
+        construitNoyau();
+        break;
+    default:
+        break;
+    }
+}
+
+void CFiltre::etatConception()
+{
+    bool concu = false;
+    if (designOn)
+    {
+        int type = typeInUse;
+        // Until a first design exists, the no-redesign type would leave the
+        // filter as whatever prepare left; design the last real type instead.
+        if (!concevable(type) && !conceptionFaite)
+            type = typeConcevable;
+        if (concevable(type))
+        {
+            concoitType(type);
+            concu = true;
+            conceptionFaite = 1;
+        }
+    }
+    // Records never designed are no basis for a kernel.
+    if (!concu && !conceptionFaite)
+        firLength = 0;
+
+    if (!recordsFinis())
+    {
+        // A design from non-finite parameters is never installed; the filter
+        // keeps running with what it has.
+        designState = 11;
+        return;
+    }
+
+    designRecords[8] = designRecords[0];
+    secondSectionsInUse = secondSectionsDesigned;
+    if (secondSectionsInUse)
+        designRecords[9] = designRecords[1];
+    slotBInUse = slotBDesigned;
+    if (slotBInUse)
+    {
+        copieCoefs(targetCoefs[B0].c, designRecords[2]);
+        if (secondSectionsInUse)
+            copieCoefs(targetCoefs[B1].c, designRecords[3]);
+    }
+
+    if (firLength > 0)
+    {
+        calculeSincFenetre(sincFenetre, (2.0f * sincDelay - 1.0f) * 0.5f + 0.375f, sincLength);
+        designState = 2;
+        return;
+    }
+
+    installe();
+    firLengthInUse = 0;
+    complete();
+}
+
+void CFiltre::corrige(int type)
+{
+    switch (type)
+    {
+    case TypeFiltre::PasseHaut1:
+        corrigeType2();
+        break;
+    case TypeFiltre::PasseBas1:
+        corrigeType6();
+        break;
+    case TypeFiltre::PasseBas2:
+        corrigeType7();
+        break;
+    case TypeFiltre::PlateauAigu:
+    case TypeFiltre::PlateauGrave:
+        corrigeType10(type);
+        break;
+    default:
+        corrigeType12();
+        break;
+    }
+}
+
+// A section designed through its correction routine. After the first
+// section's routine a kernel, when the table asks for one, needs the
+// reference design; a corrected corner above half the rate leaves the whole
+// response to the kernel.
+void CFiltre::concoitCorrige(int type, SectionBiquad& s, bool premiere)
+{
+    corrige(type);
+    if (premiere && firLength > 0)
+    {
+        concoitSurechantillonne(referenceFrequency, referenceQ, referenceQ2, referenceGain,
+                                referenceCode, designRecords[4]);
+        if (correctedFrequency > sampleRate * 0.5f)
+            design1xOn = 0;
+    }
+    concoit(correctedFrequency, correctedQ, correctedQ2, correctedGain, designCode1x, s);
+}
+
+void CFiltre::concoitType(int type)
+{
+    const bool passeBande = type >= TypeFiltre::PasseBande1 && type <= TypeFiltre::PasseBande4;
+    conception.bandPassForm = passeBande ? 1 : 0;
+    slotBDesigned = passeBande ? 1 : 0;
+    secondSectionsDesigned =
+        (type == TypeFiltre::PasseHaut4 || type == TypeFiltre::PasseBas3 ||
+         type == TypeFiltre::PasseBas4 || type == TypeFiltre::PasseBande3 ||
+         type == TypeFiltre::PasseBande4)
+            ? 1
+            : 0;
+    if (type != TypeFiltre::Cloche)
+        outputScale = 1.0f;
+
+    SectionBiquad* r = designRecords;
+    const float qB = type == TypeFiltre::PasseBande1 ? 1.0f : std::min(qInUse, 1.0f);
+    // A second section designed with Q 1, the Q in use coming back after.
+    auto secondeQ1 = [this, r](int routine) {
+        const float q = qInUse;
+        qInUse = 1.0f;
+        concoitCorrige(routine, r[1], false);
+        qInUse = q;
+    };
+
+    switch (type)
+    {
+    case TypeFiltre::PasseHaut2:
+    case TypeFiltre::PasseHaut4:
+        design1xOn = 1;
+        firLength = 0;
+        concoit(frequencyInUse, qInUse, qInUse, gainInUse, CodeConception::PasseHautOrdre2, r[0]);
+        if (type == TypeFiltre::PasseHaut4)
+            concoit(frequencyInUse, 0.707f, 0.707f, gainInUse, CodeConception::PasseHautOrdre2, r[1]);
+        break;
+    case TypeFiltre::PasseHaut1:
+    case TypeFiltre::PasseBas1:
+    case TypeFiltre::PasseBas2:
+    case TypeFiltre::PlateauAigu:
+    case TypeFiltre::PlateauGrave:
+    case TypeFiltre::Cloche:
+        concoitCorrige(type, r[0], true);
+        break;
+    case TypeFiltre::PasseBas3:
+        concoitCorrige(TypeFiltre::PasseBas2, r[0], true);
+        secondeQ1(TypeFiltre::PasseBas1);
+        break;
+    case TypeFiltre::PasseBas4:
+        concoitCorrige(TypeFiltre::PasseBas2, r[0], true);
+        secondeQ1(TypeFiltre::PasseBas2);
+        break;
+    case TypeFiltre::PasseBande1:
+        concoitCorrige(TypeFiltre::PasseBas1, r[0], true);
+        concoit(frequencyInUse, qB, qB, 0.0f, CodeConception::PasseHautOrdre1, r[2]);
+        break;
+    case TypeFiltre::PasseBande2:
+        concoitCorrige(TypeFiltre::PasseBas2, r[0], true);
+        concoit(frequencyInUse, qB, qB, 0.0f, CodeConception::PasseHautOrdre2, r[2]);
+        break;
+    case TypeFiltre::PasseBande3:
+        concoitCorrige(TypeFiltre::PasseBas2, r[0], true);
+        concoitCorrige(TypeFiltre::PasseBas1, r[1], false);
+        concoit(frequencyInUse, qB, qB, 0.0f, CodeConception::PasseHautOrdre2, r[2]);
+        concoit(frequencyInUse, qB, qB, 0.0f, CodeConception::PasseHautOrdre1, r[3]);
+        outputScale = static_cast<float>(std::pow(10.0, -0.6));
+        break;
+    case TypeFiltre::PasseBande4:
+        concoitCorrige(TypeFiltre::PasseBas2, r[0], true);
+        secondeQ1(TypeFiltre::PasseBas2);
+        concoit(frequencyInUse, qB, qB, 0.0f, CodeConception::PasseHautOrdre2, r[2]);
+        concoit(frequencyInUse, qB, qB, 0.0f, CodeConception::PasseHautOrdre2, r[3]);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CFiltre::recordsFinis() const
+{
+    auto fini = [](const SectionBiquad& r) {
+        return std::isfinite(r.a1 + r.a2 + r.b0 + r.b1 + r.b2);
+    };
+    if (!fini(designRecords[0]))
+        return false;
+    if (secondSectionsDesigned && !fini(designRecords[1]))
+        return false;
+    if (slotBDesigned && (!fini(designRecords[2]) || (secondSectionsDesigned && !fini(designRecords[3]))))
+        return false;
+    if (firLength > 0 && !fini(designRecords[4]))
+        return false;
+    return true;
+}
+
+void CFiltre::installe()
+{
+    copieCoefs(targetCoefs[A0].c, designRecords[0]);
+    if (secondSectionsInUse)
+        copieCoefs(targetCoefs[A1].c, designRecords[1]);
+    if (slotBInUse)
+    {
+        copieCoefs(targetCoefs[B0].c, designRecords[2]);
+        if (secondSectionsInUse)
+            copieCoefs(targetCoefs[B1].c, designRecords[3]);
+    }
+}
+
+void CFiltre::complete()
+{
+    outputGainTarget = outputScale;
+    sectionsAOn = design1xOn;
+    crossfade = 0.0f;
+    crossfadeRest = 1.0f;
+    designState = 11;
+}
+
+void CFiltre::construitNoyau()
+{
+    calculeFenetre(taperWidth);
+    const int n = firLength > firCapacity ? firCapacity : firLength;
+    const int c = (sincLength - 1) / 2;
+    float* nouveau = (kernelInUse == noyauxFir[0]) ? noyauxFir[1] : noyauxFir[0];
+    bool fini = true;
+    for (int i = 0; i < n; ++i)
+    {
+        nouveau[i] = (reponseReference[c + 4 * i] - reponse1x[i]) * fenetreFir[i];
+        fini = fini && std::isfinite(nouveau[i]);
+    }
+    if (!fini)
+    {
+        designState = 11;
+        return;
+    }
+    // Taps past the new length stay silent, so a later, longer kernel fades
+    // against this one and nothing older.
+    for (int i = n; i < firCapacity; ++i)
+        nouveau[i] = 0.0f;
+    // With no kernel running, the new one fades in from silence.
+    if (firLengthInUse < 1)
+        std::memset(kernelInUse, 0, sizeof(float) * static_cast<size_t>(firCapacity));
+    kernelPrevious = kernelInUse;
+    kernelInUse = nouveau;
+    kernelSelect ^= 1;
+
+    installe();
+    firLengthInUse = n;
+    complete();
+}
+
+void CFiltre::flushSections(int premiere, int derniere)
+{
+    for (int i = premiere; i <= derniere; ++i)
+    {
+        if (std::fabs(sectionState[i].y1) < seuilEtat)
+            sectionState[i].y1 = 0.0;
+        if (std::fabs(sectionState[i].y2) < seuilEtat)
+            sectionState[i].y2 = 0.0;
+    }
+}
+
+void CFiltre::traiteBloc(float* out, int n)
+{
+    const float* x = inputRing + ringMirrorWrite - n;
+    const float g = glideCoefficient;
+    const bool secondes = secondSectionsInUse != 0;
+
+    // Slot A.
+    if (!sectionsAOn)
+    {
+        std::memcpy(targetCoefs[A0].c, identite, sizeof identite);
+        if (secondes)
+            std::memcpy(targetCoefs[A1].c, identite, sizeof identite);
+    }
+    else
+    {
+        sectionsAActive = 1;
+    }
+    if (sectionsAActive)
+    {
+        double mA = 0.0;
+        for (int k = 0; k < 5; ++k)
+            mA += std::fabs(currentCoefs[A0].c[k] - targetCoefs[A0].c[k]);
+        if (secondes)
+            mA += std::fabs(currentCoefs[A1].c[0] - targetCoefs[A1].c[0]);
+        if (mA > toleranceGlissement)
+        {
+            sectionGlissante(currentCoefs[A0].c, targetCoefs[A0].c, g, sectionState[A0], x, out, n);
+            if (secondes)
+                sectionGlissante(currentCoefs[A1].c, targetCoefs[A1].c, g, sectionState[A1], out,
+                                 out, n);
+        }
+        else
+        {
+            currentCoefs[A0] = targetCoefs[A0];
+            section(currentCoefs[A0].c, sectionState[A0], x, out, n);
+            if (secondes)
+            {
+                currentCoefs[A1] = targetCoefs[A1];
+                section(currentCoefs[A1].c, sectionState[A1], out, out, n);
+            }
+            if (!sectionsAOn)
+                sectionsAActive = 0;
+        }
+        if (regleSilence(quietBlocksA, out, n))
+            flushSections(A0, secondes ? A1 : A0);
+    }
+    if (!sectionsAActive)
+        std::memcpy(out, x, sizeof(float) * static_cast<size_t>(n));
+
+    // FIR correction, added to the slot A result.
+    if (!correctionOn || firLengthInUse < 1)
+    {
+        crossfade = 1.0f;
+    }
+    else
+    {
+        const int nTaps = firLengthInUse;
+        if (crossfade >= finFondu)
+        {
+            for (int j = 0; j < n; ++j)
+                out[j] += convolution(kernelInUse, x + j, nTaps);
+        }
+        else
+        {
+            float w = crossfade, reste = crossfadeRest;
+            for (int j = 0; j < n; ++j)
+            {
+                w = w * (1.0f - g) + g;
+                reste = 1.0f - w;
+                out[j] += w * convolution(kernelInUse, x + j, nTaps);
+                out[j] += reste * convolution(kernelPrevious, x + j, nTaps);
+            }
+            crossfade = w;
+            crossfadeRest = reste;
+        }
+        regleSilence(quietBlocksFir, out, n);
+    }
+
+    // Slot B, in place.
+    if (slotBInUse)
+    {
+        double mB = std::fabs(currentCoefs[B0].c[3] - targetCoefs[B0].c[3]);
+        if (secondes)
+            mB += std::fabs(currentCoefs[B1].c[0] - targetCoefs[B1].c[0]) +
+                  std::fabs(currentCoefs[B1].c[3] - targetCoefs[B1].c[3]);
+        if (mB > toleranceGlissement)
+        {
+            sectionGlissante(currentCoefs[B0].c, targetCoefs[B0].c, g, sectionState[B0], out, out, n);
+            if (secondes)
+                sectionGlissante(currentCoefs[B1].c, targetCoefs[B1].c, g, sectionState[B1], out,
+                                 out, n);
+        }
+        else
+        {
+            currentCoefs[B0] = targetCoefs[B0];
+            section(currentCoefs[B0].c, sectionState[B0], out, out, n);
+            if (secondes)
+            {
+                currentCoefs[B1] = targetCoefs[B1];
+                section(currentCoefs[B1].c, sectionState[B1], out, out, n);
+            }
+        }
+        if (regleSilence(quietBlocksB, out, n))
+            flushSections(B0, secondes ? B1 : B0);
+    }
+
+    // Output gain.
+    if (std::fabs(outputGain - outputGainTarget) > 0.001f)
+    {
+        float v = outputGain;
+        const float cible = outputGainTarget;
+        for (int j = 0; j < n; ++j)
+        {
+            v = v - (v - cible) * g;
+            out[j] *= v;
+        }
+        outputGain = v;
+    }
+    else
+    {
+        outputGain = outputGainTarget;
+        if (outputGain != 1.0f)
+            for (int j = 0; j < n; ++j)
+                out[j] *= outputGain;
+    }
+
+    reinitialiseSiNonFini(out, n);
+}
+
+void CFiltre::reinitialiseSiNonFini(float* out, int n)
+{
+    double s = static_cast<double>(out[n - 1]) + outputGain + crossfade;
+    for (const Etat& e : sectionState)
+        s += e.x1 + e.x2 + e.y1 + e.y2;
+    if (std::isfinite(s))
+        return;
+
+    // A NaN or an overflow came in: start again from silence rather than
+    // carry it in the recursions for ever.
+    for (int i = 0; i < 4; ++i)
+    {
+        sectionState[i] = Etat{0.0, 0.0, 0.0, 0.0};
+        double t = 0.0;
+        for (double c : currentCoefs[i].c)
+            t += c;
+        if (!std::isfinite(t))
+            currentCoefs[i] = targetCoefs[i];
+    }
+    std::memset(inputRing, 0, sizeof(float) * static_cast<size_t>(2 * ringHalf));
+    if (!std::isfinite(outputGain))
+        outputGain = outputGainTarget;
+    if (!std::isfinite(crossfade))
+    {
+        crossfade = 1.0f;
+        crossfadeRest = 0.0f;
+    }
+    quietBlocksA = quietBlocksFir = quietBlocksB = 0;
+    std::memset(out, 0, sizeof(float) * static_cast<size_t>(n));
+}

@@ -1,0 +1,262 @@
+#pragma once
+
+#include "dsp/blocks/SectionBiquad.h"
+#include "dsp/blocks/TablesCorrectionFiltre.h"
+
+// Filter types a caller asks for.
+namespace TypeFiltre
+{
+constexpr int PasseHaut1 = 2;
+constexpr int PasseHaut2 = 3;
+constexpr int SansCalcul = 4;
+constexpr int PasseHaut4 = 5;
+constexpr int PasseBas1 = 6;
+constexpr int PasseBas2 = 7;
+constexpr int PasseBas3 = 8;
+constexpr int PasseBas4 = 9;
+constexpr int PlateauAigu = 10;
+constexpr int PlateauGrave = 11;
+constexpr int Cloche = 12;
+constexpr int PasseBande1 = 13;
+constexpr int PasseBande2 = 14;
+constexpr int PasseBande3 = 15;
+constexpr int PasseBande4 = 16;
+}
+
+// Section designs, distinct from the filter types.
+namespace CodeConception
+{
+constexpr int AucuneSection = 1;
+constexpr int PasseHautOrdre1 = 2;
+constexpr int PasseHautOrdre2 = 3;
+constexpr int PasseBasOrdre1 = 4;
+constexpr int PasseBasOrdre2 = 5;
+constexpr int PlateauAiguDeplace = 6;
+constexpr int PlateauAigu = 7;
+constexpr int PlateauGraveDeplace = 8;
+constexpr int PlateauGrave = 9;
+constexpr int Cloche = 10;
+constexpr int ClocheNyquistDirecte = 11;
+constexpr int ClocheNyquistInverse = 12;
+constexpr int Coupe = 13;
+constexpr int Identite = 14;
+constexpr int PasseBandeCrete = 15;
+}
+
+struct AccesCFiltre;
+
+// The multi-type filter of the DSP engine: up to two second-order sections
+// in slot A, an optional FIR correction stage and up to two sections in
+// slot B. Parameters may change at any time; the new design is worked out
+// one step per block and glided in, so a change never blocks or clicks.
+class CFiltre
+{
+public:
+    CFiltre();
+    ~CFiltre();
+    CFiltre(const CFiltre&) = delete;
+    CFiltre& operator=(const CFiltre&) = delete;
+
+    // Allocates the buffers for blocks of at most blockSize samples and sets
+    // every default. Returns 0, or 1 when a buffer cannot be allocated.
+    int prepare(float sampleRate, int blockSize);
+    void libere();
+
+    void setFrequenceEchantillonnage(float sampleRate);
+    void setType(int type);
+    void setParametres(float frequency, float gain, float q);
+    void setCorrection(int on);
+    void setConceptionActive(int on);
+    void setActif(int on);
+    void setFenetre(float delay, int length);
+    // The correction tables to read; the library's own set unless changed.
+    void setTablesCorrection(const TablesCorrectionFiltre* tables);
+
+    // Filters n samples, 0 <= n <= blockSize; in and out may be the same.
+    void traite(const float* in, float* out, int n);
+
+private:
+    friend struct AccesCFiltre;
+
+    struct ParametresConception
+    {
+        float designQ;
+        float designQ2;
+        float designFrequency;
+        float designGain;
+        int designCode;
+        int bandPassForm;
+        float designRate;
+        float designPeriod;
+    };
+
+    // Coefficient set a1, a2, b0, b1, b2 and section state x1, x2, y1, y2.
+    struct Coefs
+    {
+        double c[5];
+    };
+    struct Etat
+    {
+        double x1, x2, y1, y2;
+    };
+
+    enum Section
+    {
+        A0 = 0,
+        A1 = 1,
+        B0 = 2,
+        B1 = 3
+    };
+
+    // Design state machine.
+    void metAJourConception();
+    void etatConception();
+    void concoitType(int type);
+    void corrige(int type);
+    void concoitCorrige(int type, SectionBiquad& s, bool premiere);
+    void installe();
+    void complete();
+    void construitNoyau();
+    bool recordsFinis() const;
+
+    // Block core.
+    void traiteBloc(float* out, int n);
+    void reinitialiseSiNonFini(float* out, int n);
+    void flushSections(int premiere, int derniere);
+
+    // Section designs.
+    void concoitSurechantillonne(float frequency, float q, float q2, float gain, int code,
+                                 SectionBiquad& s);
+    void concoit(float frequency, float q, float q2, float gain, int code, SectionBiquad& s);
+    void concoitCode(SectionBiquad& s);
+    void concoitCode2(SectionBiquad& s);
+    void concoitCode3(SectionBiquad& s);
+    void concoitCode4(SectionBiquad& s);
+    void concoitCode5(SectionBiquad& s);
+    void concoitCodes6a9(SectionBiquad& s);
+    void concoitCodes10et13a15(SectionBiquad& s);
+    void concoitCode11(SectionBiquad& s);
+    void concoitCode12(SectionBiquad& s);
+    float prechauffe(float frequency) const;
+    float frequenceLimitee(float frequency) const;
+    static void bilineaire(SectionBiquad& s, double k);
+    static void normalise(SectionBiquad& s);
+
+    // Correction.
+    void initialiseCorrection(int referenceCode, int code1x);
+    void corrigeType2();
+    void corrigeType6();
+    void corrigeType7();
+    void corrigeType10(int type);
+    void corrigeType12();
+    void corrigeClocheAigu();
+    void indiceFrequence(const TableCorrection& t);
+    void indiceQ(const TableCorrection& t);
+    void indiceGain(const TableCorrection& t, float decalage);
+    void interpoleTable1D(const TableCorrection& t);
+    void interpoleTable2D(const TableCorrection& t);
+    void interpoleTable3D(const TableCorrection& t);
+    void interpoleTable(const TableCorrection& t, int axes);
+
+    // FIR construction.
+    void calculeSincFenetre(float* buffer, float delay, int length);
+    void calculeFenetre(float width);
+    void reponse1xSections();
+    void reponseSurechantillonnee();
+    static void nettoieDenormal(float* buffer, int n);
+
+    float glideCoefficient = 0.0f;
+    float sampleRate = 0.0f;
+    float samplesPerMs = 0.0f;
+    float samplePeriod = 0.0f;
+    int blockSize = 0;
+    float rateRatio = 1.0f;
+    float bandPassScaleA = 1.0f;
+    float bandPassScaleB = 1.0f;
+    int correctionOn = 0;
+    int design1xOn = 0;
+    int sectionsAOn = 0;
+    int sectionsAActive = 0;
+    int typeTarget = 7;
+    int typeInUse = 7;
+    int typeChanged = 0;
+    float qTarget = 0.7f;
+    float qInUse = 0.7f;
+    float frequencyTarget = 1000.0f;
+    float frequencyInUse = 1000.0f;
+    float gainTarget = 1.0f;
+    float gainInUse = 1.0f;
+    int designOn = 1;
+    int actif = 1;
+
+    float correctedQ = 0.7f;
+    float correctedQ2 = 0.7f;
+    float correctedFrequency = 1000.0f;
+    float correctedGain = 1.0f;
+    int designCode1x = 7;
+    float referenceQ = 0.7f;
+    float referenceQ2 = 0.7f;
+    float referenceFrequency = 1000.0f;
+    float referenceGain = 1.0f;
+    int referenceCode = 7;
+    ParametresConception conception{};
+
+    int quietBlocksA = 0;
+    int quietBlocksFir = 0;
+    int quietBlocksB = 0;
+
+    int frequencyIndex = 0;
+    int qIndex = 0;
+    int gainIndex = 0;
+    float frequencyFraction = 0.0f;
+    float qFraction = 0.0f;
+    float gainFraction = 0.0f;
+    float sincDelay = 0.5f;
+
+    Etat sectionState[4]{};
+    Coefs currentCoefs[4]{};
+    Coefs targetCoefs[4]{};
+    SectionBiquad designRecords[10]{};
+
+    int slotBDesigned = 0;
+    int secondSectionsDesigned = 0;
+    int slotBInUse = 0;
+    int secondSectionsInUse = 0;
+
+    float outputGainTarget = 1.0f;
+    float outputGain = 1.0f;
+    float outputScale = 1.0f;
+
+    int firCapacity = 50;
+    int firLength = 0;
+    int firLengthInUse = 0;
+    int sincLengthIndex = 18;
+    int sincLength = 0;
+    float taperWidth = 0.0f;
+
+    float* reponse1x = nullptr;
+    float* reponseReference = nullptr;
+    float* sincFenetre = nullptr;
+    float* noyauxFir[2] = {nullptr, nullptr};
+    int kernelSelect = 0;
+    float* kernelInUse = nullptr;
+    float* kernelPrevious = nullptr;
+    float crossfade = 1.0f;
+    float crossfadeRest = 0.0f;
+    float* fenetreFir = nullptr;
+
+    int designState = 0;
+
+    float* inputRing = nullptr;
+    int ringWrite = 0;
+    int ringMirrorWrite = 0;
+    int ringHalf = 0;
+
+    // The last type asked for that designs sections, and whether a design
+    // has been made since prepare: a filter whose first type is the
+    // no-redesign one designs that type instead of staying unset.
+    int typeConcevable = 7;
+    int conceptionFaite = 0;
+
+    const TablesCorrectionFiltre* tables = &tablesCorrectionFiltre;
+};
