@@ -1,0 +1,40 @@
+# Cross-build for 32-bit Windows with Debian's mingw-w64 i686 compiler.
+#
+#   cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+#
+# The POSIX thread model of the compiler is required: the win32 model has no
+# std::thread or std::mutex. Debian packages: g++-mingw-w64-i686-posix,
+# binutils-mingw-w64-i686, libz-mingw-w64-dev; wine and wine32 to run the
+# results.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86)
+
+set(TARVO_MINGW_PREFIX i686-w64-mingw32 CACHE STRING "Target triplet of the cross compiler")
+set(TARVO_MINGW_ROOT /usr/${TARVO_MINGW_PREFIX} CACHE PATH "Root of the target's headers and libraries")
+
+find_program(CMAKE_C_COMPILER NAMES ${TARVO_MINGW_PREFIX}-gcc-posix REQUIRED)
+find_program(CMAKE_CXX_COMPILER NAMES ${TARVO_MINGW_PREFIX}-g++-posix REQUIRED)
+find_program(CMAKE_RC_COMPILER NAMES ${TARVO_MINGW_PREFIX}-windres)
+find_program(CMAKE_AR NAMES ${TARVO_MINGW_PREFIX}-gcc-ar-posix ${TARVO_MINGW_PREFIX}-ar)
+find_program(CMAKE_RANLIB NAMES ${TARVO_MINGW_PREFIX}-gcc-ranlib-posix ${TARVO_MINGW_PREFIX}-ranlib)
+
+# Headers and libraries come from the target's root only; programs (the code
+# generators, if any) from the build machine.
+set(CMAKE_FIND_ROOT_PATH ${TARVO_MINGW_ROOT})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Every program and library carries its C and C++ runtimes and winpthread, so
+# the plug-in and the test programs need only the system's own DLLs, on a
+# user's machine as under Wine.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# CTest runs the cross-built programs under Wine.
+find_program(TARVO_WINE NAMES wine)
+if(TARVO_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${TARVO_WINE})
+endif()
