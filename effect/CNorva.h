@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "dsp/engine/CMoteurVocodeur.h"
+#include "effect/CAnneauEchos.h"
 #include "effect/CEtatPreset.h"
 #include "effect/CFileEvenementsMidi.h"
 #include "effect/CNorvaFonctions.h"
@@ -70,6 +71,27 @@ public:
     // Services.
     int jouerNote(int note, int velocite) override;
 
+    // Texts of a parameter or GUI-only tag, written into the shared buffer
+    // `texte`; valid until the next text is asked for.
+    virtual const char* getNomParametre(int index);
+    virtual const char* getUniteParametre(int index);
+    virtual const char* getTexteParametre(int tag);
+
+    // Converters that read the effect's state.
+    // The frequency ratio of a -12..+12 semitone control; whole semitones
+    // unless fine mode is on or `externe` is non-zero.
+    float demiTons(float x, char* sortie, size_t taille, int externe) const;
+    // The frequency ratio of a fine-tune control: one semitone down to one up.
+    float textePourcent(float x, char* sortie, size_t taille) const;
+    // The band quality of a quality control, by band layout and filtering.
+    float valeurQualite(float x) const;
+
+    // Delivers to the editor, on the interface thread, the echoes that the
+    // audio thread raised; the editor's idle calls it.
+    void livrerEchos();
+    uint32_t getEchosEnAttente() const { return echos.enAttente(); }
+    uint32_t getEchosPerdus() const { return echos.perdus(); }
+
     int traiterNote(int note, int on, int velocite);
     void traiterControleur(int controleur, int valeur, int canal);
     void initialiserMoteur();
@@ -104,10 +126,20 @@ protected:
 
     void appliquerFrequence(float rate);
 
+    // Editor echoes: straight to the editor on the interface thread, through
+    // the ring from the audio thread; nothing without an editor.
+    void echoValeur(int tag, float valeur);
+    void echoVisibilite(int tag, bool visible);
+    void echoNote(int tag, int note, int etat);
+    void echoRafraichir();
+    void deposerEcho(const EchoEditeur& echo);
+    void livrerEcho(const EchoEditeur& echo);
+
     int nombrePresets = 0;
     int modeTri = 0;
     int utiliseFactory = 1;
-    int modeFin = 0;
+    // Written by the editor's mouse reports, read by the audio thread's notes.
+    std::atomic<int> modeFin{0};
     int boutonEnfonce = 0;
     int tagPopUp = -1;
     int popUpAffiche = 0;
@@ -122,12 +154,14 @@ protected:
     int numeroInstance = 0;
     int compteurTicks = 0;
     int compteurVumetre = 0;
-    int nombreSorties = 2;
-    int nombreEntrees = 2;
+    // Measured by the audio thread, read by the interface thread.
+    std::atomic<int> nombreSorties{2};
+    std::atomic<int> nombreEntrees{2};
     int sortiesAffichees = 2;
     int entreesAffichees = 2;
     int pret = 0;
-    int changementExterne = 1;
+    // Read by both threads' parameter changes.
+    std::atomic<int> changementExterne{1};
     double rapportDemiTon = 1.0;
     double tempo = 120.0;
     std::atomic<int> reconfiguration{0};
@@ -139,8 +173,21 @@ protected:
     // the file system's root, which is no place for our files.
     bool repertoireIllisible = false;
     NorvaEdit* editeur = nullptr;
+    CAnneauEchos echos;
 
     // Sample-rate changes while audio runs wait here for the audio thread.
     std::atomic<bool> enCours{false};
     std::atomic<float> frequenceEnAttente{0.0f};
+
+private:
+    // The steps of a parameter change, in their order.
+    void stockerParametre(int index, float& valeur);
+    void marquerModifie(int index);
+    void appliquerAuMoteur(int index);
+    void echoParametre(int index, float valeur);
+    void regleMacroDetecteur(float valeur);
+    void regleMacroPlagePitch(float valeur);
+
+    // The texts of the current preset's information tags.
+    void texteInfoPreset(int tag, char* sortie, size_t taille) const;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "effect/CNorva.h"
+#include "effect/FilAudio.h"
 #include "gui/NorvaEdit.h"
 
 namespace {
@@ -25,6 +26,7 @@ constexpr int kTagNomPreset = 185;
 
 int32_t CNorva::processEvents(VstEvents* events)
 {
+    const GardeFilAudio filAudio;
     if (!events)
         return 1;
     for (int32_t i = 0; i < events->numEvents; ++i) {
@@ -80,8 +82,7 @@ int CNorva::jouerNote(int note, int velocite)
 int CNorva::traiterNote(int note, int on, int velocite)
 {
     moteur.ajouteNote(note, on, velocite);
-    if (editeur)
-        editeur->majNote(kTagClavier, note, on);
+    echoNote(kTagClavier, note, on);
     if (!etat)
         return 0;
 
@@ -113,8 +114,7 @@ int CNorva::traiterNote(int note, int on, int velocite)
     const int32_t modifie = etat->entier(CEtatPreset::kMotModifie);
     if (modifie != etat->entier(CEtatPreset::kMotModifieAnnonce)) {
         etat->setEntier(CEtatPreset::kMotModifieAnnonce, modifie);
-        if (editeur)
-            editeur->majValeur(kTagNomPreset, 0.0f);
+        echoValeur(kTagNomPreset, 0.0f);
     }
     return resultat;
 }
@@ -135,6 +135,7 @@ void CNorva::initialiserMoteur()
 
 void CNorva::processReplacing(float** inputs, float** outputs, int32_t sampleFrames)
 {
+    const GardeFilAudio filAudio;
     // A rate that the interface thread set while audio ran is applied here,
     // between two blocks, where no chunk of the engine is running.
     const float attente = frequenceEnAttente.exchange(0.0f, std::memory_order_acq_rel);
