@@ -204,10 +204,15 @@ EXPORTE AEffect* VSTPluginMain(audioMasterCallback rappel)
 #endif
 }
 #elif VARIANTE == 2
+#if defined(_WIN32)
+// Exported as main by PluginEssaiMain.def, as Windows plug-ins do.
+extern "C" AEffect* VST_APPEL entreeAncienne(audioMasterCallback rappel)
+#else
 // The old entry name; an asm label gives the symbol that name without
 // declaring a function called main.
 EXPORTE AEffect* entreeAncienne(audioMasterCallback rappel) __asm__("main");
 EXPORTE AEffect* entreeAncienne(audioMasterCallback rappel)
+#endif
 {
     return cree(rappel);
 }

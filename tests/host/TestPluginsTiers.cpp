@@ -3,6 +3,7 @@
 // the tarvo-host command.
 #include "host/FichierAudio.h"
 #include "host/HoteVst.h"
+#include "tests/host/Commande.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,17 @@
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
-#include <sys/wait.h>
-#endif
 
 namespace {
 
 const char* const kEgaliseur = "/usr/lib/vst/3BandEQ-vst.so";
 const char* const kKars = "/usr/lib/vst/Kars-vst.so";
+constexpr double kPi = 3.14159265358979323846;
 
+// Debian's plug-ins are Linux libraries: a Windows build cannot load them.
+#if defined(_WIN32)
+#define SAUTE_SI_ABSENT(chemin) GTEST_SKIP() << chemin << " is a Linux plug-in"
+#else
 bool existe(const std::string& chemin)
 {
     std::FILE* f = std::fopen(chemin.c_str(), "rb");
@@ -33,6 +36,7 @@ bool existe(const std::string& chemin)
         if (!existe(chemin))                                                           \
             GTEST_SKIP() << chemin << " is not installed (Debian: dpf-plugins-vst)";   \
     } while (0)
+#endif
 
 double rms(const std::vector<float>& x, size_t debut, size_t fin)
 {
@@ -55,38 +59,8 @@ std::vector<float> sinus(size_t trames, double frequence, double hz, double ampl
 {
     std::vector<float> x(trames);
     for (size_t t = 0; t < trames; ++t)
-        x[t] = static_cast<float>(amplitude * std::sin(2.0 * M_PI * hz * static_cast<double>(t) / frequence));
+        x[t] = static_cast<float>(amplitude * std::sin(2.0 * kPi * hz * static_cast<double>(t) / frequence));
     return x;
-}
-
-struct Resultat {
-    int code;
-    std::string sortie;
-};
-
-// Runs tarvo-host with the given arguments, standard error joined to the output.
-Resultat lance(const std::string& arguments)
-{
-    const std::string commande = std::string("\"") + TARVO_HOST_EXE + "\" " + arguments + " 2>&1";
-#if defined(_WIN32)
-    std::FILE* tube = _popen(commande.c_str(), "r");
-#else
-    std::FILE* tube = popen(commande.c_str(), "r");
-#endif
-    if (!tube)
-        return {-1, "cannot start " + commande};
-    Resultat r{0, {}};
-    char tampon[4096];
-    size_t n;
-    while ((n = std::fread(tampon, 1, sizeof(tampon), tube)) > 0)
-        r.sortie.append(tampon, n);
-#if defined(_WIN32)
-    r.code = _pclose(tube);
-#else
-    const int statut = pclose(tube);
-    r.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
-#endif
-    return r;
 }
 
 TEST(PluginsTiers, EqualiserPassesASine)
@@ -226,37 +200,6 @@ TEST(PluginsTiers, RenderCommandThroughTheEqualiserFromAFile)
         EXPECT_GT(rms(canal, 3200, 16000), 0.1);
     std::remove(cheminEntree.c_str());
     std::remove(cheminSortie.c_str());
-}
-
-TEST(PluginsTiers, CommandLineFaultsGiveAReasonAndAStatus)
-{
-    struct Cas {
-        std::string arguments;
-        int code;
-        const char* fragment;
-    } cas[] = {
-        {"--help", 0, "usage:"},
-        {"", 2, "nothing to do"},
-        {"--info", 2, "one plug-in path"},
-        {"--bogus", 2, "unknown mode"},
-        {"--info /nonexistent/plugin.so", 1, "cannot load"},
-        {"--render /nonexistent/plugin.so --silence 1 --out /dev/null", 1, "cannot load"},
-        {"--render x.so --out o.wav", 2, "exactly one of --in and --silence"},
-        {"--render x.so --silence 1", 2, "needs --out"},
-        {"--render x.so --silence 1 --out o.wav --note 60:0:1", 2, "bad --note"},
-        {"--render x.so --silence 1 --out o.wav --note 128:0:1:100", 2, "bad --note"},
-        {"--render x.so --silence 1 --out o.wav --block 0", 2, "bad --block"},
-        {"--render x.so --silence nan --out o.wav", 2, "bad --silence"},
-        {"--render x.so --silence 1 --out o.wav --rate", 2, "needs a value"},
-        {"--render x.so --in /nonexistent/in.wav --out o.wav", 1, "/nonexistent/in.wav"},
-        {"--render x.so --silence 1 --out o.wav --midi /nonexistent/f.mid", 1, "/nonexistent/f.mid"},
-    };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.arguments);
-        const Resultat r = lance(c.arguments);
-        EXPECT_EQ(r.code, c.code) << r.sortie;
-        EXPECT_NE(r.sortie.find(c.fragment), std::string::npos) << r.sortie;
-    }
 }
 
 }  // namespace
