@@ -140,11 +140,12 @@ bool FichierWav::decode(const std::vector<uint8_t>& octets, SignalAudio& signal,
             }
             return true;
         }
-        // Chunks are padded to an even length.
-        const size_t suivant = debut + tailleBloc + (tailleBloc & 1u);
-        if (suivant <= pos)
+        // Chunks are padded to an even length. Counted in 64 bits so that a
+        // huge size cannot wrap around on a 32-bit build.
+        const uint64_t saut = static_cast<uint64_t>(tailleBloc) + (tailleBloc & 1u);
+        if (saut >= disponible)
             break;
-        pos = suivant;
+        pos = debut + static_cast<size_t>(saut);
     }
     erreur = formatVu ? "no data chunk" : "no format chunk";
     return false;

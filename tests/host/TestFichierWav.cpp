@@ -203,6 +203,37 @@ TEST(FichierWav, RefusesWhatItCannotRead)
     EXPECT_FALSE(FichierWav::encode(vide, FormatEcriture::Flottant32, o, erreur));
 }
 
+TEST(FichierWav, EveryCutOrCorruptedCopyIsReadSafely)
+{
+    Octets liste;
+    ajoute(liste, "LIST");
+    ajoute32(liste, 1);
+    liste.insert(liste.end(), {'x', 0});
+    const Octets entier = wavBrut(1, 2, 24, Octets(60, 0x11), true, liste);
+    // A damaged file is refused or read as far as it goes, never past its
+    // bytes (the sanitizer builds check that), and what is read is consistent.
+    auto lit = [](const Octets& o) {
+        SignalAudio s;
+        std::string erreur;
+        if (FichierWav::decode(o, s, erreur)) {
+            EXPECT_FALSE(s.canaux.empty());
+            for (const auto& c : s.canaux)
+                EXPECT_EQ(c.size(), s.trames());
+        } else {
+            EXPECT_FALSE(erreur.empty());
+        }
+    };
+    for (size_t n = 0; n < entier.size(); ++n)
+        lit(Octets(entier.begin(), entier.begin() + static_cast<std::ptrdiff_t>(n)));
+    for (size_t i = 0; i < 80; ++i) {
+        for (uint8_t valeur : {uint8_t{0x00}, uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xFF}}) {
+            Octets o = entier;
+            o[i] = valeur;
+            lit(o);
+        }
+    }
+}
+
 #if !defined(_WIN32)
 // libsndfile is an independent reader and writer: files of each side must
 // read back the same on the other.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -191,6 +192,38 @@ TEST(LecteurMidi, MalformedFilesAreRefusedWithAReason)
         EXPECT_FALSE(lecteur.decode(c.octets));
         EXPECT_FALSE(lecteur.erreur().empty());
         EXPECT_TRUE(lecteur.evenements().empty());
+    }
+}
+
+TEST(LecteurMidi, EveryCutOrCorruptedCopyIsReadSafely)
+{
+    Piste tempos;
+    tempos.tempo(0, 400000).ev(10, {0xF0, 0x02, 0x01, 0xF7}).fin();
+    Piste notes;
+    notes.ev(0, {0x90, 60, 100}).ev(300, {62, 90}).ev(0x4000, {0xE0, 0, 64}).ev(5, {0x80, 60, 0}).fin();
+    const Octets entier = fichier(1, 96, {tempos, notes});
+    // Whatever the reader makes of a damaged file, it stays inside the bytes
+    // (the sanitizer builds check that) and its times stay ordered and finite.
+    auto lit = [](const Octets& o) {
+        LecteurMidi lecteur;
+        if (lecteur.decode(o)) {
+            double avant = 0.0;
+            for (const auto& e : lecteur.evenements()) {
+                EXPECT_TRUE(e.seconde >= avant && std::isfinite(e.seconde));
+                avant = e.seconde;
+            }
+        } else {
+            EXPECT_FALSE(lecteur.erreur().empty());
+        }
+    };
+    for (size_t n = 0; n < entier.size(); ++n)
+        lit(Octets(entier.begin(), entier.begin() + static_cast<std::ptrdiff_t>(n)));
+    for (size_t i = 0; i < entier.size(); ++i) {
+        for (uint8_t valeur : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0x80}, uint8_t{0xFF}}) {
+            Octets o = entier;
+            o[i] = valeur;
+            lit(o);
+        }
     }
 }
 
