@@ -68,6 +68,17 @@ TEST(Commande, NotesLandOnTheirFramesInTheWrittenFile)
     }
 }
 
+TEST(Commande, LongRendersShowTheirProgress)
+{
+    const std::string chemin = testing::TempDir() + "tarvo_commande_longue.wav";
+    const Resultat r = lance(std::string("--render \"") + PLUGIN_ESSAI_CORRECT +
+                             "\" --silence 6 --rate 1000 --out \"" + chemin + "\"");
+    std::remove(chemin.c_str());
+    ASSERT_EQ(r.code, 0) << r.sortie;
+    EXPECT_NE(r.sortie.find("rendering:  50%"), std::string::npos) << r.sortie;
+    EXPECT_NE(r.sortie.find("rendering: 100%"), std::string::npos) << r.sortie;
+}
+
 TEST(Commande, InfoOnTheTestPlugin)
 {
     const Resultat r = lance(std::string("--info \"") + PLUGIN_ESSAI_CORRECT + "\"");
