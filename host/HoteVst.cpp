@@ -349,22 +349,22 @@ bool HoteVst::demarre(double frequenceVoulue, int32_t tailleBlocVoulue)
     dispatche(effSetSampleRate, 0, 0, nullptr, static_cast<float>(frequence));
     dispatche(effSetBlockSize, 0, tailleBloc);
     dispatche(effMainsChanged, 0, 1);
-    demarreFlag = true;
+    enMarche = true;
     return true;
 }
 
 void HoteVst::arrete()
 {
-    if (!demarreFlag)
+    if (!enMarche)
         return;
     dispatche(effMainsChanged, 0, 0);
-    demarreFlag = false;
+    enMarche = false;
 }
 
 bool HoteVst::traiteBloc(float* const* entrees, float* const* sorties, int32_t n,
                          const std::vector<EvenementMidi>& evenements)
 {
-    if (!effet || !demarreFlag || n < 1 || n > tailleBloc)
+    if (!effet || !enMarche || n < 1 || n > tailleBloc)
         return false;
     if (!evenements.empty()) {
         const size_t nb = evenements.size();

@@ -98,7 +98,7 @@ public:
     // mains on; the sample position restarts at 0. arrete() turns mains off.
     bool demarre(double frequence, int32_t tailleBloc);
     void arrete();
-    bool estDemarre() const { return demarreFlag; }
+    bool estDemarre() const { return enMarche; }
 
     // One host block of at most the announced block size: the events (whose
     // trame counts within this block, 0 .. n-1) go through effProcessEvents,
@@ -149,7 +149,7 @@ private:
     AEffect* effet = nullptr;
     std::string message;
     bool ouvert = false;
-    bool demarreFlag = false;
+    bool enMarche = false;
     bool enTraitement = false;
 
     double frequence = 44100.0;
