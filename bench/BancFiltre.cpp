@@ -1,0 +1,108 @@
+// Cost of the band filters: one 44-sample block through a 22-band analysis
+// bank and a 22-band synthesis bank of fourth-order band-passes (four
+// sections a band), as a fraction of the block's real-time duration.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "dsp/blocks/CFiltre.h"
+
+namespace
+{
+constexpr float rythme = 44100.0f;
+constexpr int bloc = 44;
+constexpr int bandes = 22;
+
+const float centres[bandes] = {100,  205,  249,  303,  367,  444,  539,  653,  791,  958,  1161,
+                               1406, 1703, 2064, 2500, 3030, 3670, 4447, 5388, 6519, 7880, 10000};
+
+std::vector<float> bruit(int n, uint32_t graine)
+{
+    std::vector<float> v(static_cast<size_t>(n));
+    for (float& x : v)
+    {
+        graine = graine * 1664525u + 1013904223u;
+        x = static_cast<float>(graine >> 8) / 16777216.0f - 0.5f;
+    }
+    return v;
+}
+
+// Reports the time per block as a share of the block's own duration.
+void fractionTempsReel(benchmark::State& state)
+{
+    state.counters["fraction_temps_reel"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * bloc / rythme,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void DoubleBanc22Bandes(benchmark::State& state)
+{
+    const int correction = static_cast<int>(state.range(0));
+    std::vector<CFiltre> analyse(bandes), synthese(bandes);
+    for (int i = 0; i < bandes; ++i)
+        for (CFiltre* f : {&analyse[static_cast<size_t>(i)], &synthese[static_cast<size_t>(i)]})
+        {
+            if (f->prepare(rythme, bloc) != 0)
+            {
+                state.SkipWithError("prepare failed");
+                return;
+            }
+            f->setType(16);
+            f->setConceptionActive(1);
+            f->setCorrection(correction);
+            f->setActif(1);
+            f->setParametres(centres[i], 0.0f, 4.0f);
+        }
+    const std::vector<float> parole = bruit(bloc, 1), porteuse = bruit(bloc, 2);
+    std::vector<float> sortie(bloc);
+    // Let the designs and glides settle first.
+    for (int k = 0; k < 200; ++k)
+        for (int i = 0; i < bandes; ++i)
+        {
+            analyse[static_cast<size_t>(i)].traite(parole.data(), sortie.data(), bloc);
+            synthese[static_cast<size_t>(i)].traite(porteuse.data(), sortie.data(), bloc);
+        }
+    for (auto _ : state)
+    {
+        for (int i = 0; i < bandes; ++i)
+        {
+            analyse[static_cast<size_t>(i)].traite(parole.data(), sortie.data(), bloc);
+            benchmark::DoNotOptimize(sortie.data());
+            synthese[static_cast<size_t>(i)].traite(porteuse.data(), sortie.data(), bloc);
+            benchmark::DoNotOptimize(sortie.data());
+        }
+        benchmark::ClobberMemory();
+    }
+    fractionTempsReel(state);
+}
+BENCHMARK(DoubleBanc22Bandes)->Arg(0)->ArgName("correction");
+
+// One corrected first-order high-pass with its 10-tap FIR.
+void PasseHautCorrige(benchmark::State& state)
+{
+    CFiltre f;
+    if (f.prepare(rythme, bloc) != 0)
+    {
+        state.SkipWithError("prepare failed");
+        return;
+    }
+    f.setType(2);
+    f.setCorrection(1);
+    f.setParametres(8000.0f, 0.0f, 0.7f);
+    const std::vector<float> in = bruit(bloc, 3);
+    std::vector<float> out(bloc);
+    for (int k = 0; k < 50; ++k)
+        f.traite(in.data(), out.data(), bloc);
+    for (auto _ : state)
+    {
+        f.traite(in.data(), out.data(), bloc);
+        benchmark::DoNotOptimize(out.data());
+    }
+    fractionTempsReel(state);
+}
+BENCHMARK(PasseHautCorrige);
+}
+
+BENCHMARK_MAIN();
