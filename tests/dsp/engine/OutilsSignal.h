@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -31,6 +32,7 @@ inline std::vector<float> sinus(double f, double fs, int n, double amplitude = 1
 inline std::vector<double> amplitudes(const std::vector<float>& x, const std::vector<double>& fr,
                                       double fs, size_t debut, size_t fin)
 {
+    fin = std::min(fin, x.size());
     const size_t m = 2 * fr.size();
     std::vector<double> ata(m * m, 0.0), atb(m, 0.0), base(m);
     for (size_t n = debut; n < fin; ++n)
@@ -91,6 +93,7 @@ inline double amplitude(const std::vector<float>& x, double f, double fs, size_t
 inline double frequenceParPassages(const std::vector<float>& x, double fs, size_t debut,
                                    size_t fin)
 {
+    fin = std::min(fin, x.size());
     double premier = -1.0, dernier = -1.0;
     int nombre = 0;
     for (size_t n = debut + 1; n < fin; ++n)
