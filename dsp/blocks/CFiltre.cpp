@@ -368,24 +368,30 @@ void CFiltre::metAJourConception()
 
 void CFiltre::etatConception()
 {
-    bool concu = false;
-    if (designOn)
+    if (!designOn)
     {
-        int type = typeInUse;
-        // Until a first design exists, the no-redesign type would leave the
-        // filter as whatever prepare left; design the last real type instead.
-        if (!concevable(type) && !conceptionFaite)
-            type = typeConcevable;
-        if (concevable(type))
+        // Nothing is designed: only a kernel from the records as they stand
+        // may be rebuilt, and never from records no design has written.
+        if (!conceptionFaite)
+            firLength = 0;
+        if (firLength > 0)
         {
-            concoitType(type);
-            concu = true;
-            conceptionFaite = 1;
+            calculeSincFenetre(sincFenetre, (2.0f * sincDelay - 1.0f) * 0.5f + 0.375f, sincLength);
+            designState = 2;
         }
+        return;
     }
-    // Records never designed are no basis for a kernel.
-    if (!concu && !conceptionFaite)
-        firLength = 0;
+
+    int type = typeInUse;
+    // Until a first design exists, the no-redesign type would leave the
+    // filter as prepare left it; design the last real type asked for instead.
+    if (!concevable(type) && !conceptionFaite)
+        type = typeConcevable;
+    if (concevable(type))
+    {
+        concoitType(type);
+        conceptionFaite = 1;
+    }
 
     if (!recordsFinis())
     {
