@@ -73,6 +73,25 @@ public:
         mots[mot].store(static_cast<uint32_t>(v), std::memory_order_relaxed);
     }
 
+    // Replaces the int word only while it still holds `attendu`: two threads
+    // that both change it never overwrite each other's change unseen.
+    bool remplacerEntier(int mot, int32_t attendu, int32_t nouveau)
+    {
+        uint32_t a = static_cast<uint32_t>(attendu);
+        return mots[mot].compare_exchange_strong(a, static_cast<uint32_t>(nouveau),
+                                                 std::memory_order_relaxed);
+    }
+
+    // Copies the modified flag into its announced copy when they differ;
+    // true when the editor is to be told. Once per change, even when both
+    // threads look at the same time.
+    bool annoncerModifie()
+    {
+        const int32_t modifie = entier(kMotModifie);
+        const int32_t annonce = entier(kMotModifieAnnonce);
+        return modifie != annonce && remplacerEntier(kMotModifieAnnonce, annonce, modifie);
+    }
+
     // Texts stored in consecutive words, as the bytes of those words.
     void lireTexte(int premierMot, int nombreMots, char* destination) const
     {

@@ -90,11 +90,12 @@ int CNorva::traiterNote(int note, int on, int velocite)
     int resultat = 0;
     if (on == 1 && modeFin != 0) {
         // The keyboard latch: the note is held until its note off.
+        // The window's keyboard and MIDI may latch at the same time: an entry
+        // is claimed only while it is still free.
         for (int i = 0; i < CEtatPreset::kNombreNotesTenues; ++i) {
-            if (etat->entier(premier + i) < 0) {
-                etat->setEntier(premier + i, note);
+            const int32_t v = etat->entier(premier + i);
+            if (v < 0 && etat->remplacerEntier(premier + i, v, note))
                 break;
-            }
         }
         etat->setEntier(CEtatPreset::kMotModifie, 1);
         for (int i = 0; i < CEtatPreset::kNombreNotesTenues; ++i)
@@ -103,19 +104,14 @@ int CNorva::traiterNote(int note, int on, int velocite)
     } else if (on == 0 && note >= 0) {
         bool trouvee = false;
         for (int i = 0; i < CEtatPreset::kNombreNotesTenues; ++i) {
-            if (etat->entier(premier + i) == note) {
-                etat->setEntier(premier + i, -1);
+            if (etat->remplacerEntier(premier + i, note, -1))
                 trouvee = true;
-            }
         }
         if (trouvee)
             etat->setEntier(CEtatPreset::kMotModifie, 1);
     }
-    const int32_t modifie = etat->entier(CEtatPreset::kMotModifie);
-    if (modifie != etat->entier(CEtatPreset::kMotModifieAnnonce)) {
-        etat->setEntier(CEtatPreset::kMotModifieAnnonce, modifie);
+    if (etat->annoncerModifie())
         echoValeur(kTagNomPreset, 0.0f);
-    }
     return resultat;
 }
 

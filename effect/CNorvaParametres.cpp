@@ -239,11 +239,8 @@ void CNorva::echoParametre(int index, float valeur)
         echoValeur(index, valeur);
     }
 
-    const int32_t modifie = etat->entier(CEtatPreset::kMotModifie);
-    if (modifie != etat->entier(CEtatPreset::kMotModifieAnnonce)) {
-        etat->setEntier(CEtatPreset::kMotModifieAnnonce, modifie);
+    if (etat->annoncerModifie())
         echoValeur(kTagNomPreset, valeur);
-    }
 }
 
 // ---------------------------------------------------------------------------
