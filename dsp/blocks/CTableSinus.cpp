@@ -14,6 +14,31 @@ float* table = nullptr;
 DescripteurTableSinus descripteur{CTableSinus::taille, CTableSinus::taille - 1, nullptr, 0.0f,
                                   0.0f};
 
+// Sine of 0 <= x < 2.5 pi. The argument is first brought to within pi/4 of
+// a multiple of pi/2 with a three-part pi/2 (each part short enough that its
+// small multiples are exact), so the result does not depend on how a given
+// runtime reduces large arguments: near pi the x87 reduction alone is off in
+// the fourth digit.
+long double sinusReduit(long double x)
+{
+    const long double p1 = 0xc90fdaa221000000p-63L;
+    const long double p2 = 0xd18469898c000000p-104L;
+    const long double p3 = 0xc51701b839a25204p-144L;
+    const int q = static_cast<int>(x / (p1 + p2) + 0.5L);
+    const long double r = ((x - q * p1) - q * p2) - q * p3;
+    switch (q & 3)
+    {
+    case 0:
+        return std::sin(r);
+    case 1:
+        return std::cos(r);
+    case 2:
+        return -std::sin(r);
+    default:
+        return -std::cos(r);
+    }
+}
+
 void construit()
 {
     float* t = new (std::nothrow) float[CTableSinus::taille + 1];
@@ -22,7 +47,7 @@ void construit()
         const long double pi = 3.141592653589793;
         const long double pas = 1.0L / CTableSinus::taille;
         for (int i = 0; i < CTableSinus::taille; ++i)
-            t[i] = static_cast<float>(std::sin(static_cast<long double>(i) * 2.0L * pi * pas));
+            t[i] = static_cast<float>(sinusReduit(static_cast<long double>(i) * 2.0L * pi * pas));
         t[CTableSinus::taille] = t[0];
     }
     table = t;
