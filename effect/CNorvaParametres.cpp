@@ -187,7 +187,10 @@ void CNorva::regleMacroPlagePitch(float valeur)
 
 void CNorva::marquerModifie(int index)
 {
-    if (changementExterne != 0)
+    // Only the user's gestures change the preset. The flag that marks them
+    // belongs to the interface thread: a MIDI change that the audio thread
+    // makes during a drag is no gesture of the user's.
+    if (changementExterne != 0 || estFilAudio())
         return;
     if (index <= 142) {
         if (index == kPitchBasse || index == kPitchHaute) {

@@ -131,6 +131,20 @@ TEST_F(CNorvaEchos, BendAndWheelWaitForTheInterfaceThread)
     EXPECT_EQ(effet->getEchosEnAttente(), 0u);
 }
 
+TEST_F(CNorvaEchos, MidiDuringADragIsNoUserChange)
+{
+    // The interface thread is inside a gesture when the bend and wheel arrive.
+    effet->setChangementExterne(0);
+    ListeMidi ev;
+    ev.ajouter(0, 0xE0, 0x7F, 0x7F);
+    ev.ajouter(0, 0xB0, 1, 64);
+    effet->processEvents(ev.liste());
+    effet->setChangementExterne(1);
+    EXPECT_EQ(effet->getParameter(98), 16383.0f / 16384.0f);
+    EXPECT_EQ(effet->getParameter(99), 64.0f / 127.0f);
+    EXPECT_EQ(modifie(), 0);
+}
+
 TEST_F(CNorvaEchos, HeldNotesThroughTheCallback)
 {
     effet->setModeFin(0x04);  // right button: the keyboard latch

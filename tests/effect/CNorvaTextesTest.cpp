@@ -126,6 +126,18 @@ TEST_F(CNorvaTextes, EveryParameterHasANameAndAText)
         EXPECT_STREQ(effet->getTexteParametre(i), "") << i;
 }
 
+TEST_F(CNorvaTextes, FactoryTextsOfTheFrequencyTags)
+{
+    struct Cas {
+        int tag;
+        const char* texte;
+    } cas[] = {{59, "G0  +(50.00 Hz)"}, {60, "B4  +(999.75 Hz)"}, {100, "10003.00 Hz"},
+               {101, "205.60 Hz"},      {7, "7000.00"},           {16, "7000.00"},
+               {21, "7000.00"},         {61, "10.00"},            {94, "5000.00"}};
+    for (const Cas& c : cas)
+        EXPECT_STREQ(effet->getTexteParametre(c.tag), c.texte) << c.tag;
+}
+
 TEST_F(CNorvaTextes, LfoRateFollowsTheTempoSync)
 {
     etat().setReel(125, 0.0f);
