@@ -26,6 +26,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# The math constants (M_PI and the like) that glibc offers in every mode come
+# from the Windows headers only on request.
+set(CMAKE_C_FLAGS_INIT "-D_USE_MATH_DEFINES")
+set(CMAKE_CXX_FLAGS_INIT "-D_USE_MATH_DEFINES")
+
 # Every program and library carries its C and C++ runtimes and winpthread, so
 # the plug-in and the test programs need only the system's own DLLs, on a
 # user's machine as under Wine.
