@@ -138,6 +138,27 @@ TEST_F(CNorvaTextes, FactoryTextsOfTheFrequencyTags)
         EXPECT_STREQ(effet->getTexteParametre(c.tag), c.texte) << c.tag;
 }
 
+TEST_F(CNorvaTextes, WordsFromABadFileGiveBoundedTexts)
+{
+    // A file can leave any float in a word: every text stays defined and
+    // within the shared buffer.
+    const float extremes[] = {std::nanf(""), INFINITY, -INFINITY, 1e30f, -1e30f, 1e-40f};
+    for (float x : extremes) {
+        for (int m = 1; m < CEtatPreset::kPremiereNoteTenue; ++m)
+            etat().setReel(m, x);
+        for (int m = 739; m < CEtatPreset::kNombreMots; ++m)
+            etat().setReel(m, x);
+        for (int tag = -5; tag <= 300; ++tag) {
+            EXPECT_LT(std::strlen(effet->getTexteParametre(tag)), 256u) << tag;
+            EXPECT_LT(std::strlen(effet->getUniteParametre(tag)), 256u) << tag;
+        }
+        char t[64];
+        effet->demiTons(x, t, sizeof t, 0);
+        effet->textePourcent(x, t, sizeof t);
+        EXPECT_TRUE(std::isfinite(effet->valeurQualite(x)));
+    }
+}
+
 TEST_F(CNorvaTextes, LfoRateFollowsTheTempoSync)
 {
     etat().setReel(125, 0.0f);
