@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "dsp/blocks/CTableSinus.h"
 
@@ -75,6 +78,35 @@ TEST(CTableSinus, DernierHolderLibereUneFois)
     EXPECT_EQ(s[8192], 0.0f);
     for (int i = 1; i < depart; ++i)
         t.acquiert();
+    EXPECT_EQ(CTableSinus::nombreReferences(), depart);
+}
+
+// Engines built and destroyed on several threads at once share one table.
+TEST(CTableSinus, AcquisitionsConcurrentes)
+{
+    // Without the library's own hold, the table is built and freed again
+    // and again while the threads race.
+    const int depart = CTableSinus::nombreReferences();
+    CTableSinus moi;
+    for (int i = 0; i < depart; ++i)
+        moi.relache();
+    std::vector<std::thread> fils;
+    for (int k = 0; k < 4; ++k)
+        fils.emplace_back([] {
+            CTableSinus t;
+            for (int i = 0; i < 2000; ++i)
+            {
+                t.acquiert();
+                if (CTableSinus::getDescripteur()->table[2048] != 1.0f)
+                    std::abort();
+                t.relache();
+            }
+        });
+    for (std::thread& f : fils)
+        f.join();
+    EXPECT_EQ(CTableSinus::nombreReferences(), 0);
+    for (int i = 0; i < depart; ++i)
+        moi.acquiert();
     EXPECT_EQ(CTableSinus::nombreReferences(), depart);
 }
 
