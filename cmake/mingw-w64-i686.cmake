@@ -38,8 +38,10 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# CTest runs the cross-built programs under Wine.
+# CTest runs the cross-built programs under Wine, and no test may wait for a
+# click on a message box: the plug-in's alerts go to standard error there.
 find_program(TARVO_WINE NAMES wine)
-if(TARVO_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TARVO_WINE})
+find_program(TARVO_ENV NAMES env)
+if(TARVO_WINE AND TARVO_ENV)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${TARVO_ENV} TARVO_ALERTES_CONSOLE=1 ${TARVO_WINE})
 endif()

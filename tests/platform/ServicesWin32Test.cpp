@@ -102,17 +102,20 @@ TEST_F(RegistreWin32, TellsAMissingValueFromAMissingKey)
 }
 
 // Sets an environment variable for the length of a test (the CRT's copy,
-// which getenv reads), then clears it.
+// which getenv reads), then puts back what was there.
 class VariableTemporaire {
 public:
     VariableTemporaire(const std::string& nom_, const std::string& valeur) : nom(nom_)
     {
+        if (const char* avant = std::getenv(nom.c_str()))
+            ancienne = avant;
         _putenv((nom + "=" + valeur).c_str());
     }
-    ~VariableTemporaire() { _putenv((nom + "=").c_str()); }
+    ~VariableTemporaire() { _putenv((nom + "=" + ancienne).c_str()); }
 
 private:
     std::string nom;
+    std::string ancienne;  // empty: the variable was not set
 };
 
 TEST(AlerteWin32, GoesToStandardErrorWhenAsked)
