@@ -89,9 +89,9 @@ int CNorva::traiterNote(int note, int on, int velocite)
     const int premier = CEtatPreset::kPremiereNoteTenue;
     int resultat = 0;
     if (on == 1 && modeFin != 0) {
-        // The keyboard latch: the note is held until its note off.
-        // The window's keyboard and MIDI may latch at the same time: an entry
-        // is claimed only while it is still free.
+        // The keyboard latch: the note is held until its note off. The
+        // window's keyboard and MIDI may latch at once, so an entry is
+        // claimed only while it is still free.
         for (int i = 0; i < CEtatPreset::kNombreNotesTenues; ++i) {
             const int32_t v = etat->entier(premier + i);
             if (v < 0 && etat->remplacerEntier(premier + i, v, note))
