@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -101,21 +100,26 @@ TEST_F(RegistreWin32, TellsAMissingValueFromAMissingKey)
     EXPECT_STREQ(tampon, "");
 }
 
-// Sets an environment variable for the length of a test (the CRT's copy,
-// which getenv reads), then puts back what was there.
+// Sets an environment variable of the process for the length of a test,
+// then puts back what was there.
 class VariableTemporaire {
 public:
-    VariableTemporaire(const std::string& nom_, const std::string& valeur) : nom(nom_)
+    VariableTemporaire(const char* nom_, const char* valeur) : nom(nom_)
     {
-        if (const char* avant = std::getenv(nom.c_str()))
-            ancienne = avant;
-        _putenv((nom + "=" + valeur).c_str());
+        char tampon[256];
+        DWORD n = GetEnvironmentVariableA(nom, tampon, sizeof tampon);
+        if (n > 0 && n < sizeof tampon) {
+            avaitValeur = true;
+            ancienne = tampon;
+        }
+        SetEnvironmentVariableA(nom, valeur);
     }
-    ~VariableTemporaire() { _putenv((nom + "=" + ancienne).c_str()); }
+    ~VariableTemporaire() { SetEnvironmentVariableA(nom, avaitValeur ? ancienne.c_str() : nullptr); }
 
 private:
-    std::string nom;
-    std::string ancienne;  // empty: the variable was not set
+    const char* nom;
+    bool avaitValeur = false;
+    std::string ancienne;
 };
 
 TEST(AlerteWin32, GoesToStandardErrorWhenAsked)

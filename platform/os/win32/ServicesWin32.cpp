@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/os/GenerateurAleatoire15.h"
@@ -17,8 +16,10 @@ namespace {
 // anything but "" or "0" asks for that everywhere.
 bool alerteSansFenetre()
 {
-    const char* choix = std::getenv("TARVO_ALERTES_CONSOLE");
-    if (choix && *choix && std::strcmp(choix, "0") != 0)
+    // The process's own environment, whichever runtime the host uses.
+    char choix[8];
+    DWORD n = GetEnvironmentVariableA("TARVO_ALERTES_CONSOLE", choix, sizeof choix);
+    if (n > 0 && (n >= sizeof choix || std::strcmp(choix, "0") != 0))
         return true;
     HWINSTA station = GetProcessWindowStation();
     if (!station)
