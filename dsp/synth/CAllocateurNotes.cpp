@@ -389,6 +389,13 @@ void CAllocateurNotes::noteOff(int note, int velocity)
 
 void CAllocateurNotes::toutesNotesOff()
 {
+    for (int& k : keyDown)
+        k = -1;
+    keysDown = 0;
+    notesSounding = 0;
+    // A part without voices shares no gate with the other part's notes.
+    if (voiceCount < 1)
+        return;
     for (int s = 0; s < voiceCount; ++s)
     {
         float* gate = tamponPorte(voices[s]);
@@ -406,10 +413,6 @@ void CAllocateurNotes::toutesNotesOff()
         if (globale != nullptr)
             remplit(globale, blockSize, 0.0f);
     }
-    for (int& k : keyDown)
-        k = -1;
-    keysDown = 0;
-    notesSounding = 0;
 }
 
 void CAllocateurNotes::relacheSlot(int slot)

@@ -107,6 +107,23 @@ TEST_F(Hauteur, BendFollowsLargeJumpsFastAndSmallChangesSlowly)
     }
 }
 
+TEST_F(Hauteur, BendTimesHoldAtAnotherSampleRate)
+{
+    g.setFrequenceEchantillonnage(96000.0f);
+    for (float cible : {1.0f, 0.3f})
+    {
+        g.setPitchBend(0.0f, 0);
+        for (int i = 0; i < 2000; ++i)
+            bloc();
+        g.setPitchBend(cible, 0);
+        bloc();
+        const double d0 = cible - bend->fdata[0];
+        const double d1 = cible - bend->fdata[N - 1];
+        const double ms = -(N - 1) / std::log(d1 / d0) / 96.0;
+        EXPECT_NEAR(ms, cible > 0.5f ? 10.0 : 50.0, 0.5) << cible;
+    }
+}
+
 TEST_F(Hauteur, BendSnapsOnceWithinATenThousandth)
 {
     g.setPitchBend(0.25f, 0);

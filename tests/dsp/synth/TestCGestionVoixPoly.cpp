@@ -195,6 +195,24 @@ TEST_F(Poly, PartOneHasNoVoicesAndIgnoresNotes)
     EXPECT_EQ(pedale1->fdata[0], 0.0f);
 }
 
+TEST_F(Poly, PartOneModeChangesLeavePartZeroAlone)
+{
+    bloc({on(60)});
+    g.setPolyphonie(1, ModeAllocation::Mono, 4);
+    joue({{{}, {{1, 1, 0, 100, 60}}, 1, 0}});
+    EXPECT_EQ(notes(), 1);
+}
+
+TEST_F(Poly, ASeventeenthVoiceIsNotAdded)
+{
+    for (int v = 0; v < 17; ++v)
+        g.ajouteVoix(1, v % 16);
+    EXPECT_EQ(AccesCAllocateurNotes::nombreVoix(g.partie(1)), 16);
+    g.ajouteVoix(0, 3);
+    g.ajouteVoix(-1, 3);
+    EXPECT_EQ(AccesCAllocateurNotes::nombreVoix(g.partie(0)), 16);
+}
+
 TEST_F(Poly, PartChannelDecidesWhichBendAndPedalItTakes)
 {
     CAllocateurNotes& p1 = g.partie(1);
