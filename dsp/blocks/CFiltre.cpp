@@ -311,6 +311,8 @@ void CFiltre::traite(const float* in, float* out, int n)
     }
 
     metAJourConception();
+    if (n <= 0)
+        return;
 
     const size_t taille = sizeof(float);
     if (ringWrite + n < ringHalf)
@@ -319,8 +321,7 @@ void CFiltre::traite(const float* in, float* out, int n)
         std::memcpy(inputRing + ringWrite, in, taille * static_cast<size_t>(n));
         ringWrite += n;
         ringMirrorWrite += n;
-        if (n > 0)
-            traiteBloc(out, n);
+        traiteBloc(out, n);
     }
     else
     {

@@ -60,6 +60,8 @@ struct AccesCFiltre
     static int moitieAnneau(const CFiltre& f) { return f.ringHalf; }
     static float qEnUsage(const CFiltre& f) { return f.qInUse; }
     static const float* noyau(const CFiltre& f) { return f.kernelInUse; }
+    static int longueurSinc(const CFiltre& f) { return f.sincLength; }
+    static float retardSinc(const CFiltre& f) { return f.sincDelay; }
 
     static void setEtatSectionA(CFiltre& f, double y1, double y2)
     {

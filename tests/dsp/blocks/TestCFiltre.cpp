@@ -190,6 +190,8 @@ TEST(CFiltre, PasseHaut1CorrigeSelonLaFrequence)
             EXPECT_LE(std::fabs(dB(std::abs(mesure(filtre, f, fs))) - reference),
                       std::fabs(dB(std::abs(mesure(simple, f, fs))) - reference) + 0.01);
         }
+        // A slot A switched off glides to the identity and then stops.
+        EXPECT_EQ(AccesCFiltre::sectionsAActive(filtre), c.sectionsA);
     }
 }
 
@@ -546,6 +548,37 @@ TEST(CFiltre, ReprendApresUneValeurNonFinie)
         for (float v : b)
             ASSERT_TRUE(std::isfinite(v));
     }
+}
+
+TEST(CFiltre, NouveauRythmeReconcoit)
+{
+    CFiltre filtre;
+    ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
+    regle(filtre, {7, 3000.0f, 0.0f, 2.0f, 0});
+    blocs(filtre, 10, 0.1f);
+    filtre.setFrequenceEchantillonnage(96000.0f);
+    EXPECT_EQ(AccesCFiltre::etatConception(filtre), 0);
+    for (double f : {1000.0, 3000.0, 20000.0})
+        EXPECT_NEAR(dB(std::abs(mesure(filtre, f, 96000.0))),
+                    dB(std::abs(attendu(7, f, 3000.0, 2.0, 0.0, 96000.0))), 0.02);
+}
+
+TEST(CFiltre, FenetreBornee)
+{
+    CFiltre filtre;
+    ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
+    EXPECT_EQ(AccesCFiltre::longueurSinc(filtre), 0);
+    EXPECT_EQ(AccesCFiltre::retardSinc(filtre), 0.5f);
+    filtre.setFenetre(1.5f, 80);
+    EXPECT_EQ(AccesCFiltre::longueurSinc(filtre), 81);
+    EXPECT_EQ(AccesCFiltre::retardSinc(filtre), 1.0f);
+    filtre.setFenetre(-0.2f, 4);
+    EXPECT_EQ(AccesCFiltre::longueurSinc(filtre), 5);
+    EXPECT_EQ(AccesCFiltre::retardSinc(filtre), 0.0f);
+    filtre.setFenetre(0.3f, 401);
+    EXPECT_EQ(AccesCFiltre::longueurSinc(filtre), 0);
+    // An empty call is allowed.
+    filtre.traite(nullptr, nullptr, 0);
 }
 
 // The no-redesign type keeps the sections in place; as the first type of a
