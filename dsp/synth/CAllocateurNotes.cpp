@@ -279,6 +279,9 @@ void CAllocateurNotes::noteOnMono(int note, int velocity)
     const bool silencieux = notesSounding == 0;
     int u = note;
 
+    // Exactly one of three cases. From silence the new note takes the part
+    // whatever its number; the re-ordering must not run then, since it would
+    // find no sounding note and gather the part on the top key.
     if (silencieux)
     {
         notesSounding = 1;

@@ -4,7 +4,7 @@
 
 namespace
 {
-using Endurance = BancGestionVoix;
+using GestionVoixEndurance = BancGestionVoix;
 using A = AccesCAllocateurNotes;
 
 // What must hold after every event, whatever came before.
@@ -58,7 +58,7 @@ void verifieCoherence(const CAllocateurNotes& p, const SortieDescripteur* const*
     ASSERT_EQ(globalGate->fdata[0], jouees > 0 ? 1.0f : 0.0f);
 }
 
-TEST_F(Endurance, RandomMidiNeverLosesTrackAndAllNotesOffSilencesEverything)
+TEST_F(GestionVoixEndurance, RandomMidiNeverLosesTrackAndAllNotesOffSilencesEverything)
 {
     std::mt19937 alea(20261218u);
     auto tirage = [&](int n) { return static_cast<int>(alea() % static_cast<unsigned>(n)); };

@@ -5,9 +5,9 @@ namespace
 // A velocity that is not checked.
 const int X = -1;
 
-using Hauteur = BancGestionVoix;
+using GestionVoixHauteur = BancGestionVoix;
 
-TEST_F(Hauteur, GlideMovesAFixedStepPerBlockAndLandsOnTheNote)
+TEST_F(GestionVoixHauteur, GlideMovesAFixedStepPerBlockAndLandsOnTheNote)
 {
     g.setModeJeu(200.0f, 1, 0, 0, 0, -1);
     EXPECT_FLOAT_EQ(AccesCAllocateurNotes::pasGlissement(partie0()), 0.0635f);
@@ -36,7 +36,7 @@ TEST_F(Hauteur, GlideMovesAFixedStepPerBlockAndLandsOnTheNote)
 
 }
 
-TEST_F(Hauteur, GlissandoStepsThroughWholeSemitones)
+TEST_F(GestionVoixHauteur, GlissandoStepsThroughWholeSemitones)
 {
     g.setModeJeu(200.0f, 1, 0, 1, 0, -1);
     std::vector<float> h;
@@ -60,7 +60,7 @@ TEST_F(Hauteur, GlissandoStepsThroughWholeSemitones)
     EXPECT_NE(interne[10], std::floor(interne[10]));
 }
 
-TEST_F(Hauteur, ShortOrNoGlideJumpsAtOnce)
+TEST_F(GestionVoixHauteur, ShortOrNoGlideJumpsAtOnce)
 {
     for (float glide : {12.7f, 0.0f})
     {
@@ -76,7 +76,7 @@ TEST_F(Hauteur, ShortOrNoGlideJumpsAtOnce)
     }
 }
 
-TEST_F(Hauteur, BendFollowsLargeJumpsFastAndSmallChangesSlowly)
+TEST_F(GestionVoixHauteur, BendFollowsLargeJumpsFastAndSmallChangesSlowly)
 {
     struct Cas
     {
@@ -107,7 +107,7 @@ TEST_F(Hauteur, BendFollowsLargeJumpsFastAndSmallChangesSlowly)
     }
 }
 
-TEST_F(Hauteur, BendTimesHoldAtAnotherSampleRate)
+TEST_F(GestionVoixHauteur, BendTimesHoldAtAnotherSampleRate)
 {
     g.setFrequenceEchantillonnage(96000.0f);
     for (float cible : {1.0f, 0.3f})
@@ -124,7 +124,7 @@ TEST_F(Hauteur, BendTimesHoldAtAnotherSampleRate)
     }
 }
 
-TEST_F(Hauteur, BendSnapsOnceWithinATenThousandth)
+TEST_F(GestionVoixHauteur, BendSnapsOnceWithinATenThousandth)
 {
     g.setPitchBend(0.25f, 0);
     for (int i = 0; i < 800; ++i)
@@ -136,7 +136,7 @@ TEST_F(Hauteur, BendSnapsOnceWithinATenThousandth)
         EXPECT_EQ(bend->fdata[j], 0.25005f);
 }
 
-TEST_F(Hauteur, BendReachesThePitchOutputsAndBothRoadsAddToFortyNine)
+TEST_F(GestionVoixHauteur, BendReachesThePitchOutputsAndBothRoadsAddToFortyNine)
 {
     bloc({on(60)});
     g.setPitchBend(1.0f, 0);
@@ -156,7 +156,7 @@ TEST_F(Hauteur, BendReachesThePitchOutputsAndBothRoadsAddToFortyNine)
     EXPECT_NEAR(noteVoix(1), 61.0f, 1e-4f);
 }
 
-TEST_F(Hauteur, BendMovesOnlyWhileItsOutputIsHeld)
+TEST_F(GestionVoixHauteur, BendMovesOnlyWhileItsOutputIsHeld)
 {
     bloc({on(60)});
     g.partie(0).relacheSource(SortiePartie::PitchBend);
@@ -188,9 +188,9 @@ TEST_F(Hauteur, BendMovesOnlyWhileItsOutputIsHeld)
     EXPECT_NEAR(noteVoix(1), 59.5f, 1e-4f);
 }
 
-using Drone = BancGestionVoix;
+using GestionVoixDrone = BancGestionVoix;
 
-TEST_F(Drone, SoundsWheneverNoKeyIsHeld)
+TEST_F(GestionVoixDrone, SoundsWheneverNoKeyIsHeld)
 {
     g.setModeJeu(0.0f, 0, 0, 0, 1, -1);
     joue({
@@ -210,7 +210,7 @@ TEST_F(Drone, SoundsWheneverNoKeyIsHeld)
     EXPECT_EQ(notes(), 0);
 }
 
-TEST_F(Drone, AllNotesOffWithAndWithoutDrone)
+TEST_F(GestionVoixDrone, AllNotesOffWithAndWithoutDrone)
 {
     bloc({on(50), on(55), on(58)});
     joue({{{toutesOff()}, {}, 0, 0}});
@@ -230,7 +230,7 @@ TEST_F(Drone, AllNotesOffWithAndWithoutDrone)
     joue({{{}, {}, 0, 0}});
 }
 
-TEST_F(Drone, EndsEvenWhenItsSwitchGoesOffInTheBlockOfANote)
+TEST_F(GestionVoixDrone, EndsEvenWhenItsSwitchGoesOffInTheBlockOfANote)
 {
     g.setModeJeu(0.0f, 0, 0, 0, 1, -1);
     bloc();
@@ -242,7 +242,7 @@ TEST_F(Drone, EndsEvenWhenItsSwitchGoesOffInTheBlockOfANote)
     });
 }
 
-TEST_F(Drone, MonoDroneSharesSlotZero)
+TEST_F(GestionVoixDrone, MonoDroneSharesSlotZero)
 {
     g.setPolyphonie(0, ModeAllocation::Mono, 1);
     g.setModeJeu(0.0f, 0, 0, 0, 1, -1);

@@ -5,7 +5,7 @@ namespace
 // A velocity that is not checked.
 const int X = -1;
 
-class Mono : public BancGestionVoix
+class GestionVoixMono : public BancGestionVoix
 {
 protected:
     void SetUp() override
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(Mono, LowestKeySoundsAndReleasedKeysHandOverWithoutAttack)
+TEST_F(GestionVoixMono, LowestKeySoundsAndReleasedKeysHandOverWithoutAttack)
 {
     joue({
         {{on(60, 100)}, {{0, 1, 1, 100, 60}}, 1, 1},
@@ -44,7 +44,7 @@ TEST_F(Mono, LowestKeySoundsAndReleasedKeysHandOverWithoutAttack)
     EXPECT_EQ(notes(), 0);
 }
 
-TEST_F(Mono, WaitingKeysComeBackLowestFirst)
+TEST_F(GestionVoixMono, WaitingKeysComeBackLowestFirst)
 {
     joue({
         {{on(60), on(67), on(64)}, {{0, 1, 1, 100, 60}}, 1, 1},
@@ -56,7 +56,7 @@ TEST_F(Mono, WaitingKeysComeBackLowestFirst)
     });
 }
 
-TEST_F(Mono, DoubleNoteOffNeverLosesAWaitingKey)
+TEST_F(GestionVoixMono, DoubleNoteOffNeverLosesAWaitingKey)
 {
     joue({
         {{on(60), on(64), on(67)}, {{0, 1, 1, 100, 60}}, 1, 1},
@@ -70,7 +70,7 @@ TEST_F(Mono, DoubleNoteOffNeverLosesAWaitingKey)
     EXPECT_EQ(notes(), 0);
 }
 
-TEST_F(Mono, EveryNoteSoundsFromSilence)
+TEST_F(GestionVoixMono, EveryNoteSoundsFromSilence)
 {
     for (int legato = 0; legato < 2; ++legato)
         for (int note : {1, 40, 126, 127})
@@ -86,7 +86,7 @@ TEST_F(Mono, EveryNoteSoundsFromSilence)
         }
 }
 
-TEST_F(Mono, LegatoChangesNotesWithoutAttack)
+TEST_F(GestionVoixMono, LegatoChangesNotesWithoutAttack)
 {
     g.setModeJeu(0.0f, 0, 1, 0, 0, -1);
     joue({
@@ -99,7 +99,7 @@ TEST_F(Mono, LegatoChangesNotesWithoutAttack)
     });
 }
 
-TEST_F(Mono, LegatoFromSilenceJumpsWhilePortamentoAloneGlides)
+TEST_F(GestionVoixMono, LegatoFromSilenceJumpsWhilePortamentoAloneGlides)
 {
     // Glide of 200 ms: 127 / 2000 semitones per block.
     const float pas = 0.0635f;
@@ -131,7 +131,7 @@ TEST_F(Mono, LegatoFromSilenceJumpsWhilePortamentoAloneGlides)
     });
 }
 
-TEST_F(Mono, UnisonForcesItsVoicesAndReleasesThemWhenReduced)
+TEST_F(GestionVoixMono, UnisonForcesItsVoicesAndReleasesThemWhenReduced)
 {
     for (int n : {2, 4, 8})
     {
@@ -171,7 +171,7 @@ TEST_F(Mono, UnisonForcesItsVoicesAndReleasesThemWhenReduced)
             EXPECT_EQ(voix[c][v].forcee, 0);
 }
 
-TEST_F(Mono, ModeChangesTurnEveryNoteOff)
+TEST_F(GestionVoixMono, ModeChangesTurnEveryNoteOff)
 {
     bloc({on(60), on(64)});
     g.setPolyphonie(0, ModeAllocation::Poly, 1);

@@ -2,11 +2,11 @@
 
 namespace
 {
-using Poly = BancGestionVoix;
+using GestionVoixPoly = BancGestionVoix;
 // A velocity that is not checked.
 const int X = -1;
 
-TEST_F(Poly, RoundRobinGivesEachNewNoteTheNextVoice)
+TEST_F(GestionVoixPoly, RoundRobinGivesEachNewNoteTheNextVoice)
 {
     joue({
         // Voices are taken in turn, starting after the last one used.
@@ -23,7 +23,7 @@ TEST_F(Poly, RoundRobinGivesEachNewNoteTheNextVoice)
     EXPECT_EQ(notes(), 0);
 }
 
-TEST_F(Poly, SeventeenthNoteStealsTheVoiceAfterTheLastOne)
+TEST_F(GestionVoixPoly, SeventeenthNoteStealsTheVoiceAfterTheLastOne)
 {
     std::vector<Evenement> seize;
     for (int k = 0; k < 16; ++k)
@@ -60,7 +60,7 @@ TEST_F(Poly, SeventeenthNoteStealsTheVoiceAfterTheLastOne)
     EXPECT_EQ(notes(), 15);
 }
 
-TEST_F(Poly, ReleasedKeysHandTheirVoicesToTheLowestWaitingKeys)
+TEST_F(GestionVoixPoly, ReleasedKeysHandTheirVoicesToTheLowestWaitingKeys)
 {
     std::vector<Evenement> ev;
     for (int k = 0; k < 16; ++k)
@@ -90,7 +90,7 @@ TEST_F(Poly, ReleasedKeysHandTheirVoicesToTheLowestWaitingKeys)
     EXPECT_EQ(notes(), 15);
 }
 
-TEST_F(Poly, RepeatedNoteOnsAndNoteOffsChangeNothing)
+TEST_F(GestionVoixPoly, RepeatedNoteOnsAndNoteOffsChangeNothing)
 {
     joue({
         {{on(60, 100), on(60, 20)}, {{1, 1, 1, 100, 60}}, 1, 1},
@@ -103,7 +103,7 @@ TEST_F(Poly, RepeatedNoteOnsAndNoteOffsChangeNothing)
     EXPECT_EQ(notes(), 0);
 }
 
-TEST_F(Poly, DoubleNoteOffOfAStolenKeyKeepsTheOthersWaiting)
+TEST_F(GestionVoixPoly, DoubleNoteOffOfAStolenKeyKeepsTheOthersWaiting)
 {
     std::vector<Evenement> ev;
     for (int k = 0; k < 18; ++k)
@@ -119,7 +119,7 @@ TEST_F(Poly, DoubleNoteOffOfAStolenKeyKeepsTheOthersWaiting)
     });
 }
 
-TEST_F(Poly, AllNotesOffSilencesEveryVoice)
+TEST_F(GestionVoixPoly, AllNotesOffSilencesEveryVoice)
 {
     bloc({on(60), on(64), on(67)});
     joue({
@@ -130,7 +130,7 @@ TEST_F(Poly, AllNotesOffSilencesEveryVoice)
     EXPECT_EQ(notes(), 1);
 }
 
-TEST_F(Poly, KeyRangeAndChannelFilterTheEvents)
+TEST_F(GestionVoixPoly, KeyRangeAndChannelFilterTheEvents)
 {
     g.setCanalEtTessiture(0, 40, 80, 3);
     g.evenementNote(60, 1, 100, 2);
@@ -156,7 +156,7 @@ TEST_F(Poly, KeyRangeAndChannelFilterTheEvents)
     EXPECT_EQ(gate[1]->fdata[0], 0.0f);
 }
 
-TEST_F(Poly, PartOneHasNoVoicesAndIgnoresNotes)
+TEST_F(GestionVoixPoly, PartOneHasNoVoicesAndIgnoresNotes)
 {
     CAllocateurNotes& p1 = g.partie(1);
     const SortieDescripteur* bend1 = p1.acquiertSource(SortiePartie::PitchBend);
@@ -195,7 +195,7 @@ TEST_F(Poly, PartOneHasNoVoicesAndIgnoresNotes)
     EXPECT_EQ(pedale1->fdata[0], 0.0f);
 }
 
-TEST_F(Poly, PartOneModeChangesLeavePartZeroAlone)
+TEST_F(GestionVoixPoly, PartOneModeChangesLeavePartZeroAlone)
 {
     bloc({on(60)});
     g.setPolyphonie(1, ModeAllocation::Mono, 4);
@@ -203,7 +203,7 @@ TEST_F(Poly, PartOneModeChangesLeavePartZeroAlone)
     EXPECT_EQ(notes(), 1);
 }
 
-TEST_F(Poly, ASeventeenthVoiceIsNotAdded)
+TEST_F(GestionVoixPoly, ASeventeenthVoiceIsNotAdded)
 {
     for (int v = 0; v < 17; ++v)
         g.ajouteVoix(1, v % 16);
@@ -213,7 +213,7 @@ TEST_F(Poly, ASeventeenthVoiceIsNotAdded)
     EXPECT_EQ(AccesCAllocateurNotes::nombreVoix(g.partie(0)), 16);
 }
 
-TEST_F(Poly, PartChannelDecidesWhichBendAndPedalItTakes)
+TEST_F(GestionVoixPoly, PartChannelDecidesWhichBendAndPedalItTakes)
 {
     CAllocateurNotes& p1 = g.partie(1);
     g.setCanalEtTessiture(1, 0, 127, 2);
@@ -228,7 +228,7 @@ TEST_F(Poly, PartChannelDecidesWhichBendAndPedalItTakes)
     EXPECT_EQ(pedale1->fdata[0], 1.0f);
 }
 
-TEST_F(Poly, StillOutputsStayAtZero)
+TEST_F(GestionVoixPoly, StillOutputsStayAtZero)
 {
     const SortieDescripteur* a = g.partie(0).acquiertSource(SortiePartie::Lissee0);
     const SortieDescripteur* b = g.partie(0).acquiertSource(SortiePartie::Lissee2);
@@ -248,7 +248,7 @@ TEST_F(Poly, StillOutputsStayAtZero)
     }
 }
 
-TEST(CGestionVoixModes, PlayModeChoicesMapToAllocationModes)
+TEST(GestionVoixModes, PlayModeChoicesMapToAllocationModes)
 {
     struct Cas
     {
