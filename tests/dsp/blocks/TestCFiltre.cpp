@@ -195,6 +195,38 @@ TEST(CFiltre, PasseHaut1CorrigeSelonLaFrequence)
     }
 }
 
+// A peaking filter above 20 kHz at 44.1 kHz is carried by the FIR alone,
+// built from its reference bell designed at four times the rate.
+TEST(CFiltre, ClocheAigueParLeFirSeul)
+{
+    const double fs = 44100.0;
+    struct Cas
+    {
+        float gain;
+        double tolerance;
+    };
+    for (const Cas& c : {Cas{-10.0f, 0.6}, Cas{-2.0f, 0.4}, Cas{2.0f, 0.15}, Cas{10.0f, 0.15}, Cas{20.0f, 0.25}})
+    {
+        SCOPED_TRACE(c.gain);
+        CFiltre filtre, aide;
+        ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
+        ASSERT_EQ(aide.prepare(44100.0f, 44), 0);
+        regle(filtre, {12, 21000.0f, c.gain, 2.0f, 1});
+        aide.setCorrection(1);
+        const auto r = AccesCFiltre::corrige(aide, 12, 21000.0f, 2.0f, c.gain);
+        const SectionBiquad reference = AccesCFiltre::concoitSurechantillonne(
+            aide, 10, r.referenceFrequency, r.referenceQ, r.referenceGain);
+        for (double f : {1000.0, 5000.0, 10000.0, 15000.0, 20000.0})
+        {
+            SCOPED_TRACE(f);
+            const double attendu_dB = dB(std::abs(reponseSection(reference, f, 4 * fs)) * r.outputScale);
+            EXPECT_NEAR(dB(std::abs(mesure(filtre, f, fs))), attendu_dB, c.tolerance);
+        }
+        EXPECT_EQ(AccesCFiltre::sectionsAActive(filtre), 0);
+        EXPECT_EQ(AccesCFiltre::firEnUsage(filtre), r.firLength);
+    }
+}
+
 // With the correction the first-order low-pass becomes the tabulated high
 // shelf, interpolated between table points, and never gets a FIR.
 TEST(CFiltre, PasseBas1CorrigeDevientUnPlateau)
