@@ -592,7 +592,7 @@ void CFiltre::construitNoyau()
         nouveau[i] = (reponseReference[c + 4 * i] - reponse1x[i]) * fenetreFir[i];
         fini = fini && std::isfinite(nouveau[i]);
     }
-    if (!fini)
+    if (!fini || !recordsFinis())
     {
         designState = 11;
         return;

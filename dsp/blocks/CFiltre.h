@@ -76,6 +76,7 @@ public:
     void traite(const float* in, float* out, int n);
 
 private:
+    // The tests read the design state through this.
     friend struct AccesCFiltre;
 
     struct ParametresConception
@@ -137,6 +138,7 @@ private:
     void concoitCodes10et13a15(SectionBiquad& s);
     void concoitCode11(SectionBiquad& s);
     void concoitCode12(SectionBiquad& s);
+    void concoitClocheNyquist(SectionBiquad& s, bool inverse);
     float prechauffe(float frequency) const;
     float frequenceLimitee(float frequency) const;
     static void bilineaire(SectionBiquad& s, double k);

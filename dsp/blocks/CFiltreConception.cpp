@@ -293,7 +293,18 @@ void CFiltre::concoitCodes10et13a15(SectionBiquad& s)
 
 void CFiltre::concoitCode11(SectionBiquad& s)
 {
-    // Digital bell whose gain at half the rate matches the analog bell's.
+    concoitClocheNyquist(s, false);
+}
+
+void CFiltre::concoitCode12(SectionBiquad& s)
+{
+    concoitClocheNyquist(s, true);
+}
+
+// Digital bell whose gain at half the rate matches the analog bell's. The
+// inverse form designs a cut as the inverse of the boost of the same size.
+void CFiltre::concoitClocheNyquist(SectionBiquad& s, bool inverse)
+{
     const float gain = conception.designGain;
     const double q = conception.designQ;
     if (gain == 0.0f || q == 0.0)
@@ -301,7 +312,6 @@ void CFiltre::concoitCode11(SectionBiquad& s)
         s = sectionIdentite();
         return;
     }
-    const bool inverse = conception.designCode == CodeConception::ClocheNyquistInverse;
     const double g = std::pow(10.0, gain / 20.0);
     const double w0 = 2.0 * pi * frequenceLimitee(conception.designFrequency) *
                       conception.designPeriod;
@@ -352,11 +362,6 @@ void CFiltre::concoitCode11(SectionBiquad& s)
         const double b0 = s.b0;
         s = SectionBiquad{1.0, s.b1 / b0, s.b2 / b0, 1.0 / b0, s.a1 / b0, s.a2 / b0};
     }
-}
-
-void CFiltre::concoitCode12(SectionBiquad& s)
-{
-    concoitCode11(s);
 }
 
 // Correction
@@ -704,7 +709,7 @@ void CFiltre::interpoleTable(const TableCorrection& t, int axes)
         return;
 
     // Entries that keep stand for the parameter in use.
-    auto corrige = [&](const float* v, float enUsage, auto garde) {
+    auto parametre = [&](const float* v, float enUsage, auto garde) {
         double s = 0.0;
         for (int p = 0; p < nombre; ++p)
         {
@@ -717,17 +722,17 @@ void CFiltre::interpoleTable(const TableCorrection& t, int axes)
     if (axes < 3)
     {
         auto gardeGain = [](float e) { return e <= -400.0f; };
-        correctedFrequency = corrige(t.parametres[0], frequencyInUse, gardeNonPositif);
-        correctedGain = corrige(t.parametres[1], gainInUse, gardeGain);
-        correctedQ2 = corrige(t.parametres[2], qInUse, gardeNonPositif);
-        correctedQ = corrige(t.parametres[3], qInUse, gardeNonPositif);
+        correctedFrequency = parametre(t.parametres[0], frequencyInUse, gardeNonPositif);
+        correctedGain = parametre(t.parametres[1], gainInUse, gardeGain);
+        correctedQ2 = parametre(t.parametres[2], qInUse, gardeNonPositif);
+        correctedQ = parametre(t.parametres[3], qInUse, gardeNonPositif);
     }
     else
     {
         auto gardeGain = [](float e) { return e == 0.0f; };
-        correctedFrequency = corrige(t.parametres[0], frequencyInUse, gardeNonPositif);
-        correctedQ = corrige(t.parametres[1], qInUse, gardeNonPositif);
-        correctedGain = corrige(t.parametres[2], gainInUse, gardeGain);
+        correctedFrequency = parametre(t.parametres[0], frequencyInUse, gardeNonPositif);
+        correctedQ = parametre(t.parametres[1], qInUse, gardeNonPositif);
+        correctedGain = parametre(t.parametres[2], gainInUse, gardeGain);
     }
 }
 
