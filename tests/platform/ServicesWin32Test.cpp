@@ -140,13 +140,14 @@ TEST(HorlogeWin32, FollowsTheSystemTimeInMilliseconds)
     EXPECT_GE(t0, avant);
     EXPECT_LE(t0, apres);
 
-    // The clock moves in small steps, not whole seconds.
+    // Waited on, the clock moves by a millisecond or so, not by a timer tick
+    // of 15 ms: callers that wait for it to move wait that long.
     int64_t t1 = t0;
     const DWORD debut = GetTickCount();
     while (t1 == t0 && GetTickCount() - debut < 2000)
         t1 = systeme.tempsMs();
     EXPECT_GT(t1, t0);
-    EXPECT_LT(t1 - t0, 100);
+    EXPECT_LT(t1 - t0, 5);
 }
 
 TEST(CheminsWin32, SeparatorIsTheBackslash)

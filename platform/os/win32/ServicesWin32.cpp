@@ -37,8 +37,24 @@ void alerteConsole(const char* message)
     std::fflush(stderr);
 }
 
+using LectureHeure = void(WINAPI*)(FILETIME*);
+
+// The plain system time moves in steps of the timer tick (often 15.6 ms), too
+// coarse for a millisecond clock that callers wait on to move; Windows 8 and
+// later have a precise one, looked up so that older systems still load us.
+LectureHeure meilleureHorloge()
+{
+    HMODULE noyau = GetModuleHandleA("kernel32.dll");
+    FARPROC precise = noyau ? GetProcAddress(noyau, "GetSystemTimePreciseAsFileTime") : nullptr;
+    if (!precise)
+        return &GetSystemTimeAsFileTime;
+    return reinterpret_cast<LectureHeure>(reinterpret_cast<void*>(precise));
+}
+
 class ServicesWin32 : public ServicesSysteme {
 public:
+    ServicesWin32() : lectureHeure(meilleureHorloge()) {}
+
     ResultatRegistre lireRegistre(const char* cle, const char* nomValeur, char* texte,
                                   size_t capacite) override
     {
@@ -86,7 +102,7 @@ public:
     {
         // The system time counts 100 ns steps from 1601-01-01.
         FILETIME ft;
-        GetSystemTimeAsFileTime(&ft);
+        lectureHeure(&ft);
         const uint64_t pas = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
         const uint64_t depuis1970 = pas - 116444736000000000ull;
         return static_cast<int64_t>(depuis1970 / 10000);
@@ -97,6 +113,7 @@ public:
     char separateurDossier() const override { return '\\'; }
 
 private:
+    const LectureHeure lectureHeure;
     GenerateurAleatoire15 generateur;
 };
 
