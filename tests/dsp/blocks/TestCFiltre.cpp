@@ -348,21 +348,29 @@ TEST(CFiltre, GlissementOuSautDesCoefficients)
 }
 
 // Slot B judges its glide by B0's b1 only (no second sections): a change
-// that leaves it within 0.001 is applied at once.
+// that moves the poles but leaves b1 in place is applied at once.
 TEST(CFiltre, GlissementDuSlotBSurSesCoefficientsMesures)
 {
     CFiltre filtre;
     ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
     regle(filtre, {14, 3000.0f, 0.0f, 0.5f, 0});
     blocs(filtre, 200);
-    // A second-order high-pass has b1 = -2 b0; a Q change moves it little.
-    filtre.setParametres(3000.0f, 0.0f, 0.5003f);
+    // The high-pass has b1 = -2 / (1 + K/Q + K^2), K = tan(pi f / fs): keep
+    // that denominator while moving the corner to 4 kHz.
+    const double k1 = std::tan(pi * 3000.0 / 44100.0), k2 = std::tan(pi * 4000.0 / 44100.0);
+    const double d = 1.0 + k1 / 0.5 + k1 * k1;
+    const float q = static_cast<float>(k2 / (d - 1.0 - k2 * k2));
+    filtre.setParametres(4000.0f, 0.0f, q);
+    const auto avant = AccesCFiltre::courant(filtre, 2);
     blocs(filtre, 1);
     const auto c = AccesCFiltre::courant(filtre, 2);
     const auto t = AccesCFiltre::cible(filtre, 2);
+    EXPECT_GT(std::fabs(t.a1 - avant.a1), 0.01);
+    EXPECT_LT(std::fabs(t.b1 - avant.b1), 0.001);
     EXPECT_EQ(c.a1, t.a1);
     EXPECT_EQ(c.a2, t.a2);
-    EXPECT_EQ(AccesCFiltre::slotBInUse(filtre), 1);
+    // Slot A glides as usual.
+    EXPECT_NE(AccesCFiltre::courant(filtre, 0).a1, AccesCFiltre::cible(filtre, 0).a1);
 }
 
 // The output gain of the third band-pass glides from 1 to 10^-0.6 and then
