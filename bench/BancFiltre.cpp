@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -29,13 +30,23 @@ std::vector<float> bruit(int n, uint32_t graine)
     return v;
 }
 
-// Reports the time per block as a share of the block's own duration.
-void fractionTempsReel(benchmark::State& state)
+// Wall time of the measured loop per second of audio it processed: 0.02 is
+// 2 % of real time.
+class Chrono
 {
-    state.counters["fraction_temps_reel"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * bloc / rythme,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+public:
+    Chrono() : debut(std::chrono::steady_clock::now()) {}
+    void rapporte(benchmark::State& state) const
+    {
+        const double ecoule =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+        const double audio = static_cast<double>(state.iterations()) * bloc / rythme;
+        state.counters["fraction_temps_reel"] = audio > 0.0 ? ecoule / audio : 0.0;
+    }
+
+private:
+    std::chrono::steady_clock::time_point debut;
+};
 
 void DoubleBanc22Bandes(benchmark::State& state)
 {
@@ -64,6 +75,7 @@ void DoubleBanc22Bandes(benchmark::State& state)
             analyse[static_cast<size_t>(i)].traite(parole.data(), sortie.data(), bloc);
             synthese[static_cast<size_t>(i)].traite(porteuse.data(), sortie.data(), bloc);
         }
+    const Chrono chrono;
     for (auto _ : state)
     {
         for (int i = 0; i < bandes; ++i)
@@ -75,7 +87,7 @@ void DoubleBanc22Bandes(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
-    fractionTempsReel(state);
+    chrono.rapporte(state);
 }
 BENCHMARK(DoubleBanc22Bandes)->Arg(0)->ArgName("correction");
 
@@ -95,12 +107,13 @@ void PasseHautCorrige(benchmark::State& state)
     std::vector<float> out(bloc);
     for (int k = 0; k < 50; ++k)
         f.traite(in.data(), out.data(), bloc);
+    const Chrono chrono;
     for (auto _ : state)
     {
         f.traite(in.data(), out.data(), bloc);
         benchmark::DoNotOptimize(out.data());
     }
-    fractionTempsReel(state);
+    chrono.rapporte(state);
 }
 BENCHMARK(PasseHautCorrige);
 }
