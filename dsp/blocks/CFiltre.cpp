@@ -283,6 +283,22 @@ void CFiltre::setTablesCorrection(const TablesCorrectionFiltre* t)
 
 void CFiltre::traite(const float* in, float* out, int n)
 {
+    // Outside the contract, but never out of bounds: an unprepared filter
+    // passes the signal, and a run longer than the block size is cut up.
+    if (inputRing == nullptr)
+    {
+        if (in != out && n > 0)
+            std::memmove(out, in, sizeof(float) * static_cast<size_t>(n));
+        return;
+    }
+    while (n > blockSize && blockSize > 0)
+    {
+        traite(in, out, blockSize);
+        in += blockSize;
+        out += blockSize;
+        n -= blockSize;
+    }
+
     // A flat bell is the identity: nothing to design and nothing to run.
     if (typeInUse == TypeFiltre::Cloche && typeTarget == TypeFiltre::Cloche && gainInUse == 0.0f &&
         gainTarget == 0.0f)

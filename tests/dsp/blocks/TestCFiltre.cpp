@@ -621,6 +621,32 @@ TEST(CFiltre, FenetreBornee)
     filtre.traite(nullptr, nullptr, 0);
 }
 
+TEST(CFiltre, AppelsHorsContratSansDegats)
+{
+    // Unprepared: the signal passes.
+    CFiltre brut;
+    std::vector<float> in(100, 0.5f), out(100, 0.0f);
+    brut.traite(in.data(), out.data(), 100);
+    EXPECT_EQ(out, in);
+
+    // Longer than the block size: processed in pieces, like split calls.
+    CFiltre a, b;
+    ASSERT_EQ(a.prepare(44100.0f, 44), 0);
+    ASSERT_EQ(b.prepare(44100.0f, 44), 0);
+    regle(a, {7, 2000.0f, 0.0f, 0.7f, 0});
+    regle(b, {7, 2000.0f, 0.0f, 0.7f, 0});
+    std::vector<float> x(300), ya(300), yb(300);
+    for (int j = 0; j < 300; ++j)
+        x[static_cast<size_t>(j)] = std::sin(0.05f * j);
+    a.traite(x.data(), ya.data(), 300);
+    for (int j = 0; j < 300; j += 44)
+        b.traite(x.data() + j, yb.data() + j, std::min(44, 300 - j));
+    EXPECT_EQ(ya, yb);
+    a.libere();
+    a.traite(x.data(), ya.data(), 44);
+    EXPECT_EQ(ya[10], x[10]);
+}
+
 // The no-redesign type keeps the sections in place; as the first type of a
 // freshly prepared filter it designs the last real type asked for.
 TEST(CFiltre, SansCalculGardeLesSections)
