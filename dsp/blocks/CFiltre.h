@@ -141,7 +141,7 @@ private:
     void concoitClocheNyquist(SectionBiquad& s, bool inverse);
     float prechauffe(float frequency) const;
     float frequenceLimitee(float frequency) const;
-    static void bilineaire(SectionBiquad& s, double k);
+    void bilineaire(SectionBiquad& s) const;
     static void normalise(SectionBiquad& s);
 
     // Correction.

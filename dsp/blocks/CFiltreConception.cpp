@@ -110,8 +110,10 @@ float CFiltre::prechauffe(float frequency) const
     return static_cast<float>(std::tan(pi * f * t) / (pi * t));
 }
 
-void CFiltre::bilineaire(SectionBiquad& s, double k)
+void CFiltre::bilineaire(SectionBiquad& s) const
 {
+    // s = (1/k) (1 - 1/z) / (1 + 1/z), k half the design period.
+    const double k = conception.designPeriod * 0.5;
     const double k2 = k * k;
     const double b0 = s.b0 * k2 + s.b1 * k + s.b2;
     const double b1 = 2.0 * (s.b0 * k2 - s.b2);
@@ -170,7 +172,7 @@ void CFiltre::concoitCode3(SectionBiquad& s)
         s.a2 = 1.0 / w2;
         s.b2 = 1.0 / w2;
     }
-    bilineaire(s, conception.designPeriod * 0.5);
+    bilineaire(s);
     normalise(s);
 }
 
@@ -204,7 +206,7 @@ void CFiltre::concoitCode5(SectionBiquad& s)
         s.a2 = 1.0 / w2;
     }
     s.b0 = 1.0;
-    bilineaire(s, conception.designPeriod * 0.5);
+    bilineaire(s);
     normalise(s);
 }
 
@@ -240,7 +242,7 @@ void CFiltre::concoitCodes6a9(SectionBiquad& s)
         s.b0 = g * w2;
         s.b2 = 1.0;
     }
-    bilineaire(s, conception.designPeriod * 0.5);
+    bilineaire(s);
     normalise(s);
 }
 
@@ -281,7 +283,7 @@ void CFiltre::concoitCodes10et13a15(SectionBiquad& s)
         s.b2 = 0.0;
         break;
     }
-    bilineaire(s, conception.designPeriod * 0.5);
+    bilineaire(s);
     if (code == CodeConception::Cloche && conception.designGain < 0.0f)
     {
         std::swap(s.a0, s.b0);
