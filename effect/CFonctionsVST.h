@@ -9,4 +9,11 @@ public:
     // Plays (velocity > 0) or releases a note; 1 when the keyboard latch now
     // holds it.
     virtual int jouerNote(int note, int velocite) = 0;
+
+    // The user default state: the current settings become the defaults, and
+    // one parameter's default is stored (a knob's Ctrl-right-click) or read
+    // (its Ctrl-click). Indices without a default are ignored and read 0.
+    virtual void initSettingsDepuisCourant() = 0;
+    virtual void setValeurDefaut(int index, float valeur) = 0;
+    virtual float getValeurDefaut(int index) = 0;
 };

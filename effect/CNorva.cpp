@@ -48,6 +48,9 @@ CNorva::CNorva(audioMasterCallback maitre, bool avecEditeur) : AudioEffectX(mait
     }
     initialiserMoteur();
     curProgram = 0;
+    reinitialiserEtat();
+    lireInitSettings();
+    lireOptions();
 
     nombrePresets = 0;
     modeTri = 0;

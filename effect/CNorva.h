@@ -70,6 +70,27 @@ public:
 
     // Services.
     int jouerNote(int note, int velocite) override;
+    void initSettingsDepuisCourant() override;
+    void setValeurDefaut(int index, float valeur) override;
+    float getValeurDefaut(int index) override;
+    int sauverOptions() override;
+    void lireOptions() override;
+    void lireInitSettings() override;
+    void sauverInitSettings() override;
+
+    // The default state and the reset of the state record.
+    // Factory values into the default block.
+    void initSettingsUsine();
+    // The preset information of the state record: texts "default", numbers 0.
+    void textesParDefaut();
+    // Default block into the state record (program name, modified flags,
+    // keyword words, pitch bend, matrix, held notes); nothing reaches the
+    // engine or the editor, the caller applies the parameters.
+    void appliquerInitSettings();
+    // The state record and the default block from scratch; touches neither
+    // the engine nor the editor.
+    void reinitialiserEtat();
+    const CEtatPreset& getEtatDefaut() const { return etatDefaut; }
 
     // Texts of a parameter or GUI-only tag, written into the shared buffer
     // `texte`; valid until the next text is asked for.
@@ -164,6 +185,8 @@ protected:
     std::atomic<int> changementExterne{1};
     double rapportDemiTon = 1.0;
     double tempo = 120.0;
+    // The user default state, in the state record's word layout.
+    CEtatPreset etatDefaut;
     std::atomic<int> reconfiguration{0};
     CMoteurVocodeur moteur;
     CFileEvenementsMidi fileMidi;

@@ -7,4 +7,12 @@
 class CNorvaFonctions : public CFonctionsVST {
 public:
     ~CNorvaFonctions() override = default;
+
+    // The options file: written from the seven option words (1 when the
+    // whole file was written, 0 when it could not be), read back into them.
+    virtual int sauverOptions() = 0;
+    virtual void lireOptions() = 0;
+    // The user defaults file: read into the default block, written from it.
+    virtual void lireInitSettings() = 0;
+    virtual void sauverInitSettings() = 0;
 };
