@@ -122,6 +122,7 @@ int CExtracteurPitch::prepare(float fs, int n)
     accordeBandes();
 
     setFrequenceEchantillonnage(taux);
+    smoothedPeriod = 0.01f;
     if (echec)
     {
         libere();

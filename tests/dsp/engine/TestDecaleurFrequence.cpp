@@ -136,7 +136,7 @@ TEST_F(Decaleur, PrefiltrePasseJusquAuTiersEtCoupeAuDessus)
     const Cas cas[] = {
         {0.30, -0.01, 0.01},
         {0.36, -0.01, 0.01},
-        {0.40, -28.0, -22.0},
+        {0.40, -26.5, -24.0},
         {0.45, -400.0, -90.0},
     };
     for (const Cas& c : cas)
