@@ -5,7 +5,7 @@
 
 namespace
 {
-// Eighth-order elliptic low-pass, flat to 0.36 of the rate and deep from
+// Eighth-order low-pass, flat to 0.36 of the rate and deep from
 // 0.45, so that nothing near half the rate folds over when shifted up.
 constexpr double bPre[9] = {0.12585454542618, 0.96438553867531, 3.27376253816944,
                             6.42909361229117, 7.98772505773017, 6.42909361229206,
