@@ -40,6 +40,8 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # CTest runs the cross-built programs under Wine, and no test may wait for a
 # click on a message box: the plug-in's alerts go to standard error there.
+# Wine uses $WINEPREFIX (default ~/.wine); scripts/test-windows makes a fresh
+# 32-bit one (WINEARCH=win32) for each run.
 find_program(TARVO_WINE NAMES wine)
 find_program(TARVO_ENV NAMES env)
 if(TARVO_WINE AND TARVO_ENV)
