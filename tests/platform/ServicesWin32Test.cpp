@@ -17,14 +17,15 @@ namespace {
 
 constexpr size_t kCapacite = 1000;
 
-// A key of its own under the local machine, removed afterwards. Writing
+// A key of its own under the local machine (beside the maker's, so that no
+// key of the maker is created), removed afterwards. Writing
 // there needs administrator rights (always the case under Wine); without
 // them the registry tests are skipped.
 class RegistreWin32 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        cle = "software\\Quenor\\Tarvo Vocoder essai " + std::to_string(GetCurrentProcessId());
+        cle = "software\\Tarvo Vocoder essai " + std::to_string(GetCurrentProcessId());
         if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, cle.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                             &poignee, nullptr) != ERROR_SUCCESS) {
             poignee = nullptr;
