@@ -59,8 +59,22 @@ CNorva::CNorva(audioMasterCallback maitre, bool avecEditeur) : AudioEffectX(mait
         return;
     if (std::strlen(repertoireInstallation) > kLongueurRepertoireMax)
         return;
-    // The preset scan and the load of slot 0 make the effect ready; with no
-    // preset library yet, construction ends here, not ready.
+    scannerPresets();
+    if (nombrePresets > 0)
+        reconstruireListe();
+    if (nombrePresets == 0)
+        return;
+
+    groupeCourant = indexCourant = 0;
+    localiserPreset(0);
+    if (chargerFichierPreset(0) != 0) {
+        // Slot 0 holds no preset: the reset state in the record is what the
+        // window shows, so the engine gets it too.
+        curProgram = -1;
+        setProgram(0);
+    }
+    updateDisplay();
+    pret = 1;
 }
 
 CNorva::~CNorva()

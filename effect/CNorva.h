@@ -6,12 +6,17 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "dsp/engine/CMoteurVocodeur.h"
 #include "effect/CAnneauEchos.h"
 #include "effect/CEtatPreset.h"
 #include "effect/CFileEvenementsMidi.h"
+#include "effect/CGroupePresets.h"
+#include "effect/CInfoPreset.h"
 #include "effect/CNorvaFonctions.h"
 #include "platform/vst/AudioEffectX.h"
 
@@ -69,6 +74,16 @@ public:
     virtual void setChangementExterne(int valeur) { changementExterne = valeur; }
 
     // Services.
+    void setParametre(int index, float valeur) override;
+    void setParametreAutomatise(int index, float valeur) override;
+    float getParametre(int index) override;
+    void etatSouris(int boutons, int tag) override;
+    float getPasMolette() override;
+    float getEtatLed(int tag) override;
+    void clicLed(int tag, float valeur) override;
+    int getNombreCanaux(int sorties) override;
+    void setValeursMatrice(int tag, const float* valeurs, int n) override;
+    void getValeursMatrice(int tag, float* sortie, int n) override;
     int jouerNote(int note, int velocite) override;
     void initSettingsDepuisCourant() override;
     void setValeurDefaut(int index, float valeur) override;
@@ -77,6 +92,36 @@ public:
     void lireOptions() override;
     void lireInitSettings() override;
     void sauverInitSettings() override;
+    int getApparence(int tag) override;
+    int getUtiliseFactory() override { return utiliseFactory; }
+    int getModeTri() override { return modeTri; }
+    int getBanqueCourante() override { return groupeCourant; }
+    int getPresetCourant() override { return indexCourant; }
+    int getNombreBanques() override { return nombreGroupes; }
+    int getNombrePresets(int groupe) override;
+    void getNomPreset(char* etiquette, char* nom, int groupe, int index) override;
+    void getNomBanque(char* sortie, int groupe) override;
+    void setModeTri(int mode) override;
+    void basculerFactory() override;
+    int banqueExiste(const char* nom) override;
+    void setBanque(const char* banque) override;
+    void renommerPreset(const char* nom) override;
+    void chargerPreset(int index) override;
+    void chargerPresetBanque(int groupe, int index) override;
+    void setAuteur(const char* auteur) override;
+    void setProjet(const char* projet) override;
+    int estParametre(int index) override;
+    void debutEdition(int tag) override;
+    void finEdition(int tag) override;
+    void redimensionnerFenetre(int largeur, int hauteur) override;
+    void getNomFabricant(char* sortie) override;
+    int getNombreBandes() override;
+    void lireValeurTexte(int tag, const char* texte) override;
+
+    // One idle tick of the open window, on the interface thread: the bend's
+    // spring return, the value pop-up, the meters, and every 80 ticks the
+    // instance-file check and the channel-dependent controls.
+    void rafraichirInterface();
 
     // The default state and the reset of the state record.
     // Factory values into the default block.
@@ -94,9 +139,9 @@ public:
 
     // Texts of a parameter or GUI-only tag, written into the shared buffer
     // `texte`; valid until the next text is asked for.
-    virtual const char* getNomParametre(int index);
-    virtual const char* getUniteParametre(int index);
-    virtual const char* getTexteParametre(int tag);
+    const char* getNomParametre(int index) override;
+    const char* getUniteParametre(int index) override;
+    const char* getTexteParametre(int tag) override;
 
     // Converters that read the effect's state.
     // The frequency ratio of a -12..+12 semitone control; whole semitones
@@ -133,6 +178,46 @@ public:
     int getNombreEntrees() const { return nombreEntrees; }
 
 protected:
+    // Preset slots 0..103, each an information file and a parameter file.
+    static constexpr int kNombreSlotsPresets = 104;
+    // What the information reader found in a slot.
+    static constexpr int kPresetLu = 0;
+    static constexpr int kPresetAbsent = 1;
+    static constexpr int kPresetSupprime = 2;
+
+    // The preset library.
+    bool cheminPreset(int slot, const char* extension, char* chemin, size_t taille) const;
+    int lireInfoPreset(int slot, CInfoPreset* info);
+    // One key of an information file with its value; 1 at the end of the file.
+    int lireCleInfoPreset(FILE* fichier, CInfoPreset* info);
+    void lireFichierParametres(FILE* fichier);
+    // 0 when the slot's parameters were loaded and applied.
+    int chargerFichierPreset(int slot);
+    void scannerPresets();
+    void reconstruireListe();
+    int trierPresets();
+    int construireGroupes();
+    void localiserPreset(int numero);
+    // The slot of the entry at a group and position, -1 when there is none.
+    int numeroPreset(int groupe, int index) const;
+    void rafraichirSelecteurs();
+    // The position in the working list of a group and index, -1 outside it.
+    int positionListe(int groupe, int index) const;
+    const CInfoPreset* entreeListe(int groupe, int index) const;
+    int numeroCourant() const;
+
+    // The fields of the entry at a group and position; "-" when there is none.
+    void texteBanque(char* sortie, size_t taille, int groupe, int index) const;
+    void texteAuteur(char* sortie, size_t taille, int groupe, int index) const;
+    void texteUsine(char* sortie, size_t taille, int groupe, int index) const;
+    void texteProjet(char* sortie, size_t taille, int groupe, int index) const;
+    void texteDateCreation(char* sortie, size_t taille, int groupe, int index) const;
+    void texteDateModification(char* sortie, size_t taille, int groupe, int index) const;
+
+    // The channel-dependent controls, shown or hidden for the channel counts
+    // last measured.
+    void majCanauxAffiches();
+
     void lireRepertoireInstallation();
     int tirerNumeroInstance();
 
@@ -169,6 +254,9 @@ protected:
     int nombreGroupes = 0;
     int groupeCourant = 0;
     int indexCourant = 0;
+    std::map<int, CInfoPreset> presets;
+    std::vector<CInfoPreset> listePresets;
+    std::map<int, CGroupePresets> groupes;
     char texte[256] = {};
     float niveauxBandes[22] = {};
     std::unique_ptr<CEtatPreset> etat;
@@ -212,5 +300,9 @@ private:
     void regleMacroPlagePitch(float valeur);
 
     // The texts of the current preset's information tags.
-    void texteInfoPreset(int tag, char* sortie, size_t taille) const;
+    void texteInfoPreset(int tag, char* sortie, size_t taille);
+
+    enum class ChampPreset { banque, auteur, usine, projet, dateCreation, dateModification };
+    void texteChampPreset(ChampPreset champ, char* sortie, size_t taille, int groupe,
+                          int index) const;
 };

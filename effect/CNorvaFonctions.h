@@ -1,5 +1,5 @@
-// The effect's own services beyond the common ones: the user defaults and
-// options files, added as they are built.
+// The effect's own services beyond the common ones: the options and user
+// defaults files, the band count and the typed-value hook.
 #pragma once
 
 #include "effect/CFonctionsVST.h"
@@ -12,6 +12,10 @@ public:
     // whole file was written, 0 when it could not be), read back into them.
     virtual int sauverOptions() = 0;
     virtual void lireOptions() = 0;
+    // 20 or 22 bands, by the band layout word.
+    virtual int getNombreBandes() = 0;
+    // A value typed for a tag; takes no effect.
+    virtual void lireValeurTexte(int tag, const char* texte) = 0;
     // The user defaults file: read into the default block, written from it.
     virtual void lireInitSettings() = 0;
     virtual void sauverInitSettings() = 0;

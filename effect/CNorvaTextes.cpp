@@ -43,12 +43,6 @@ void texteTable(char* sortie, size_t taille, float w, const float (&table)[N],
     std::snprintf(sortie, taille, format, static_cast<double>(interpoleTable(w, table, N)));
 }
 
-// Text fields of the preset information are not always terminated.
-void texteChamp(char* sortie, size_t taille, const char* champ, int longueur)
-{
-    std::snprintf(sortie, taille, "%.*s", longueur, champ);
-}
-
 }  // namespace
 
 const char* CNorva::getNomParametre(int index)
@@ -247,36 +241,38 @@ const char* CNorva::getTexteParametre(int tag)
     return s;
 }
 
-void CNorva::texteInfoPreset(int tag, char* sortie, size_t taille) const
+void CNorva::texteInfoPreset(int tag, char* sortie, size_t taille)
 {
-    // The current preset's information as the state record holds it.
-    CInfoPreset info;
-    etat->lireInfo(info);
-    const int nom = CInfoPreset::kTailleNom - 1;
-    const int date = CInfoPreset::kTailleDate - 1;
+    // The selected entry of the working list: its group's label, its name
+    // (marked while the preset is modified) and its fields.
+    char nom[CInfoPreset::kTailleNom];
     switch (tag) {
     case 184:
-    case 186:
-        texteChamp(sortie, taille, info.banque, nom);
+        getNomBanque(nom, groupeCourant);
+        std::snprintf(sortie, taille, "%s", nom);
         break;
     case 185:
-        std::snprintf(sortie, taille, "%.*s%s", nom, info.nom,
+        getNomPreset(nullptr, nom, groupeCourant, indexCourant);
+        std::snprintf(sortie, taille, "%s%s", nom,
                       etat->entier(CEtatPreset::kMotModifie) != 0 ? "*" : "");
         break;
+    case 186:
+        texteBanque(sortie, taille, groupeCourant, indexCourant);
+        break;
     case 187:
-        texteChamp(sortie, taille, info.auteur, nom);
+        texteAuteur(sortie, taille, groupeCourant, indexCourant);
         break;
     case 188:
-        std::snprintf(sortie, taille, "%.2d", static_cast<int>(info.usine));
+        texteUsine(sortie, taille, groupeCourant, indexCourant);
         break;
     case 189:
-        texteChamp(sortie, taille, info.projet, nom);
+        texteProjet(sortie, taille, groupeCourant, indexCourant);
         break;
     case 190:
-        texteChamp(sortie, taille, info.dateCreation, date);
+        texteDateCreation(sortie, taille, groupeCourant, indexCourant);
         break;
     case 191:
-        texteChamp(sortie, taille, info.dateModification, date);
+        texteDateModification(sortie, taille, groupeCourant, indexCourant);
         break;
     default:
         sortie[0] = 0;

@@ -1,5 +1,6 @@
 #include "gui/NorvaEdit.h"
 
+#include "effect/CNorva.h"
 #include "gui/ObservateurEditeur.h"
 
 NorvaEdit::NorvaEdit(AudioEffect* effet) : AEffGUIEditor(effet) {}
@@ -20,7 +21,14 @@ void NorvaEdit::close()
     systemWindow = nullptr;
 }
 
-void NorvaEdit::idle() {}
+void NorvaEdit::idle()
+{
+    // The echoes that the audio thread left for the window reach it here,
+    // on the interface thread. The timed tick of the effect follows once
+    // the window exists.
+    if (CNorva* norva = dynamic_cast<CNorva*>(effect))
+        norva->livrerEchos();
+}
 
 bool NorvaEdit::onWheel(float distance)
 {

@@ -29,3 +29,11 @@ void CMoteurVocodeur::traite(const float*, const float*, float* sortieGauche, fl
 void CMoteurVocodeur::ajouteNote(int, int, int) {}
 
 void CMoteurVocodeur::setPedale(int, int) {}
+
+void CMoteurVocodeur::copieNiveauxBandes(float* sortie, int n, int) const
+{
+    if (!sortie)
+        return;
+    for (int i = 0; i < n && i < 22; ++i)
+        sortie[i] = 0.0f;
+}

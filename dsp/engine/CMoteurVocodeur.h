@@ -27,6 +27,14 @@ public:
     void ajouteNote(int note, int on, int velocite);
     void setPedale(int enfoncee, int canal);
 
+    // What the window's meters and lamps read. The analysis that measures
+    // them arrives with the signal flow; until then they read the engine at
+    // rest: no input peak, no band level, nothing voiced.
+    int getEtatVoise() const { return 0; }
+    float getCreteEntree() const { return 0.0f; }
+    // Fills min(n, 22) band levels of a channel.
+    void copieNiveauxBandes(float* sortie, int n, int canal) const;
+
     static constexpr int kTailleBloc = 44;
 
 private:

@@ -214,27 +214,19 @@ TEST_F(CNorvaTextes, SemitonesInFineMode)
 
 TEST_F(CNorvaTextes, PresetInformationAndVersion)
 {
+    // Without a preset library the working list is empty: whatever the
+    // state record's information says, the selection shows "-".
     CInfoPreset info;
     std::snprintf(info.nom, sizeof info.nom, "Robot Choir");
     std::snprintf(info.banque, sizeof info.banque, "Voices");
-    std::snprintf(info.auteur, sizeof info.auteur, "Quenor");
-    std::snprintf(info.projet, sizeof info.projet, "Test");
-    std::snprintf(info.dateCreation, sizeof info.dateCreation, "01/02/2007");
-    std::snprintf(info.dateModification, sizeof info.dateModification, "-");
     info.usine = 1;
     info.numero = 7;
     etat().ecrireInfo(info);
 
-    EXPECT_STREQ(effet->getTexteParametre(185), "Robot Choir");
+    for (int tag = 184; tag <= 191; ++tag)
+        EXPECT_STREQ(effet->getTexteParametre(tag), "-") << tag;
     etat().setEntier(CEtatPreset::kMotModifie, 1);
-    EXPECT_STREQ(effet->getTexteParametre(185), "Robot Choir*");
-    EXPECT_STREQ(effet->getTexteParametre(184), "Voices");
-    EXPECT_STREQ(effet->getTexteParametre(186), "Voices");
-    EXPECT_STREQ(effet->getTexteParametre(187), "Quenor");
-    EXPECT_STREQ(effet->getTexteParametre(188), "01");
-    EXPECT_STREQ(effet->getTexteParametre(189), "Test");
-    EXPECT_STREQ(effet->getTexteParametre(190), "01/02/2007");
-    EXPECT_STREQ(effet->getTexteParametre(191), "-");
+    EXPECT_STREQ(effet->getTexteParametre(185), "-*");
     EXPECT_STREQ(effet->getTexteParametre(206), "V1.10 (May 31 2007) Generic");
 
     CInfoPreset relu;
@@ -242,11 +234,6 @@ TEST_F(CNorvaTextes, PresetInformationAndVersion)
     EXPECT_STREQ(relu.nom, "Robot Choir");
     EXPECT_EQ(relu.usine, 1);
     EXPECT_EQ(relu.numero, 7);
-
-    // A name that fills its field without a terminator stays within it.
-    std::memset(info.nom, 'N', sizeof info.nom);
-    etat().ecrireInfo(info);
-    EXPECT_EQ(std::string(effet->getTexteParametre(185)), std::string(31, 'N') + "*");
 }
 
 TEST_F(CNorvaTextes, DemiTons)
