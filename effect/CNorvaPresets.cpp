@@ -289,6 +289,9 @@ void CNorva::reconstruireListe()
 int CNorva::trierPresets()
 {
     if (listePresets.empty()) {
+        // No group is left either: a count asked of an old group would send
+        // the menus looking for entries that are gone.
+        groupes.clear();
         nombreGroupes = groupeCourant = indexCourant = -1;
         if (etat) {
             CInfoPreset vide;

@@ -1,0 +1,156 @@
+// A fresh install folder for each test, with preset files put in it by the
+// test, and the effect built over it with its protected parts in reach.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HoteFactice.h"
+#include "ObservateurEnregistreur.h"
+#include "ServicesFactices.h"
+#include "effect/CNorva.h"
+#include "gui/NorvaEdit.h"
+
+class CNorvaBibliotheque : public CNorva {
+public:
+    CNorvaBibliotheque() : CNorva(&HoteFactice::rappel) {}
+
+    using CNorva::chargerFichierPreset;
+    using CNorva::localiserPreset;
+    using CNorva::lireInfoPreset;
+    using CNorva::numeroPreset;
+
+    int presetsTrouves() const { return nombrePresets; }
+    std::vector<int> slotsTrouves() const
+    {
+        std::vector<int> s;
+        for (const auto& p : presets)
+            s.push_back(p.first);
+        return s;
+    }
+    // The slots of the working list in its order.
+    std::vector<int> ordreListe() const
+    {
+        std::vector<int> s;
+        for (const CInfoPreset& i : listePresets)
+            s.push_back(i.numero);
+        return s;
+    }
+
+    void setCanaux(int sorties, int entrees)
+    {
+        nombreSorties = sorties;
+        nombreEntrees = entrees;
+    }
+    int getTagPopUp() const { return tagPopUp; }
+    int getPopUpAffiche() const { return popUpAffiche; }
+    int getModeFin() const { return modeFin; }
+    int getBoutonEnfonce() const { return boutonEnfonce; }
+    void setPopUpActif(int actif) { popUpActif = actif; }
+
+    std::vector<int> morceaux;
+
+protected:
+    void traiterMorceau(const float* entreeGauche, const float* entreeDroite, float* sortieGauche,
+                        float* sortieDroite, int taille) override
+    {
+        morceaux.push_back(taille);
+        CNorva::traiterMorceau(entreeGauche, entreeDroite, sortieGauche, sortieDroite, taille);
+    }
+};
+
+// One preset slot as the test writes it.
+struct PresetEssai {
+    int slot;
+    std::string nom;
+    std::string banque = "Bank";
+    std::string auteur = "Author";
+    std::string projet = "Project";
+    int usine = 0;
+    std::string parametres = "";
+};
+
+class DossierPresets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HoteFactice::courant().reinitialiser();
+        const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+        dossier = std::filesystem::path(::testing::TempDir()) /
+                  ("tarvo-" + std::string(t->test_suite_name()) + "-" + t->name());
+        std::error_code ec;
+        std::filesystem::remove_all(dossier, ec);
+        std::filesystem::create_directories(dossier);
+        services.valeur = dossier.generic_string() + "/";
+    }
+    void TearDown() override
+    {
+        if (effet)
+            effet->getNorvaEdit()->setObservateur(nullptr);
+        effet.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dossier, ec);
+    }
+
+    CNorvaBibliotheque& construire()
+    {
+        effet.reset();
+        effet = std::make_unique<CNorvaBibliotheque>();
+        return *effet;
+    }
+    // Records the editor's updates from now on.
+    ObservateurEnregistreur& observer()
+    {
+        obs.appels.clear();
+        effet->getNorvaEdit()->setObservateur(&obs);
+        return obs;
+    }
+
+    static std::string nomFichier(int slot, const char* extension)
+    {
+        char nom[32];
+        std::snprintf(nom, sizeof nom, "preset%.4d.%s", slot, extension);
+        return nom;
+    }
+    static std::string texteInfo(const PresetEssai& p)
+    {
+        return "!DEBUT_INFORMATION#\n!NOM_PRESET#" + p.nom + "#\n!NOM_BANQUE#" + p.banque +
+               "#\n!NOM_AUTEUR#" + p.auteur + "#\n!NOM_PROJET#" + p.projet +
+               "#\n!DATE_CREATION#01/02/2007#\n!DATE_MODIFICATION#03/04/2007#\n!NUMERO_PRESET#" +
+               std::to_string(p.slot) + "#\n!USINE#" + std::to_string(p.usine) +
+               "#\n!FIN_INFORMATION#\n";
+    }
+    void poser(const PresetEssai& p) const
+    {
+        ecrire(nomFichier(p.slot, "inf"), texteInfo(p));
+        ecrire(nomFichier(p.slot, "prt"), p.parametres);
+    }
+
+    std::string chemin(const std::string& nom) const { return (dossier / nom).string(); }
+    void ecrire(const std::string& nom, const std::string& contenu) const
+    {
+        std::ofstream f(chemin(nom), std::ios::binary | std::ios::trunc);
+        f << contenu;
+    }
+    std::string lire(const std::string& nom) const
+    {
+        std::ifstream f(chemin(nom), std::ios::binary);
+        if (!f)
+            return "<absent>";
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    ServicesFactices services;
+    std::filesystem::path dossier;
+    std::unique_ptr<CNorvaBibliotheque> effet;
+    ObservateurEnregistreur obs;
+};
