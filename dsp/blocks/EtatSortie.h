@@ -57,6 +57,10 @@ public:
         return clearOnce.exchange(0, std::memory_order_acq_rel) != 0;
     }
 
+    // For a producer that also stops while still held (a voice going
+    // inactive): true exactly once after each acquire, whatever the holders.
+    bool prendEffacement() { return clearOnce.exchange(0, std::memory_order_acq_rel) != 0; }
+
 private:
     std::atomic<int> users{0};
     std::atomic<int> active{0};
