@@ -150,6 +150,26 @@ TEST_F(Options, WordsNotNamedKeepTheirValues)
     EXPECT_EQ(options(), (std::vector<float>{1, 1, 1, 1, 0, 0, 2}));
 }
 
+// Reads the pop-up switches the effect keeps beside the option words.
+class CNorvaPopUp : public CNorva {
+public:
+    CNorvaPopUp() : CNorva(&HoteFactice::rappel, false) {}
+    int actif() const { return popUpActif; }
+    int nomActif() const { return nomPopUpActif; }
+};
+
+TEST_F(Options, ReadingSetsTheWordsOnlyNotThePopUpSwitches)
+{
+    CNorvaPopUp e;
+    ecrire("options", "!POP_UP_ACTIVE#0#\n!NOM_POP_UP_ACTIVE#0#\n");
+    e.lireOptions();
+    EXPECT_EQ(e.getParameter(163), 0.0f);
+    EXPECT_EQ(e.getParameter(164), 0.0f);
+    // The pop-up stays as it was until the parameters are next set.
+    EXPECT_EQ(e.actif(), 1);
+    EXPECT_EQ(e.nomActif(), 1);
+}
+
 TEST_F(Options, ValuesAFileMayHold)
 {
     construire();

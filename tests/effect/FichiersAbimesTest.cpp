@@ -112,6 +112,8 @@ TEST_F(FichiersAbimes, EmptyAndGarbageChangeNothing)
 {
     std::vector<std::string> cas = dechets();
     cas.push_back("");
+    // A file deleted the plug-in's way but still there.
+    cas.push_back("!removed#");
     for (size_t k = 0; k < cas.size(); ++k) {
         lireInitSettings(cas[k]);
         verifierDefauts({}, "garbage " + std::to_string(k));
