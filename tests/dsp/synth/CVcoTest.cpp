@@ -163,6 +163,10 @@ TEST(CVco, PitchAcrossTheKeyboard)
                 // Period jitter only ever shortens a cycle.
                 EXPECT_GT(ecart, -0.1);
                 EXPECT_LT(ecart, 12.0);
+                if (note == 69)
+                {
+                    EXPECT_NEAR(ecart, 1.5, 0.6);
+                }
             }
         }
     }
@@ -262,6 +266,33 @@ TEST(CVco, BandLimitedAgainstNaive)
         const double reference = aliasDb(naif, fs, f);
         EXPECT_LT(limite, reference - 25.0) << limite << " vs " << reference;
         EXPECT_LT(limite, -45.0);
+    }
+}
+
+TEST(CVco, OtherRatesUseTheirTables)
+{
+    struct Cas
+    {
+        float fs;
+        int P;
+    };
+    const Cas cas[] = {{48000.0f, 1024}, {96000.0f, 2048}};
+    for (const Cas& c : cas)
+    {
+        SCOPED_TRACE(c.fs);
+        for (Forme forme : {Scie, Impulsion})
+        {
+            Banc b(c.fs);
+            EXPECT_EQ(b.vco.getPointsParEchantillon(), c.P);
+            const float f = 3999.0f * c.fs / 44100.0f;
+            b.joue(forme, f, forme == Scie ? 0.01f : 0.5f);
+            b.rend(10);
+            const std::vector<float> s = b.rend(static_cast<int>(c.fs / bloc));
+            const double T = static_cast<double>(b.vco.getPeriodePoints());
+            const double exacte = c.fs * c.P / T;
+            EXPECT_NEAR(cents(frequenceMesuree(s, c.fs), exacte), 0.0, 0.1);
+            EXPECT_LT(aliasDb(s, c.fs, exacte), -40.0);
+        }
     }
 }
 
