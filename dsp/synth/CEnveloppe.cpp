@@ -111,7 +111,9 @@ void CEnveloppe::setRelachement(float ms)
 
 void CEnveloppe::setMaintien(float niveau)
 {
-    maintien_ = niveau;
+    // A level that is not finite would stay in the envelope for good.
+    if (std::isfinite(niveau))
+        maintien_ = niveau;
 }
 
 void CEnveloppe::connecteDestination(int entree, SortieDescripteur* source)

@@ -174,8 +174,22 @@ void CVco::setFrequenceEchantillonnage(float fs)
     unMoinsPoleDcTriangle_ = 1.0f - poleDcTriangle_;
 }
 
+void CVco::setFrequenceBase(float hz)
+{
+    if (std::isfinite(hz))
+        frequenceBase_ = hz;
+}
+
+void CVco::setLargeur(float largeur)
+{
+    if (std::isfinite(largeur))
+        largeurCible_ = largeur;
+}
+
 void CVco::setDerive(float profondeur, float lissage)
 {
+    if (!std::isfinite(profondeur) || !std::isfinite(lissage))
+        return;
     profondeurDerive_ = profondeur;
     lissageDerive_ = lissage;
 }

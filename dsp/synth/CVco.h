@@ -37,8 +37,9 @@ public:
     // Returns 0, or 1 when memory runs out (nothing stays allocated then).
     int prepare(float fs, int numero, const DescripteurTableSinus* sinus);
     void setFrequenceEchantillonnage(float fs);
-    void setFrequenceBase(float hz) { frequenceBase_ = hz; }
-    void setLargeur(float largeur) { largeurCible_ = largeur; }
+    // Values that are not finite are ignored: they would poison the glides.
+    void setFrequenceBase(float hz);
+    void setLargeur(float largeur);
     void setDerive(float profondeur, float lissage);
     void setActif(int actif) { actif_.store(actif ? 1 : 0, std::memory_order_relaxed); }
     void setFormeOnde(int scie, int impulsion, int triangle, int sinus, int trains);

@@ -323,3 +323,13 @@ TEST(CEnveloppe, LastReleaseWritesZerosOnceAndStops)
     EXPECT_EQ(b.bloc1(), CEnveloppe::Arrete);
     EXPECT_EQ(sortie[0], 0.3f);
 }
+
+TEST(CEnveloppe, SustainThatIsNotFiniteIsIgnored)
+{
+    Banc b;
+    b.env.setMaintien(0.5f);
+    b.env.setMaintien(NAN);
+    b.porte.ecrit(1.0f);
+    b.jusquAuMaintien();
+    EXPECT_NEAR(b.sortie[bloc - 1], 0.5f, 1e-5f);
+}

@@ -505,3 +505,21 @@ TEST(CVco, PortsAndUsers)
     EXPECT_EQ(sortie[0], 0.25f);
     autre.libere();
 }
+
+TEST(CVco, SettingsThatAreNotFiniteAreIgnored)
+{
+    Banc b;
+    b.joue(Scie, 440.0f, 0.3f);
+    b.rend(10);
+    b.vco.setFrequenceBase(NAN);
+    b.vco.setLargeur(INFINITY);
+    b.vco.setDerive(NAN, 0.01f);
+    b.rend(10);
+    b.vco.setFrequenceBase(INFINITY);
+    for (float v : b.rend(20))
+        ASSERT_TRUE(std::isfinite(v));
+    EXPECT_EQ(b.vco.getFrequenceBase(), 440.0f);
+    const double ecart = cents(frequenceMesuree(b.rend(1000), 44100.0), 440.0);
+    EXPECT_GT(ecart, -0.1);
+    EXPECT_LT(ecart, 3.0);
+}
