@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "SourceEssai.h"
@@ -284,4 +287,40 @@ TEST(CLfo, ListsHoldFourConnections)
     EXPECT_NE(b.lfo.connecteDestination(CLfo::entreeFrequence, nullptr, 9), 0);
     EXPECT_EQ(b.lfo.acquiertSource(4), nullptr);
     EXPECT_EQ(b.lfo.acquiertSource(10), nullptr);
+}
+
+TEST(CLfo, ConcurrentConstructionsShareOneSequence)
+{
+    CLfo::reinitialiseGenerateur();
+    constexpr int n = 400;
+    std::vector<double> tires[2];
+    auto construit = [](std::vector<double>* sortie) {
+        for (int i = 0; i < n; ++i)
+        {
+            auto lfo = std::make_unique<CLfo>();
+            sortie->push_back(lfo->getAleatoire());
+        }
+    };
+    std::thread a(construit, &tires[0]);
+    std::thread b(construit, &tires[1]);
+    a.join();
+    b.join();
+    std::vector<double> tous = tires[0];
+    tous.insert(tous.end(), tires[1].begin(), tires[1].end());
+    std::sort(tous.begin(), tous.end());
+    // Each construction took its own step of the map: together they drew
+    // exactly its first 2n values.
+    std::vector<double> suite;
+    double x = 0.2;
+    for (int i = 0; i < 2 * n; ++i)
+    {
+        x = 3.996 * x * (1.0 - x);
+        if (x == 0.0)
+            x = 1e-6;
+        else if (x == 1.0)
+            x = 0.999999;
+        suite.push_back(x);
+    }
+    std::sort(suite.begin(), suite.end());
+    EXPECT_EQ(tous, suite);
 }
