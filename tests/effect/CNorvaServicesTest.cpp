@@ -307,6 +307,25 @@ TEST_F(ServicesEditeur, InstanceFileCheckedEvery80Ticks)
     }
 }
 
+TEST_F(ServicesEditeur, EditorIdleDeliversTheAudioThreadsEchoes)
+{
+    ObservateurEnregistreur& o = observer();
+    VstMidiEvent bend{};
+    bend.type = kVstMidiType;
+    bend.byteSize = sizeof bend;
+    bend.midiData[0] = static_cast<char>(0xE0);
+    bend.midiData[1] = 0;
+    bend.midiData[2] = 0x60;
+    VstEvents liste{};
+    liste.numEvents = 1;
+    liste.events[0] = reinterpret_cast<VstEvent*>(&bend);
+    effet->processEvents(&liste);
+    EXPECT_TRUE(o.appels.empty());
+    effet->getNorvaEdit()->idle();
+    EXPECT_EQ(o.appels, (std::vector<std::string>{"valeur 98 0.75"}));
+    EXPECT_EQ(effet->getEchosEnAttente(), 0u);
+}
+
 TEST_F(ServicesEditeur, ChannelDependentControls)
 {
     struct Cas {
