@@ -16,8 +16,16 @@ constexpr float fs = 44100.0f;
 constexpr int bloc = 44;
 constexpr double dureeBloc = bloc / 44100.0;
 
+// The spread of an LFO comes from the shared generator: the same one
+// whatever ran before.
+struct RemiseGenerateur
+{
+    RemiseGenerateur() { CLfo::reinitialiseGenerateur(); }
+};
+
 struct Banc
 {
+    RemiseGenerateur remise;
     CTableSinus sinus;
     CLfo lfo;
     const float* sorties[10] = {};

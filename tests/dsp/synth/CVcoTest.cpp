@@ -30,6 +30,9 @@ struct Banc
 
     explicit Banc(float taux = 44100.0f, int numero = 1) : fs(taux)
     {
+        // Start phases come from the shared drift generator: the same ones
+        // whatever ran before.
+        CVco::reinitialiseGenerateurDerive();
         sinus.acquiert();
         EXPECT_EQ(vco.prepare(taux, numero, CTableSinus::getDescripteur()), 0);
         sortie = vco.acquiertSource(CVco::sortieAudio)->fdata;
@@ -320,8 +323,9 @@ TEST(CVco, SwitchingWaveformsOnASoundingOscillatorKeepsThePitch)
         b.joue(c.avant, 440.0f, 0.3f);
         b.rend(50);
         b.vco.setFormeOnde(c.apres == Scie, c.apres == Impulsion, c.apres == Triangle, c.apres == Sinus, 0);
-        // Past the 50 ms level glide, one second of the new wave.
-        b.rend(60);
+        // Past the level glide (50 ms time constant), one second of the new
+        // wave.
+        b.rend(300);
         const double ecart = cents(frequenceMesuree(b.rend(1000), 44100.0), 440.0);
         EXPECT_GT(ecart, -0.1);
         EXPECT_LT(ecart, 3.0);
