@@ -44,16 +44,15 @@ void copierChamp(char (&champ)[N], const char* source)
 }
 
 // The fields are always terminated once read, but a copy that came through
-// the state record is bounded here all the same.
-template <size_t N>
-int comparerChamps(const char (&a)[N], const char (&b)[N])
+// the state record is bounded here all the same. Bytes compare as unsigned.
+int comparerNoms(const char* a, const char* b)
 {
-    return std::strncmp(a, b, N);
+    return std::strncmp(a, b, CInfoPreset::kTailleNom);
 }
 
 // The key of an entry in a sort mode: what the groups are made of, and in
 // mode 3 the name.
-const char (&cleTri(const CInfoPreset& info, int mode))[CInfoPreset::kTailleNom]
+const char* cleTri(const CInfoPreset& info, int mode)
 {
     switch (mode) {
     case kModeBanque:
@@ -310,10 +309,10 @@ int CNorva::trierPresets()
     const int mode = modeTri;
     std::stable_sort(listePresets.begin(), listePresets.end(),
                      [mode](const CInfoPreset& a, const CInfoPreset& b) {
-                         const int c = comparerChamps(cleTri(a, mode), cleTri(b, mode));
+                         const int c = comparerNoms(cleTri(a, mode), cleTri(b, mode));
                          if (c != 0 || mode == kModeNom)
                              return c < 0;
-                         return comparerChamps(a.nom, b.nom) < 0;
+                         return comparerNoms(a.nom, b.nom) < 0;
                      });
     nombreGroupes = construireGroupes();
     return nombreGroupes;
@@ -329,7 +328,7 @@ int CNorva::construireGroupes()
     int g = -1;
     const int n = static_cast<int>(listePresets.size());
     for (int i = 0; i < n; ++i) {
-        if (i == 0 || comparerChamps(cleTri(listePresets[i], modeTri),
+        if (i == 0 || comparerNoms(cleTri(listePresets[i], modeTri),
                                      cleTri(listePresets[i - 1], modeTri)) != 0) {
             ++g;
             groupes[g].premier = i;
