@@ -38,7 +38,10 @@ protected:
     void SetUp() override
     {
         HoteFactice::courant().reinitialiser();
-        dossier = ::testing::TempDir() + "tarvo-install/";
+        // One folder per test: CTest runs the tests side by side, and every
+        // construction removes the instance file of its folder.
+        dossier = ::testing::TempDir() + "tarvo-install-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
         std::remove((dossier + "Modif").c_str());
 #if defined(_WIN32)
         std::string commande = "mkdir \"" + dossier + "\" 2>nul";
