@@ -1,5 +1,7 @@
 #include "dsp/synth/CVoix.h"
 
+#include <cmath>
+
 #include "dsp/blocks/ListeEntrees.h"
 #include "dsp/synth/CGenerateurLogistique.h"
 
@@ -132,8 +134,10 @@ void CVoix::metAJourActivite()
             ++n;
     }
     enveloppesActives_ = n;
-    if (!force_.load(std::memory_order_relaxed))
-        setActive(n > 0 ? 1 : 0);
+    // A forced voice is already on; switching it on again costs nothing and
+    // heals a force that arrived from another thread while this block was
+    // switching the voice off.
+    setActive(force_.load(std::memory_order_relaxed) ? 1 : (n > 0 ? 1 : 0));
 }
 
 void CVoix::traite()
@@ -346,7 +350,8 @@ void CVoix::setGammeVco(int vco, int gamme)
 
 void CVoix::setAccordVco(int vco, float accord)
 {
-    if (!indiceValide(vco, nombreVco))
+    // A tune that is not a number would stay in every later range change.
+    if (!indiceValide(vco, nombreVco) || !std::isfinite(accord))
         return;
     accord_[vco] = accord;
     calculeFrequenceVco(vco);

@@ -585,6 +585,12 @@ TEST(CVoix, RangeAndTuneSetTheBaseFrequency)
     v.setAccordVco(0, 1.0f);
     EXPECT_NEAR(v.getFrequenceVco(0), 65.405, 1e-3);
     EXPECT_NEAR(v.getFrequenceVco(1), 523.24, 1e-3);
+    // A tune that is not a number is ignored.
+    v.setAccordVco(0, NAN);
+    v.setAccordVco(0, INFINITY);
+    EXPECT_FLOAT_EQ(v.getAccordVco(0), 1.0f);
+    v.setGammeVco(0, 2);
+    EXPECT_NEAR(v.getFrequenceVco(0), 130.81, 1e-3);
     // Indices out of range change nothing.
     v.setGammeVco(2, 0);
     v.setAccordVco(-1, 0.0f);
