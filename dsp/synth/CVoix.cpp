@@ -30,9 +30,8 @@ void CVoix::reinitialiseGenerateurDesaccord()
     generateurDesaccordVoix.reinitialise();
 }
 
-int CVoix::prepare(float fs, int indexVoix, const DescripteurTableSinus* sinus)
+int CVoix::prepare(float fs, int, const DescripteurTableSinus* sinus)
 {
-    indexVoix_ = indexVoix;
     int echec = 0;
     for (int i = 0; i < nombreVco; ++i)
     {

@@ -78,8 +78,8 @@ public:
     CVoix& operator=(const CVoix&) = delete;
 
     // Prepares every module and draws this voice's detune from the
-    // process-wide voice map. Returns 0, or 1 when a module could not get
-    // its buffers.
+    // process-wide voice map; the voice's index changes nothing in it.
+    // Returns 0, or 1 when a module could not get its buffers.
     int prepare(float fs, int indexVoix, const DescripteurTableSinus* sinus);
     void setFrequenceEchantillonnage(float fs);
     int getTailleBloc() const;
@@ -167,6 +167,5 @@ private:
     float frequenceVco_[nombreVco] = {0.0f, 0.0f};
     float facteurDesaccord_ = 1.0f;
     float reference_ = frequenceReference;
-    int indexVoix_ = 0;
     int bloc_ = 44;
 };
