@@ -1,39 +1,1736 @@
 #include "dsp/engine/CMoteurVocodeur.h"
 
+#include <cmath>
 #include <cstring>
+#include <new>
 
-int CMoteurVocodeur::prepare(float frequenceEchantillonnage)
+namespace
 {
-    frequence = frequenceEchantillonnage;
+constexpr float kSeuilSilence = 1e-7f;
+constexpr float kPlancher = 1e-37f;
+constexpr double kPlancherCarre = 1e-38;
+
+// Centres of bands 1 to 20; bands 0 and 21 are the edge filters.
+constexpr float kCentresBandes[CMoteurVocodeur::kNombreBandes] = {
+    0.0f,    205.0f,  249.0f,  303.0f,  367.0f,  444.0f,  539.0f,  653.0f,
+    791.0f,  958.0f,  1161.0f, 1406.0f, 1703.0f, 2064.0f, 2500.0f, 3030.0f,
+    3670.0f, 4447.0f, 5388.0f, 6519.0f, 7880.0f, 0.0f};
+
+// Noise colour makeup in dB, from white (0) to the darkest colour (1).
+constexpr float kCompensationCouleur[17] = {11.9f, 8.3f,  6.9f,  5.3f,  4.5f,   3.4f,
+                                            -0.8f, -2.1f, 0.0f,  -2.0f, -4.1f,  -6.1f,
+                                            -9.4f, -12.8f, -14.8f, -21.0f, -30.0f};
+
+float coefParEchantillon(float ms, float echantillonsParMs)
+{
+    return static_cast<float>(1.0 - std::exp(-1.0 / (static_cast<double>(ms) * echantillonsParMs)));
+}
+
+float plancher(float x)
+{
+    return std::fabs(x) < kPlancher ? 0.0f : x;
+}
+
+float fini(float x)
+{
+    return std::isfinite(x) ? x : 0.0f;
+}
+
+float* alloue(int n)
+{
+    float* p = new (std::nothrow) float[static_cast<size_t>(n)];
+    if (p)
+        std::memset(p, 0, sizeof(float) * static_cast<size_t>(n));
+    return p;
+}
+
+void libereTampon(float*& p)
+{
+    delete[] p;
+    p = nullptr;
+}
+
+void copie(float* dst, const float* src, int n)
+{
+    if (dst != src && n > 0)
+        std::memmove(dst, src, sizeof(float) * static_cast<size_t>(n));
+}
+
+void zero(float* dst, int n)
+{
+    if (n > 0)
+        std::memset(dst, 0, sizeof(float) * static_cast<size_t>(n));
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Note ring
+
+AnneauNotes::AnneauNotes()
+{
+    vide();
+}
+
+void AnneauNotes::vide()
+{
+    for (uint32_t i = 0; i < static_cast<uint32_t>(taille); ++i)
+    {
+        entrees[i].note = -1;
+        entrees[i].velocite = 0;
+        entrees[i].sequence.store(i, std::memory_order_relaxed);
+    }
+    indexLecture.store(0, std::memory_order_relaxed);
+    toutesNotesOff.store(0, std::memory_order_relaxed);
+    indexEcriture.store(0, std::memory_order_release);
+}
+
+bool AnneauNotes::ecrit(int code, int velocite)
+{
+    const bool noteOff = code < 0;
+    // While an all-notes-off waits, every note-off is already covered by it
+    // and a note-on would be silenced by it anyway.
+    if (toutesNotesOff.load(std::memory_order_acquire) != 0)
+        return false;
+    uint32_t position = indexEcriture.load(std::memory_order_relaxed);
+    for (;;)
+    {
+        Entree& e = entrees[position % taille];
+        const uint32_t seq = e.sequence.load(std::memory_order_acquire);
+        const int32_t ecart = static_cast<int32_t>(seq - position);
+        if (ecart == 0)
+        {
+            if (indexEcriture.compare_exchange_weak(position, position + 1,
+                                                    std::memory_order_relaxed))
+            {
+                e.note = code;
+                e.velocite = velocite;
+                e.sequence.store(position + 1, std::memory_order_release);
+                return true;
+            }
+        }
+        else if (ecart < 0)
+        {
+            // Full: the reader has not reached this entry yet.
+            if (noteOff)
+                toutesNotesOff.store(1, std::memory_order_release);
+            return false;
+        }
+        else
+        {
+            position = indexEcriture.load(std::memory_order_relaxed);
+        }
+    }
+}
+
+bool AnneauNotes::lit(Evenement& ev)
+{
+    const uint32_t position = indexLecture.load(std::memory_order_relaxed);
+    Entree& e = entrees[position % taille];
+    const uint32_t seq = e.sequence.load(std::memory_order_acquire);
+    if (seq != position + 1)
+        return false;
+    ev.note = e.note;
+    ev.velocite = e.velocite;
+    e.sequence.store(position + static_cast<uint32_t>(taille), std::memory_order_release);
+    indexLecture.store(position + 1, std::memory_order_relaxed);
+    return true;
+}
+
+bool AnneauNotes::prendToutesNotesOff()
+{
+    return toutesNotesOff.exchange(0, std::memory_order_acq_rel) != 0;
+}
+
+bool AnneauNotes::enAttente() const
+{
+    if (toutesNotesOff.load(std::memory_order_acquire) != 0)
+        return true;
+    const uint32_t position = indexLecture.load(std::memory_order_relaxed);
+    return entrees[position % taille].sequence.load(std::memory_order_acquire) == position + 1;
+}
+
+// ---------------------------------------------------------------------------
+// Construction, preparation, rate, reset, free
+
+CMoteurVocodeur::CMoteurVocodeur()
+{
+    tableSinus.acquiert();
+    for (auto& canal : niveauxPublies)
+        for (auto& n : canal)
+            n.store(0.0f, std::memory_order_relaxed);
+    for (int i = 0; i < kNombreBandes; ++i)
+    {
+        bandeSource[i] = i;
+        matrice[i][i] = 1;
+    }
+    calculeCoefsGlissement();
+}
+
+CMoteurVocodeur::~CMoteurVocodeur()
+{
+    tableSinus.relache();
+}
+
+float CMoteurVocodeur::lineaire(float dB)
+{
+    if (!(dB >= -90.0f))
+        return 0.0f;
+    return static_cast<float>(std::pow(10.0, static_cast<double>(dB) / 20.0));
+}
+
+void CMoteurVocodeur::calculeCoefsGlissement()
+{
+    const int n = nombreBandes;
+    for (int i = 0; i < n; ++i)
+    {
+        float t = glissement + ponderationGlissement * static_cast<float>(n - 1 - i) /
+                                   static_cast<float>(n - 1);
+        if (!(t > 0.0f))
+            t = 0.00001f;
+        coefGlissement[i] = coefParEchantillon(t, echantillonsParMs);
+    }
+}
+
+void CMoteurVocodeur::concoitDetecteur()
+{
+    CFiltre* filtres[4] = {&filtreHaut, &filtreBas, &filtreHaut2, &filtreBas2};
+    const int nombre = secondsEtages ? 4 : 2;
+    for (int k = 0; k < nombre; ++k)
+    {
+        filtres[k]->setConceptionActive(1);
+        filtres[k]->setCorrection(0);
+        filtres[k]->setActif(1);
+        filtres[k]->setParametres(frequenceSeparation, 0.0f, 0.707f);
+    }
+}
+
+int CMoteurVocodeur::prepare(float fs)
+{
+    if (pret || tamponTravail)
+        libere();
+    if (!(fs >= 1.0f) || !std::isfinite(fs))
+        fs = 44100.0f;
+
+    // 1. Rate, smoothing, freeze, followers, notes.
+    frequenceEchantillonnage = fs;
+    echantillonsParMs = fs / 1000.0f;
+    tempsLissage = 20.0f;
+    coefLissage = coefParEchantillon(tempsLissage, echantillonsParMs);
+    coefAttaqueSuivi = coefParEchantillon(1.0f, echantillonsParMs);
+    gelAnalyse = gelFiltres = gelPitch = gelVoisement = gelManuel = 0;
+    sourceGel1 = sourceGel2 = -1;
+    entreeGel1 = entreeGel2 = nullptr;
+    glissement = 0.3f;
+    ponderationGlissement = 0.0f;
+    modeSuivi = 11;
+    anneauNotes.vide();
+
+    const DescripteurTableSinus* sinus = CTableSinus::getDescripteur();
+    int echec = 0;
+
+    // 2, 3. The block length and the voice manager.
+    tailleBloc = kTailleBloc;
+    const int N = tailleBloc;
+    gestionVoix.prepare(fs, N, nullptr, nullptr);
+
+    // 4. Shifter, tracker, noise and its colour.
+    decaleur.prepare(fs, sinus, N);
+    echec |= extracteurPitch.prepare(fs, N);
+    for (int c = 0; c < kNombreCanaux; ++c)
+        echec |= bruit[c].prepare(fs, N);
+    for (int c = 0; c < kNombreCanaux; ++c)
+    {
+        echec |= couleurBruit[c].prepare(fs, N);
+        couleurBruit[c].setVoixActive(1);
+        couleurBruit[c].setFiltre(1000.0f, 0.3f, 0.0f, 1);
+    }
+
+    // 5. Detector.
+    echec |= filtreHaut.prepare(fs, N);
+    echec |= filtreBas.prepare(fs, N);
+    echec |= filtreHaut2.prepare(fs, N);
+    echec |= filtreBas2.prepare(fs, N);
+    tamponDetecteur = alloue(N);
+    tamponBas = alloue(N);
+    frequenceSeparation = 1000.0f;
+    secondsEtages = 0;
+    filtreHaut.setType(TypeFiltre::PasseHaut4);
+    filtreHaut2.setType(TypeFiltre::PasseHaut4);
+    filtreBas.setType(TypeFiltre::PasseBas2);
+    filtreBas2.setType(TypeFiltre::PasseBas2);
+    secondsEtages = 1;
+    concoitDetecteur();
+    secondsEtages = 0;
+
+    // 6, 7.
+    reinitialiseEtat();
+    tamponVoise = alloue(N);
+    tamponNonVoise = alloue(N);
+    portVoise = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParEchantillon,
+                                  tamponVoise, nullptr, 1.0f, 1.0f};
+    portNonVoise = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParEchantillon,
+                                     tamponNonVoise, nullptr, 1.0f, 1.0f};
+
+    // 8, 9. Bands.
+    qDebut = 4.0f;
+    qPente = 0.0f;
+    frequenceHaute = 10000.0f;
+    nombreBandes = kNombreBandes;
+    codeQualite = 5;
+    frequenceBasse = 100.0f;
+    for (int i = 0; i < kNombreBandes; ++i)
+    {
+        echec |= bancAnalyse[0][i].prepare(fs, N);
+        echec |= bancAnalyse[1][i].prepare(fs, N);
+        niveauBande[i] = gainBandeCible[i] = gainBande[0][i] = gainBande[1][i] = 0.0f;
+        bandeActive[0][i] = bandeActive[1][i] = 0;
+        echec |= bancSynthese[0][i].prepare(fs, N);
+        echec |= bancSynthese[1][i].prepare(fs, N);
+        for (int c = 0; c < kNombreCanaux; ++c)
+        {
+            tamponBande[c][i] = alloue(N);
+            suivi[c].enveloppe[i] = alloue(N);
+            suivi[c].niveau[i] = 0.0f;
+            if (!tamponBande[c][i] || !suivi[c].enveloppe[i])
+                echec = 1;
+        }
+        bandeSource[i] = i;
+        for (int j = 0; j < kNombreBandes; ++j)
+            matrice[i][j] = (i == j) ? 1 : 0;
+    }
+    calculeCoefsGlissement();
+
+    // 10. Buffers.
+    tamponTravail = alloue(N);
+    for (int c = 0; c < kNombreCanaux; ++c)
+    {
+        fileExcitation[c] = alloue(3 * N);
+        lectureExcitation[c] = fileExcitation[c];
+        historique[c] = alloue(4 * N);
+        sortieVocodeur[c] = alloue(N);
+        sortieParole[c] = alloue(N);
+        if (!fileExcitation[c] || !historique[c] || !sortieVocodeur[c] || !sortieParole[c])
+            echec = 1;
+    }
+    if (!tamponTravail || !tamponDetecteur || !tamponBas || !tamponVoise || !tamponNonVoise)
+        echec = 1;
+    if (echec)
+    {
+        libere();
+        return 1;
+    }
+    remplissageFile = positionFile = 0;
+    ecritureHistorique = 0;
+    tailleHistorique = 4 * N;
+    remplissageHistorique = 0;
+    portHistorique = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParEchantillon,
+                                       historique[0] + N, nullptr, 1.0f, 1.0f};
+    etatHistorique.reinitialise();
+
+    // 11. Default wiring of what the engine owns itself: the noise into
+    // its colour module, the gated input and the voiced envelope into the
+    // tracker, and the global gate for the keyboard follow. Each link is
+    // made once per voice and channel, as the voices' own links are.
+    for (int v = 0; v < kNombreVoix; ++v)
+        for (int c = 0; c < kNombreCanaux; ++c)
+        {
+            SortieDescripteur* d = acquiertSource(42, v, c);
+            connecteDestination(40, 42, d, v, c);
+            setQuantiteModulation(40, 42, 0, 1.0f, 0, 0, v, c);
+            d = acquiertSource(38, v, c);
+            connecteDestination(21, 38, d, v, c);
+            setQuantiteModulation(21, 38, 0, 1.0f, 0, 0, v, c);
+            d = acquiertSource(26, v, c);
+            connecteDestination(22, 26, d, v, c);
+            setQuantiteModulation(22, 26, 0, 1.0f, 0, 0, v, c);
+        }
+    connecteDestination(39, 24, acquiertSource(24, 0, 0), 0, 0);
+    // The coloured noise of each channel is the carrier.
+    for (int c = 0; c < kNombreCanaux; ++c)
+        porteurBruit[c] = acquiertSource(45, 0, c);
+
+    // 12. Voice manager: every voice belongs to part 0.
+    for (int v = 0; v < kNombreVoix; ++v)
+        gestionVoix.ajouteVoix(0, v);
+    gestionVoix.setCanalEtTessiture(0, 1, 127, -1);
+    gestionVoix.setPolyphonie(0, 0, 1);
+    bourdon = 0;
+
+    // 15. The tracker runs.
+    extracteurPitch.setActif(1);
+
+    // 16. Detector state.
+    enveloppeVoisee = enveloppeNonVoisee = 0.0f;
+    seuilVoisement = seuilDevoisement = 1.0f;
+    seuilAbsolu = 0.1f;
+    etatVoise = etatVoiseApplique = 0;
+    moniteur = 0;
+    niveauEntree = niveauBas = niveauHaut = crete = 0.0f;
+
+    // 17.
+    etatCorrecteurEntree[0] = etatCorrecteurEntree[1] = 0.0f;
+    etatCorrecteurSortie[0] = etatCorrecteurSortie[1] = 0.0f;
+
+    // 18. Routing memory.
+    sourceDecalage = -1;
+    analyseStereo = syntheseStereo = 0;
+    placementDecalage = -1;
+
+    // 19. Makeup and the band designs.
+    compensationDb = 0.0f;
+    compensation = compensationCible = 1.0f;
+    setQualite(codeQualite, qDebut, qPente, compensationDb);
+
+    publieMesures();
+    pret = 1;
+    setFrequenceEchantillonnage(fs);
     return 0;
 }
 
-void CMoteurVocodeur::setFrequenceEchantillonnage(float frequenceEchantillonnage)
+void CMoteurVocodeur::setFrequenceEchantillonnage(float fs)
 {
-    frequence = frequenceEchantillonnage;
-}
-
-void CMoteurVocodeur::libere() {}
-
-void CMoteurVocodeur::traite(const float*, const float*, float* sortieGauche, float* sortieDroite,
-                             int taille, int, int)
-{
-    if (taille <= 0)
+    if (!(fs >= 1.0f) || !std::isfinite(fs))
         return;
-    if (sortieGauche)
-        std::memset(sortieGauche, 0, sizeof(float) * static_cast<size_t>(taille));
-    if (sortieDroite)
-        std::memset(sortieDroite, 0, sizeof(float) * static_cast<size_t>(taille));
+    const int N = tailleBloc;
+    frequenceEchantillonnage = fs;
+    echantillonsParMs = fs / 1000.0f;
+    poleCorrecteur = static_cast<float>(std::pow(10.0, -160.0 / fs));
+    complementPole = 1.0f - poleCorrecteur;
+    coefGainSortie = static_cast<float>(1.0 - std::exp(-N / (3.0 * echantillonsParMs)));
+    coefLissage = coefParEchantillon(tempsLissage, echantillonsParMs);
+    coefAttaqueSuivi = coefParEchantillon(1.0f, echantillonsParMs);
+    coefDescente = coefParEchantillon(tempsDescente, echantillonsParMs);
+    coefMontee = coefParEchantillon(tempsMontee, echantillonsParMs);
+    coefRms = coefParEchantillon(3.0f, echantillonsParMs);
+    coefCrete = static_cast<float>(1.0 - std::exp(-N / (200.0 * echantillonsParMs)));
+    coefRelachementPorte = coefParEchantillon(tempsRelachementPorte, echantillonsParMs);
+    coefAttaquePorte = coefParEchantillon(tempsAttaquePorte, echantillonsParMs);
+    calculeCoefsGlissement();
+
+    for (int i = 0; i < kNombreBandes; ++i)
+        bancAnalyse[0][i].setFrequenceEchantillonnage(fs);
+    for (int i = 0; i < kNombreBandes; ++i)
+        bancAnalyse[1][i].setFrequenceEchantillonnage(fs);
+    for (int i = 0; i < kNombreBandes; ++i)
+        bancSynthese[0][i].setFrequenceEchantillonnage(fs);
+    for (int i = 0; i < kNombreBandes; ++i)
+        bancSynthese[1][i].setFrequenceEchantillonnage(fs);
+    gestionVoix.setFrequenceEchantillonnage(fs);
+    filtreHaut.setFrequenceEchantillonnage(fs);
+    filtreBas.setFrequenceEchantillonnage(fs);
+    filtreHaut2.setFrequenceEchantillonnage(fs);
+    filtreBas2.setFrequenceEchantillonnage(fs);
+    // Everything else that keeps time follows the rate too.
+    decaleur.setFrequenceEchantillonnage(fs);
+    extracteurPitch.setFrequenceEchantillonnage(fs);
+    for (int c = 0; c < kNombreCanaux; ++c)
+    {
+        bruit[c].setFrequenceEchantillonnage(fs);
+        couleurBruit[c].setFrequenceEchantillonnage(fs);
+    }
 }
 
-void CMoteurVocodeur::ajouteNote(int, int, int) {}
+void CMoteurVocodeur::reinitialiseEtat()
+{
+    gainSortie = gainSortieCible = 1.0f;
+    contourne.store(0, std::memory_order_relaxed);
+    silence = blocsSilencieux = 0;
+    gainEntree = gainEntreeCible = gainEntreeBloc = 0.0f;
+    seuilFermeture = seuilOuverture = 0.0f;
+    tempsAttaquePorte = tempsRelachementPorte = 1.0f;
+    coefAttaquePorte = coefRelachementPorte = coefPorte = 1.0f;
+    porteOuverte = 0;
+    gainPorte = 0.0f;
+    gainParole = gainParoleCible = 0.0f;
+    gainExcitation = gainExcitationCible = 0.0f;
+    gainVocodeur = gainVocodeurCible = 0.0f;
+    croisementGauche = croisementGaucheCible = 0.0f;
+    croisementDroit = croisementDroitCible = 1.0f;
+}
 
-void CMoteurVocodeur::setPedale(int, int) {}
+void CMoteurVocodeur::libere()
+{
+    pret = 0;
+    for (int i = 0; i < kNombreBandes; ++i)
+    {
+        bancAnalyse[0][i].libere();
+        bancAnalyse[1][i].libere();
+        bancSynthese[0][i].libere();
+        bancSynthese[1][i].libere();
+        for (int c = 0; c < kNombreCanaux; ++c)
+        {
+            libereTampon(tamponBande[c][i]);
+            libereTampon(suivi[c].enveloppe[i]);
+        }
+    }
+    libereTampon(tamponVoise);
+    libereTampon(tamponNonVoise);
+    portVoise.fdata = portNonVoise.fdata = nullptr;
+    for (int c = 0; c < kNombreCanaux; ++c)
+    {
+        libereTampon(fileExcitation[c]);
+        lectureExcitation[c] = nullptr;
+        libereTampon(sortieVocodeur[c]);
+        libereTampon(sortieParole[c]);
+        libereTampon(historique[c]);
+        porteurBruit[c] = nullptr;
+    }
+    portHistorique.fdata = nullptr;
+    libereTampon(tamponTravail);
+    libereTampon(tamponDetecteur);
+    libereTampon(tamponBas);
+    gestionVoix.libere();
+    extracteurPitch.libere();
+    for (int c = 0; c < kNombreCanaux; ++c)
+    {
+        bruit[c].libere();
+        couleurBruit[c].libere();
+    }
+    filtreHaut.libere();
+    filtreBas.libere();
+    filtreHaut2.libere();
+    filtreBas2.libere();
+    entreeClavier = entreeGel1 = entreeGel2 = nullptr;
+}
 
-void CMoteurVocodeur::copieNiveauxBandes(float* sortie, int n, int) const
+// ---------------------------------------------------------------------------
+// Routing by endpoint number
+
+SortieDescripteur* CMoteurVocodeur::acquiertSource(int source, int voix, int canal)
+{
+    const int c = canal == 0 ? 0 : 1;
+    switch (source)
+    {
+    case 7: case 8: case 9: case 10:
+        return gestionVoix.partie(0).acquiertSource(source - 7);
+    case 11: case 12: case 13: case 14:
+        return gestionVoix.partie(1).acquiertSource(source - 11);
+    case 15: return gestionVoix.acquiertSource(SortieGestion::Valeur, 0, voix);
+    case 16: return gestionVoix.acquiertSource(SortieGestion::Declenchement, 0, voix);
+    case 17: return gestionVoix.acquiertSource(SortieGestion::Porte, 0, voix);
+    case 18: return gestionVoix.acquiertSource(SortieGestion::Velocite, 0, voix);
+    case 19: return gestionVoix.acquiertSource(SortieGestion::Hauteur, 0, voix);
+    case 23: return gestionVoix.acquiertSource(SortieGestion::DeclenchementGlobal, 0, voix);
+    case 24: return gestionVoix.acquiertSource(SortieGestion::PorteGlobale, 0, voix);
+    case 25: return extracteurPitch.acquiertSource();
+    case 26: return &portVoise;
+    case 27: return &portNonVoise;
+    case 38:
+        etatHistorique.acquiert();
+        return &portHistorique;
+    case 42: return bruit[c].acquiertSource(CGenerateurBruit::sortieBlancBis);
+    case 43: return bruit[c].acquiertSource(CGenerateurBruit::sortieBlanc);
+    case 44: return bruit[c].acquiertSource(CGenerateurBruit::sortieRose);
+    case 45: return couleurBruit[c].acquiertSource();
+    default:
+        // The voices' own sources; no voice is built into this engine yet.
+        return nullptr;
+    }
+}
+
+void CMoteurVocodeur::relacheSource(int source, int voix, int canal)
+{
+    const int c = canal == 0 ? 0 : 1;
+    switch (source)
+    {
+    case 7: case 8: case 9: case 10:
+        gestionVoix.partie(0).relacheSource(source - 7);
+        break;
+    case 11: case 12: case 13: case 14:
+        gestionVoix.partie(1).relacheSource(source - 11);
+        break;
+    case 15: gestionVoix.relacheSource(SortieGestion::Valeur, voix); break;
+    case 16: gestionVoix.relacheSource(SortieGestion::Declenchement, voix); break;
+    case 17: gestionVoix.relacheSource(SortieGestion::Porte, voix); break;
+    case 18: gestionVoix.relacheSource(SortieGestion::Velocite, voix); break;
+    case 19: gestionVoix.relacheSource(SortieGestion::Hauteur, voix); break;
+    case 23: gestionVoix.relacheSource(SortieGestion::DeclenchementGlobal, voix); break;
+    case 24: gestionVoix.relacheSource(SortieGestion::PorteGlobale, voix); break;
+    case 25: extracteurPitch.relacheSource(); break;
+    case 26:
+    case 27:
+        break;
+    case 38: etatHistorique.relache(); break;
+    case 42: bruit[c].relacheSource(CGenerateurBruit::sortieBlancBis); break;
+    case 43: bruit[c].relacheSource(CGenerateurBruit::sortieBlanc); break;
+    case 44: bruit[c].relacheSource(CGenerateurBruit::sortieRose); break;
+    case 45: couleurBruit[c].relacheSource(); break;
+    default:
+        break;
+    }
+}
+
+void CMoteurVocodeur::connecteDestination(int destination, int source,
+                                          SortieDescripteur* descripteur, int voix, int canal)
+{
+    (void)voix;
+    const int c = canal == 0 ? 0 : 1;
+    switch (destination)
+    {
+    case 18: bruit[c].connecteDestination(CGenerateurBruit::entreeCouleur, descripteur, source); break;
+    case 21: extracteurPitch.connecteDestination(CExtracteurPitch::entreeSignal, descripteur, source); break;
+    case 22: extracteurPitch.connecteDestination(CExtracteurPitch::entreePorte, descripteur, source); break;
+    case 23: decaleur.connecteDestination(CDecaleurFrequence::entreePitch, descripteur, source); break;
+    case 37: entreeGel1 = descripteur; break;
+    case 38: entreeGel2 = descripteur; break;
+    case 39: entreeClavier = descripteur; break;
+    case 40: couleurBruit[c].connecteDestination(0, descripteur, source); break;
+    default:
+        break;
+    }
+}
+
+void CMoteurVocodeur::deconnecteDestination(int destination, int source, int voix, int canal)
+{
+    (void)voix;
+    const int c = canal == 0 ? 0 : 1;
+    switch (destination)
+    {
+    case 18: bruit[c].deconnecteDestination(CGenerateurBruit::entreeCouleur, source); break;
+    case 21: extracteurPitch.deconnecteDestination(CExtracteurPitch::entreeSignal, source); break;
+    case 22: extracteurPitch.deconnecteDestination(CExtracteurPitch::entreePorte, source); break;
+    case 23: decaleur.deconnecteDestination(CDecaleurFrequence::entreePitch, source); break;
+    case 37: entreeGel1 = nullptr; break;
+    case 38: entreeGel2 = nullptr; break;
+    case 39: entreeClavier = nullptr; break;
+    case 40: couleurBruit[c].deconnecteDestination(0, source); break;
+    default:
+        break;
+    }
+}
+
+void CMoteurVocodeur::setQuantiteModulation(int destination, int source, int decalageSource,
+                                            float quantite, int reserve1, int reserve2, int voix,
+                                            int canal)
+{
+    (void)decalageSource;
+    (void)reserve1;
+    (void)reserve2;
+    (void)voix;
+    const int c = canal == 0 ? 0 : 1;
+    switch (destination)
+    {
+    case 18: bruit[c].setQuantiteModulation(source, CGenerateurBruit::entreeCouleur, 0, quantite); break;
+    case 21: extracteurPitch.setQuantiteModulation(source, CExtracteurPitch::entreeSignal, 0, quantite); break;
+    case 22: extracteurPitch.setQuantiteModulation(source, CExtracteurPitch::entreePorte, 0, quantite); break;
+    case 23: decaleur.setQuantiteModulation(source, CDecaleurFrequence::entreePitch, 0, quantite); break;
+    case 40: couleurBruit[c].setQuantiteModulation(source, 0, 0, quantite); break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Per-chunk process
+
+void CMoteurVocodeur::videAnneauNotes()
+{
+    AnneauNotes::Evenement e;
+    while (anneauNotes.lit(e))
+    {
+        if (e.note > 0)
+            gestionVoix.evenementNote(e.note, 1, e.velocite, -1);
+        else
+            gestionVoix.evenementNote(e.note == -1 ? -1 : -e.note, 0, e.velocite, -1);
+    }
+    if (anneauNotes.prendToutesNotesOff())
+        gestionVoix.evenementNote(-1, 0, 0, -1);
+}
+
+bool CMoteurVocodeur::doitReveiller(const float* inL, const float* inR, int n, int nIn)
+{
+    if (inL)
+        for (int j = 0; j < n; ++j)
+            if (std::fabs(inL[j]) > kSeuilSilence)
+                return true;
+    if (nIn == 2 && inR)
+        for (int j = 0; j < n; ++j)
+            if (std::fabs(inR[j]) > kSeuilSilence)
+                return true;
+    // A note waiting, a note held or the drone must be heard even over a
+    // silent input.
+    if (anneauNotes.enAttente() || bourdon)
+        return true;
+    const float* porte = gestionVoix.tamponGlobal(SortieGestion::PorteGlobale);
+    return porte && porte[0] > 0.5f;
+}
+
+int CMoteurVocodeur::traite(const float* inL, const float* inR, float* outL, float* outR, int n,
+                            int nIn, int nOut)
+{
+    if (!pret || n <= 0 || !outL)
+        return n;
+    if (nOut != 2 || !outR)
+        nOut = 1;
+    if (nIn != 2 || !inR)
+        nIn = 1;
+    if (n > tailleBloc)
+        n = tailleBloc;
+
+    gainSortie = gainSortie + coefGainSortie * (gainSortieCible - gainSortie);
+    const float g = gainSortie;
+
+    if (contourne.load(std::memory_order_relaxed))
+    {
+        videAnneauNotes();
+        // The right output first: with one input it copies the left input,
+        // which a host working in place may share with the left output.
+        if (nOut == 2)
+        {
+            const float* source = nIn == 2 ? inR : inL;
+            if (source)
+                copie(outR, source, n);
+            else
+                zero(outR, n);
+        }
+        if (inL)
+            copie(outL, inL, n);
+        else
+            zero(outL, n);
+        return n;
+    }
+
+    if (silence)
+    {
+        if (doitReveiller(inL, inR, n, nIn))
+        {
+            silence = 0;
+            blocsSilencieux = 0;
+        }
+        else
+        {
+            videAnneauNotes();
+            zero(outL, n);
+            if (nOut == 2)
+                zero(outR, n);
+            return n;
+        }
+    }
+
+    // An absent left input is heard as silence.
+    const float* gauche = inL ? inL : tamponTravail;
+    if (!inL)
+        zero(tamponTravail, n);
+    const int count = n;
+    traiteBloc(gauche, (nIn == 2 && nOut == 2) ? inR : nullptr, outL, nOut == 2 ? outR : nullptr,
+               count);
+
+    bool calme = true;
+    for (int j = 0; j < count && calme; ++j)
+        if (std::fabs(outL[j]) > kSeuilSilence)
+            calme = false;
+    if (nOut == 2)
+        for (int j = 0; j < count && calme; ++j)
+            if (std::fabs(outR[j]) > kSeuilSilence)
+                calme = false;
+    if (calme)
+    {
+        if (++blocsSilencieux > 10)
+        {
+            blocsSilencieux = 10;
+            silence = 1;
+        }
+    }
+    else
+    {
+        blocsSilencieux = 0;
+        silence = 0;
+    }
+
+    for (int j = 0; j < count; ++j)
+        outL[j] *= g;
+    if (nOut == 2)
+        for (int j = 0; j < count; ++j)
+            outR[j] *= g;
+    return n;
+}
+
+bool CMoteurVocodeur::gelActif() const
+{
+    return gelManuel || (entreeGel2 && entreeGel2->fdata && entreeGel2->fdata[0] > 0.4f) ||
+           (entreeGel1 && entreeGel1->fdata && entreeGel1->fdata[0] > 0.4f);
+}
+
+float CMoteurVocodeur::mesureNiveau(const float* x, float niveau, int n) const
+{
+    double m = static_cast<double>(niveau) * niveau;
+    const double k = coefRms;
+    for (int j = 0; j < n; ++j)
+    {
+        const double v = x[j];
+        m = m + k * (v * v - m);
+        if (std::fabs(m) < kPlancherCarre)
+            m = 0.0;
+    }
+    return static_cast<float>(std::sqrt(m));
+}
+
+float CMoteurVocodeur::suitEnveloppe(const float* bande, float* enveloppe, float niveau,
+                                     float gain, float coefficient, int n) const
+{
+    if (gelFiltres && gelActif())
+    {
+        const float v = niveau * gain;
+        for (int j = 0; j < n; ++j)
+            enveloppe[j] = v;
+        return niveau;
+    }
+    switch (modeSuivi)
+    {
+    case 12:
+    case 14:
+    {
+        float y = niveau;
+        const bool attaque = modeSuivi == 14;
+        for (int j = 0; j < n; ++j)
+        {
+            const float a = std::fabs(bande[j]);
+            const float k = (attaque && a > y) ? coefAttaqueSuivi : coefficient;
+            y = plancher(y + k * (a - y));
+            enveloppe[j] = gain * y;
+        }
+        return y;
+    }
+    default:
+    {
+        double m = static_cast<double>(niveau) * niveau;
+        const bool attaque = modeSuivi == 13;
+        float y = niveau;
+        for (int j = 0; j < n; ++j)
+        {
+            const double x2 = static_cast<double>(bande[j]) * bande[j];
+            const double k = (attaque && x2 > m) ? coefAttaqueSuivi : coefficient;
+            m = m + k * (x2 - m);
+            if (std::fabs(m) < kPlancherCarre)
+                m = 0.0;
+            y = static_cast<float>(std::sqrt(m));
+            enveloppe[j] = gain * y;
+        }
+        return y;
+    }
+    }
+}
+
+void CMoteurVocodeur::mixeSorties(float* out, const float* a, const float* b, const float* c,
+                                  int n) const
+{
+    if (gainParole == 0.0f && gainExcitation == 0.0f)
+    {
+        copie(out, a, n);
+        return;
+    }
+    for (int k = 0; k < n; ++k)
+        out[k] = a[k] + b[k] + c[k];
+}
+
+void CMoteurVocodeur::traiteBloc(const float* inL, const float* inR, float* outL, float* outR,
+                                 int count)
+{
+    const int N = tailleBloc;
+
+    // 1. Channel counts.
+    const bool stereoDonne = inR && outR;
+    const int A = (stereoDonne && analyseStereo) ? 2 : 1;
+    const int S = (outR && (syntheseStereo || A == 2)) ? 2 : 1;
+    const int E = (outR && syntheseStereo) ? 2 : 1;
+    const bool modeSomme = stereoDonne && !analyseStereo;
+
+    // 2. Gate, DC blockers, history.
+    float* h0 = historique[0] + ecritureHistorique;
+    float* h1 = historique[1] + ecritureHistorique;
+    const float w = poleCorrecteur;
+    const float uw = complementPole;
+    float s0 = plancher(etatCorrecteurEntree[0]);
+    float s1 = plancher(etatCorrecteurEntree[1]);
+    for (int j = 0; j < count; ++j)
+    {
+        // Whatever the host sends that is not a number is heard as silence.
+        const float L = fini(inL[j]);
+        const float R = inR ? fini(inR[j]) : 0.0f;
+        const float d = (modeSomme || A == 2) ? L + R : L;
+        const int etaitFermee = porteOuverte == 0;
+        if (!porteOuverte && std::fabs(d) > seuilOuverture)
+        {
+            porteOuverte = 1;
+            coefPorte = coefAttaquePorte;
+        }
+        else if (porteOuverte && std::fabs(d) < seuilFermeture)
+        {
+            porteOuverte = 0;
+            coefPorte = coefRelachementPorte;
+        }
+        if (etaitFermee && std::fabs(gainPorte) < kPlancher)
+            gainPorte = 0.0f;
+        gainPorte = gainPorte + coefPorte * (static_cast<float>(porteOuverte) - gainPorte);
+        if (modeSomme)
+        {
+            const float y = gainPorte * (L + R);
+            s0 = w * s0 + uw * y;
+            h0[j] = plancher(y - s0);
+        }
+        else if (A == 2)
+        {
+            const float yl = gainPorte * L;
+            s0 = w * s0 + uw * yl;
+            h0[j] = plancher(yl - s0);
+            const float yr = gainPorte * R;
+            s1 = w * s1 + uw * yr;
+            h1[j] = plancher(yr - s1);
+        }
+        else
+        {
+            h0[j] = plancher(gainPorte * L);
+        }
+    }
+    etatCorrecteurEntree[0] = plancher(s0);
+    etatCorrecteurEntree[1] = plancher(s1);
+
+    // 3. Input gain.
+    gainEntreeBloc = gainEntreeCible;
+    if (std::fabs(gainEntree - gainEntreeBloc) > 0.001f)
+    {
+        for (int j = 0; j < count; ++j)
+        {
+            gainEntree = gainEntree + coefLissage * (gainEntreeBloc - gainEntree);
+            h0[j] *= gainEntree;
+            if (A == 2)
+                h1[j] *= gainEntree;
+        }
+    }
+    else
+    {
+        gainEntree = gainEntreeBloc;
+        for (int j = 0; j < count; ++j)
+            h0[j] *= gainEntree;
+        if (A == 2)
+            for (int j = 0; j < count; ++j)
+                h1[j] *= gainEntree;
+    }
+
+    // 4. Analysis and followers.
+    for (int c = 0; c < A; ++c)
+    {
+        const float* h = c == 0 ? h0 : h1;
+        for (int i = 0; i < kNombreBandes; ++i)
+        {
+            bancAnalyse[c][i].traite(h, tamponBande[c][i], count);
+            suivi[c].niveau[i] = suitEnveloppe(tamponBande[c][i], suivi[c].enveloppe[i],
+                                               suivi[c].niveau[i], 10.0f, coefGlissement[i],
+                                               count);
+        }
+    }
+
+    // 5. Voiced/unvoiced detector and the input meter.
+    {
+        const float* x = h0;
+        float* bas = tamponDetecteur;
+        if (A == 2)
+        {
+            for (int j = 0; j < count; ++j)
+                tamponDetecteur[j] = h0[j] + h1[j];
+            x = tamponDetecteur;
+            bas = tamponBas;
+        }
+        niveauEntree = mesureNiveau(x, niveauEntree, count);
+        filtreBas.traite(x, bas, count);
+        if (secondsEtages)
+            filtreBas2.traite(bas, bas, count);
+        niveauBas = mesureNiveau(bas, niveauBas, count);
+        filtreHaut.traite(x, tamponDetecteur, count);
+        if (secondsEtages)
+            filtreHaut2.traite(tamponDetecteur, tamponDetecteur, count);
+        niveauHaut = mesureNiveau(tamponDetecteur, niveauHaut, count);
+
+        if (niveauEntree > crete)
+            crete = niveauEntree;
+        else
+            crete = plancher(crete + coefCrete * (niveauEntree - crete));
+
+        if (niveauEntree >= seuilAbsolu)
+            etatVoise = 1;
+        else if (niveauBas > 0.0f || niveauHaut > 0.0f)
+        {
+            if (niveauBas > 0.0f)
+            {
+                const float r = niveauHaut / niveauBas;
+                if (etatVoise && r > seuilDevoisement)
+                    etatVoise = 0;
+                else if (!etatVoise && r < seuilVoisement)
+                    etatVoise = 1;
+            }
+            else
+            {
+                // A high band over no low band at all: an endless ratio.
+                etatVoise = 0;
+            }
+        }
+    }
+
+    // 6. History.
+    remplissageHistorique += count;
+    if (remplissageHistorique > 3 * N)
+    {
+        remplissageHistorique -= N;
+        ecritureHistorique -= N;
+        std::memmove(historique[0], historique[0] + N,
+                     sizeof(float) * static_cast<size_t>(remplissageHistorique));
+        if (A == 2)
+            std::memmove(historique[1], historique[1] + N,
+                         sizeof(float) * static_cast<size_t>(remplissageHistorique));
+        h0 = historique[0] + ecritureHistorique;
+        h1 = historique[1] + ecritureHistorique;
+    }
+
+    // 7. Excitation queue.
+    if (remplissageFile < count)
+    {
+        std::memmove(fileExcitation[0], fileExcitation[0] + positionFile,
+                     sizeof(float) * static_cast<size_t>(remplissageFile));
+        if (E == 2)
+            std::memmove(fileExcitation[1], fileExcitation[1] + positionFile,
+                         sizeof(float) * static_cast<size_t>(remplissageFile));
+        genereExcitation(fileExcitation[0] + remplissageFile,
+                         E == 2 ? fileExcitation[1] + remplissageFile : nullptr);
+        remplissageFile += N;
+        positionFile = 0;
+    }
+    for (int c = 0; c < kNombreCanaux; ++c)
+        lectureExcitation[c] = fileExcitation[c] + positionFile;
+    remplissageFile -= count;
+    positionFile += count;
+
+    // 8. Synthesis.
+    for (int s = 0; s < S; ++s)
+    {
+        const int ca = s < A ? s : A - 1;
+        const float* exc = lectureExcitation[s < E ? s : E - 1];
+        for (int i = 0; i < kNombreBandes; ++i)
+        {
+            if (!bandeActive[s][i] && gainBandeCible[i] == 0.0f)
+                continue;
+            const float* env;
+            const int src = bandeSource[i];
+            if (src >= 0 && src < kNombreBandes)
+                env = suivi[ca].enveloppe[src];
+            else
+            {
+                bool premier = true;
+                for (int j = 0; j < kNombreBandes; ++j)
+                {
+                    if (!matrice[i][j])
+                        continue;
+                    const float* e = suivi[ca].enveloppe[j];
+                    if (premier)
+                        copie(tamponTravail, e, count);
+                    else
+                        for (int k = 0; k < count; ++k)
+                            tamponTravail[k] += e[k];
+                    premier = false;
+                }
+                if (premier)
+                    zero(tamponTravail, count);
+                env = tamponTravail;
+            }
+            for (int k = 0; k < count; ++k)
+                tamponTravail[k] = env[k] * exc[k];
+            bancSynthese[s][i].traite(tamponTravail, tamponBande[s][i], count);
+        }
+    }
+
+    // 9. Band mix.
+    for (int s = 0; s < S; ++s)
+    {
+        float* voc = sortieVocodeur[s];
+        bool premier = true;
+        for (int i = 0; i < kNombreBandes; ++i)
+        {
+            const float t = gainBandeCible[i];
+            if (!bandeActive[s][i] && t == 0.0f)
+                continue;
+            bandeActive[s][i] = 1;
+            float gb = gainBande[s][i];
+            const float* b = tamponBande[s][i];
+            if (std::fabs(t - gb) > 0.0001f)
+            {
+                for (int k = 0; k < count; ++k)
+                {
+                    gb = gb + coefLissage * (t - gb);
+                    const float v = b[k] * gb;
+                    voc[k] = premier ? v : voc[k] + v;
+                }
+            }
+            else
+            {
+                gb = t;
+                for (int k = 0; k < count; ++k)
+                {
+                    const float v = b[k] * t;
+                    voc[k] = premier ? v : voc[k] + v;
+                }
+            }
+            premier = false;
+            gainBande[s][i] = gb;
+            if (gb == 0.0f)
+                bandeActive[s][i] = 0;
+        }
+        if (premier)
+            zero(voc, count);
+    }
+
+    // 10. Layers.
+    const float* hist[2] = {h0, h1};
+    if (std::fabs(gainParole - gainParoleCible) > 0.001f ||
+        std::fabs(gainExcitation - gainExcitationCible) > 0.001f ||
+        std::fabs(gainVocodeur - gainVocodeurCible) > 0.001f)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            gainParole += coefLissage * (gainParoleCible - gainParole);
+            gainExcitation += coefLissage * (gainExcitationCible - gainExcitation);
+            gainVocodeur += coefLissage * (gainVocodeurCible - gainVocodeur);
+            for (int s = 0; s < S; ++s)
+                sortieVocodeur[s][k] *= gainVocodeur;
+            for (int c = 0; c < E; ++c)
+                lectureExcitation[c][k] *= gainExcitation;
+            for (int c = 0; c < A; ++c)
+                sortieParole[c][k] = hist[c][k] * gainParole;
+        }
+    }
+    else
+    {
+        gainParole = gainParoleCible;
+        gainExcitation = gainExcitationCible;
+        gainVocodeur = gainVocodeurCible;
+        for (int s = 0; s < S; ++s)
+            for (int k = 0; k < count; ++k)
+                sortieVocodeur[s][k] *= gainVocodeur;
+        if (gainParole != 0.0f || gainExcitation != 0.0f)
+        {
+            for (int c = 0; c < E; ++c)
+                for (int k = 0; k < count; ++k)
+                    lectureExcitation[c][k] *= gainExcitation;
+            for (int c = 0; c < A; ++c)
+                for (int k = 0; k < count; ++k)
+                    sortieParole[c][k] = hist[c][k] * gainParole;
+        }
+    }
+
+    // 11. Output mix and the shifter's place.
+    float* voc0 = sortieVocodeur[0];
+    float* voc1 = sortieVocodeur[S == 2 ? 1 : 0];
+    float* exc0 = lectureExcitation[0];
+    float* excR = lectureExcitation[E == 2 ? 1 : 0];
+    float* sp0 = sortieParole[0];
+    float* spR = sortieParole[A == 2 ? 1 : 0];
+    int p = placementDecalage;
+    if (p == -2)
+    {
+        decaleur.setActif(0);
+        decaleur.traite(outL, nullptr, outL, outR, count);
+        placementDecalage = p = -1;
+    }
+    switch (p)
+    {
+    case 0:
+        decaleur.setActif(1);
+        decaleur.traite(sp0, A == 2 ? spR : nullptr, outL, outR, count);
+        mixeSorties(outL, voc0, exc0, outL, count);
+        if (outR)
+            mixeSorties(outR, voc1, S == 2 ? excR : exc0, outR, count);
+        break;
+    case 1:
+        decaleur.setActif(1);
+        decaleur.traite(exc0, E == 2 ? excR : nullptr, outL, outR, count);
+        mixeSorties(outL, voc0, outL, sp0, count);
+        if (outR)
+            mixeSorties(outR, voc1, outR, S == 2 ? spR : sp0, count);
+        break;
+    case 2:
+        decaleur.setActif(1);
+        decaleur.traite(voc0, S == 2 ? voc1 : nullptr, outL, outR, count);
+        mixeSorties(outL, outL, exc0, sp0, count);
+        if (outR)
+            mixeSorties(outR, outR, excR, spR, count);
+        break;
+    case 3:
+        mixeSorties(outL, voc0, exc0, sp0, count);
+        if (outR && S == 2)
+            mixeSorties(outR, voc1, excR, spR, count);
+        decaleur.setActif(1);
+        // The shifter reads each sample of its input before it writes
+        // that sample of either output, so the left output can be both.
+        decaleur.traite(outL, (outR && S == 2) ? outR : nullptr, outL, outR, count);
+        break;
+    default:
+        mixeSorties(outL, voc0, exc0, sp0, count);
+        if (outR)
+        {
+            if (S == 2)
+                mixeSorties(outR, voc1, excR, spR, count);
+            else
+                copie(outR, outL, count);
+        }
+        break;
+    }
+
+    // 12. Monitor.
+    if (moniteur)
+    {
+        copie(outL, tamponDetecteur, count);
+        if (outR)
+            copie(outR, outL, count);
+    }
+
+    // 13. Output DC blocker and makeup.
+    const float cibleCompensation = compensationCible;
+    const bool glisse = std::fabs(compensation - cibleCompensation) >= 0.001f;
+    if (!glisse)
+        compensation = cibleCompensation;
+    float so0 = plancher(etatCorrecteurSortie[0]);
+    float so1 = plancher(etatCorrecteurSortie[1]);
+    for (int k = 0; k < count; ++k)
+    {
+        if (glisse)
+            compensation += coefLissage * (cibleCompensation - compensation);
+        const float xl = outL[k];
+        so0 = w * so0 + uw * xl;
+        outL[k] = (xl - so0) * compensation;
+        if (outR)
+        {
+            const float xr = outR[k];
+            so1 = w * so1 + uw * xr;
+            outR[k] = (xr - so1) * compensation;
+        }
+    }
+    etatCorrecteurSortie[0] = so0;
+    etatCorrecteurSortie[1] = so1;
+
+    // 14.
+    ecritureHistorique += count;
+    publieMesures();
+}
+
+void CMoteurVocodeur::genereExcitation(float* exc0, float* exc1)
+{
+    const int N = tailleBloc;
+
+    // 1. Freeze.
+    const bool gel = gelAnalyse && gelActif();
+    const int gelDuPitch = gel ? gelPitch : 0;
+    const int gelDuVoisement = gel ? gelVoisement : 0;
+
+    // 2, 3. Notes, then the voice manager.
+    videAnneauNotes();
+    gestionVoix.traite();
+
+    // 5-7. Voiced and unvoiced envelopes.
+    if (!gelDuVoisement)
+        etatVoiseApplique = etatVoise;
+    {
+        const float t = static_cast<float>(etatVoiseApplique);
+        const float k = etatVoiseApplique ? coefMontee : coefDescente;
+        float e = enveloppeVoisee;
+        for (int j = 0; j < N; ++j)
+        {
+            e = e + k * (t - e);
+            tamponVoise[j] = e;
+        }
+        if (etatVoiseApplique && e > 0.99f)
+            e = 1.0f;
+        else if (!etatVoiseApplique && e < 0.01f)
+            e = 0.0f;
+        enveloppeVoisee = e;
+    }
+    {
+        const float t = 1.0f - static_cast<float>(etatVoiseApplique);
+        const float k = etatVoiseApplique ? coefDescente : coefMontee;
+        float e = enveloppeNonVoisee;
+        for (int j = 0; j < N; ++j)
+        {
+            e = e + k * (t - e);
+            tamponNonVoise[j] = e;
+        }
+        if (t == 1.0f && e > 0.99f)
+            e = 1.0f;
+        else if (t == 0.0f && e < 0.01f)
+            e = 0.0f;
+        enveloppeNonVoisee = e;
+    }
+
+    // 8. Noise and its colour.
+    bruit[0].traite();
+    if (exc1)
+        bruit[1].traite();
+    couleurBruit[0].traite();
+    if (exc1)
+        couleurBruit[1].traite();
+
+    // 9. Tracker.
+    extracteurPitch.traite(gelDuPitch);
+
+    // 10. Noise voice counts.
+    bruit[0].compteVoix(-1);
+    bruit[1].compteVoix(-1);
+
+    // 12.
+    gestionVoix.finBloc();
+
+    // 13, 14. The carrier: the coloured noise of each channel.
+    float* exc[2] = {exc0, exc1};
+    for (int c = 0; c < (exc1 ? 2 : 1); ++c)
+    {
+        if (porteurBruit[c] && porteurBruit[c]->fdata)
+            copie(exc[c], porteurBruit[c]->fdata, N);
+        else
+            zero(exc[c], N);
+    }
+    if (exc1)
+    {
+        const bool glisse = std::fabs(croisementGauche - croisementGaucheCible) > 0.001f ||
+                            std::fabs(croisementDroit - croisementDroitCible) > 0.001f;
+        if (!glisse)
+        {
+            croisementGauche = croisementGaucheCible;
+            croisementDroit = croisementDroitCible;
+        }
+        for (int k = 0; k < N; ++k)
+        {
+            if (glisse)
+            {
+                croisementGauche += coefLissage * (croisementGaucheCible - croisementGauche);
+                croisementDroit += coefLissage * (croisementDroitCible - croisementDroit);
+            }
+            const float p1 = croisementGauche;
+            const float p2 = croisementDroit;
+            const float L = exc0[k];
+            const float R = exc1[k];
+            exc0[k] = (1.0f - p1) * L + p2 * R;
+            exc1[k] = p1 * L + (1.0f - p2) * R;
+        }
+    }
+}
+
+void CMoteurVocodeur::publieMesures()
+{
+    etatVoisePublie.store(etatVoise, std::memory_order_relaxed);
+    cretePubliee.store(crete, std::memory_order_relaxed);
+    for (int c = 0; c < kNombreCanaux; ++c)
+        for (int i = 0; i < kNombreBandes; ++i)
+        {
+            const float* e = suivi[c].enveloppe[i];
+            niveauxPublies[c][i].store(e ? e[0] * gainBande[c][i] : 0.0f,
+                                       std::memory_order_relaxed);
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Setters
+
+void CMoteurVocodeur::ajouteNote(int note, int on, int velocite)
+{
+    int code;
+    if (on == 1)
+        code = note < 21 ? 21 : (note > 127 ? 127 : note);
+    else if (note == -1)
+        code = -1;
+    else
+        code = -(note < 21 ? 21 : (note > 127 ? 127 : note));
+    anneauNotes.ecrit(code, velocite);
+}
+
+void CMoteurVocodeur::setPedale(int enfoncee, int canal)
+{
+    gestionVoix.setPedale(enfoncee, canal);
+}
+
+void CMoteurVocodeur::setPitchBend(float valeur, int canal)
+{
+    gestionVoix.setPitchBend(valeur, canal);
+}
+
+void CMoteurVocodeur::setModeJeu(float glisse, int portamento, int legato, int glissando,
+                                 int drone, int partie)
+{
+    gestionVoix.setModeJeu(glisse, portamento, legato, glissando, drone, partie);
+    if (partie == 0 || partie == -1)
+        bourdon = drone ? 1 : 0;
+}
+
+void CMoteurVocodeur::setPolyphonie(int mode, int partie, int nombreVoix)
+{
+    gestionVoix.setPolyphonie(partie, mode, nombreVoix);
+}
+
+void CMoteurVocodeur::setNiveauEntree(float dB)
+{
+    gainEntreeCible = lineaire(dB);
+}
+
+void CMoteurVocodeur::setPorteEntree(float niveauDb, float ouvertureDb, float fermetureDb,
+                                     float attaqueMs, float relachementMs)
+{
+    seuilOuverture = lineaire(niveauDb + ouvertureDb);
+    seuilFermeture = lineaire(niveauDb + fermetureDb);
+    tempsAttaquePorte = attaqueMs < 0.1f ? 0.1f : attaqueMs;
+    tempsRelachementPorte = relachementMs < 0.1f ? 0.1f : relachementMs;
+    coefAttaquePorte = coefParEchantillon(tempsAttaquePorte, echantillonsParMs);
+    coefRelachementPorte = coefParEchantillon(tempsRelachementPorte, echantillonsParMs);
+}
+
+void CMoteurVocodeur::setNiveauParole(float dB)
+{
+    gainParoleCible = lineaire(dB);
+}
+
+void CMoteurVocodeur::setNiveauExcitation(float dB)
+{
+    gainExcitationCible = lineaire(dB);
+}
+
+void CMoteurVocodeur::setNiveauVocodeur(float dB)
+{
+    gainVocodeurCible = lineaire(dB);
+}
+
+void CMoteurVocodeur::setPanoramique(float p1, float p2)
+{
+    croisementGaucheCible = p1;
+    croisementDroitCible = p2;
+}
+
+void CMoteurVocodeur::setContourne(int on)
+{
+    contourne.store(on, std::memory_order_relaxed);
+}
+
+void CMoteurVocodeur::setNiveauSortie(float dB)
+{
+    gainSortieCible = lineaire(dB);
+}
+
+void CMoteurVocodeur::setStereo(int analyse, int synthese)
+{
+    analyseStereo = analyse;
+    syntheseStereo = synthese;
+}
+
+void CMoteurVocodeur::setQualite(int code, float debut, float pente, float makeupDb)
+{
+    qDebut = debut;
+    qPente = pente;
+    codeQualite = code;
+    compensationDb = makeupDb;
+    const float G = static_cast<float>(std::pow(10.0, static_cast<double>(makeupDb) / 20.0));
+    compensationCible = G;
+    const float inv = G > 0.0f ? 1.0f / G : 1.0f;
+    facteurBandeBasse = 0.15f * inv;
+    facteurBandeHaute = 0.25f * inv;
+
+    int typeBas, typeBande, typeHaut, correction;
+    float qBords = 0.8f;
+    switch (code)
+    {
+    case 2:
+        typeBas = TypeFiltre::PasseBas1;
+        typeBande = TypeFiltre::PasseBande1;
+        typeHaut = TypeFiltre::PasseHaut1;
+        qBords = 1.0f;
+        correction = 0;
+        break;
+    case 7:
+        typeBas = TypeFiltre::PasseBas2;
+        typeBande = TypeFiltre::PasseBande2;
+        typeHaut = TypeFiltre::PasseHaut2;
+        correction = 1;
+        break;
+    case 4:
+        typeBas = TypeFiltre::PasseBas3;
+        typeBande = TypeFiltre::PasseBande3;
+        typeHaut = TypeFiltre::SansCalcul;
+        correction = 0;
+        break;
+    case 9:
+    case 10:
+        typeBas = TypeFiltre::PasseBas4;
+        typeBande = TypeFiltre::PasseBande4;
+        typeHaut = TypeFiltre::PasseHaut4;
+        correction = 1;
+        break;
+    default:
+        typeBas = TypeFiltre::PasseBas4;
+        typeBande = TypeFiltre::PasseBande4;
+        typeHaut = TypeFiltre::PasseHaut4;
+        correction = 0;
+        break;
+    }
+
+    for (int i = 0; i < kNombreBandes; ++i)
+    {
+        int type;
+        float f, q;
+        if (i == 0)
+        {
+            type = typeBas;
+            f = frequenceBasse;
+            q = qBords;
+        }
+        else if (i == kNombreBandes - 1)
+        {
+            type = typeHaut;
+            f = frequenceHaute;
+            q = qBords;
+        }
+        else
+        {
+            type = typeBande;
+            f = kCentresBandes[i];
+            q = qDebut + qPente * static_cast<float>(i) / 21.0f;
+        }
+        CFiltre* filtres[4] = {&bancSynthese[1][i], &bancSynthese[0][i], &bancAnalyse[1][i],
+                               &bancAnalyse[0][i]};
+        for (CFiltre* filtre : filtres)
+        {
+            filtre->setType(type);
+            filtre->setConceptionActive(1);
+            filtre->setCorrection(correction);
+            filtre->setActif(1);
+            filtre->setParametres(f, 0.0f, q);
+        }
+    }
+}
+
+void CMoteurVocodeur::setFrequencesExtremes(float basseHz, float hauteHz)
+{
+    frequenceBasse = basseHz;
+    frequenceHaute = hauteHz;
+    setQualite(codeQualite, qDebut, qPente, compensationDb);
+}
+
+void CMoteurVocodeur::setNiveauBande(int bande, float dB)
+{
+    if (bande >= 0 && bande < kNombreBandes)
+        niveauBande[bande] = lineaire(dB);
+    calculeGainsBandes();
+}
+
+void CMoteurVocodeur::calculeGainsBandes()
+{
+    for (int i = 0; i < kNombreBandes; ++i)
+    {
+        int nombre = 0;
+        int derniere = i;
+        for (int j = 0; j < kNombreBandes; ++j)
+            if (matrice[i][j])
+            {
+                ++nombre;
+                derniere = j;
+            }
+        bandeSource[i] = nombre > 1 ? -1 : derniere;
+        if (nombre > 0)
+        {
+            float g = niveauBande[i];
+            if (i == 0)
+                g *= facteurBandeBasse;
+            else if (i == kNombreBandes - 1)
+                g *= facteurBandeHaute;
+            gainBandeCible[i] = g;
+        }
+        else
+            gainBandeCible[i] = 0.0f;
+    }
+}
+
+void CMoteurVocodeur::setGlissementBandes(float glissementMs, int mode, float ponderationMs)
+{
+    glissement = glissementMs < 0.01f ? 0.01f : glissementMs;
+    ponderationGlissement = ponderationMs;
+    calculeCoefsGlissement();
+    modeSuivi = mode;
+}
+
+void CMoteurVocodeur::setDetecteurVoise(float monteeMs, float descenteMs, float niveauDb,
+                                        float separationHz, float absoluDb,
+                                        float decalageOuvertureDb, float decalageFermetureDb,
+                                        int moniteurActif, int selectionFiltres)
+{
+    tempsMontee = monteeMs < 0.01f ? 0.01f : monteeMs;
+    tempsDescente = descenteMs < 0.01f ? 0.01f : descenteMs;
+    coefDescente = coefParEchantillon(tempsDescente, echantillonsParMs);
+    coefMontee = coefParEchantillon(tempsMontee, echantillonsParMs);
+    moniteur = moniteurActif;
+    seuilDevoisement = static_cast<float>(
+        std::pow(10.0, static_cast<double>(niveauDb + decalageOuvertureDb) / 20.0));
+    seuilVoisement = static_cast<float>(
+        std::pow(10.0, static_cast<double>(niveauDb + decalageFermetureDb) / 20.0));
+    seuilAbsolu = static_cast<float>(std::pow(10.0, static_cast<double>(absoluDb) / 20.0));
+    frequenceSeparation = separationHz;
+    switch (selectionFiltres)
+    {
+    case 0:
+        filtreHaut.setType(TypeFiltre::PasseHaut2);
+        filtreHaut2.setType(TypeFiltre::PasseHaut2);
+        filtreBas.setType(TypeFiltre::PasseBas2);
+        filtreBas2.setType(TypeFiltre::PasseBas2);
+        secondsEtages = 0;
+        break;
+    case 1:
+        filtreHaut.setType(TypeFiltre::PasseHaut4);
+        filtreHaut2.setType(TypeFiltre::PasseHaut4);
+        filtreBas.setType(TypeFiltre::PasseBas4);
+        filtreBas2.setType(TypeFiltre::PasseBas4);
+        secondsEtages = 0;
+        break;
+    case 2:
+        filtreHaut.setType(TypeFiltre::PasseHaut4);
+        filtreHaut2.setType(TypeFiltre::PasseHaut4);
+        filtreBas.setType(TypeFiltre::PasseBas4);
+        filtreBas2.setType(TypeFiltre::PasseBas2);
+        secondsEtages = 1;
+        break;
+    case 3:
+        filtreHaut.setType(TypeFiltre::PasseHaut4);
+        filtreHaut2.setType(TypeFiltre::PasseHaut4);
+        filtreBas.setType(TypeFiltre::PasseBas4);
+        filtreBas2.setType(TypeFiltre::PasseBas4);
+        secondsEtages = 1;
+        break;
+    default:
+        break;
+    }
+    concoitDetecteur();
+}
+
+void CMoteurVocodeur::setGel(int manuel, int filtres, int pitch, int voisement,
+                             int declencheur1, int declencheur2)
+{
+    const int nouvelle1 = declencheur1 == 1 ? 28 : (declencheur1 == 2 ? 33 : -1);
+    const int nouvelle2 = declencheur2 == 1 ? 10 : -1;
+    if (nouvelle1 != sourceGel1)
+    {
+        if (sourceGel1 >= 0)
+        {
+            entreeGel1 = nullptr;
+            relacheSource(sourceGel1, 0, 0);
+        }
+        if (nouvelle1 >= 0)
+            entreeGel1 = acquiertSource(nouvelle1, 0, 0);
+        sourceGel1 = nouvelle1;
+    }
+    if (nouvelle2 != sourceGel2)
+    {
+        if (sourceGel2 >= 0)
+        {
+            entreeGel2 = nullptr;
+            relacheSource(sourceGel2, 0, 0);
+        }
+        if (nouvelle2 >= 0)
+            entreeGel2 = acquiertSource(nouvelle2, 0, 0);
+        sourceGel2 = nouvelle2;
+    }
+    gelManuel = manuel;
+    gelFiltres = filtres;
+    gelPitch = pitch;
+    gelVoisement = voisement;
+    gelAnalyse = (pitch || voisement) ? 1 : 0;
+}
+
+void CMoteurVocodeur::setDecalage(int on, int modePitch, int placement, float quantite)
+{
+    placementDecalage = on ? placement : -2;
+    int source;
+    switch (modePitch)
+    {
+    case 0:
+    case 2:
+        source = 25;
+        break;
+    case 1:
+        source = -1;
+        break;
+    default:
+        source = 19;
+        break;
+    }
+    if (source != sourceDecalage)
+    {
+        if (sourceDecalage >= 0)
+        {
+            decaleur.deconnecteDestination(CDecaleurFrequence::entreePitch, sourceDecalage);
+            relacheSource(sourceDecalage, 0, 0);
+        }
+        if (source >= 0)
+        {
+            SortieDescripteur* d = acquiertSource(source, 0, 0);
+            decaleur.connecteDestination(CDecaleurFrequence::entreePitch, d, source);
+        }
+        sourceDecalage = source;
+    }
+    if (sourceDecalage >= 0)
+    {
+        const float a =
+            modePitch == 0 ? 48.0f : (modePitch == 2 ? quantite * 96.0f : quantite * 48.0f);
+        decaleur.setQuantiteModulation(sourceDecalage, CDecaleurFrequence::entreePitch, 0, a);
+    }
+}
+
+void CMoteurVocodeur::setMixageDecalage(float w, float b, float secDb, float secPan, float basDb,
+                                        float basPan, float hautDb, float hautPan)
+{
+    auto gauche = [w](float p) { return 0.5f + w * (0.5f - p); };
+    auto droite = [w](float p) { return 0.5f + w * (p - 0.5f); };
+    const float sec = lineaire(secDb);
+    const float haut = lineaire(hautDb);
+    const float bas = lineaire(basDb);
+    decaleur.setGainsSec((1.0f - b) * sec * gauche(secPan), (1.0f - b) * sec * droite(secPan));
+    decaleur.setGainsHaut(b * haut * gauche(hautPan), b * haut * droite(hautPan));
+    decaleur.setGainsBas(b * bas * gauche(basPan), b * bas * droite(basPan));
+}
+
+void CMoteurVocodeur::setFrequenceDecalage(float hz)
+{
+    decaleur.setFrequence(hz);
+}
+
+void CMoteurVocodeur::setLimitesPitch(float basseHz, float hauteHz, int voixSeule)
+{
+    extracteurPitch.setLimites(basseHz, hauteHz, voixSeule);
+}
+
+void CMoteurVocodeur::setExtractionPitch(float lissage, float facteurReference, int gamme,
+                                         int accroche)
+{
+    extracteurPitch.setLissage(lissage);
+    extracteurPitch.setGamme(facteurReference, gamme, accroche);
+}
+
+void CMoteurVocodeur::setCouleurBruit(float couleur, float plateauDb)
+{
+    for (int c = 0; c < kNombreCanaux; ++c)
+        couleurBruit[c].setFiltre(1000.0f, 0.3f, plateauDb, 1);
+    float m;
+    if (couleur >= 1.0f)
+        m = kCompensationCouleur[16];
+    else if (!(couleur > 0.0f))
+        m = kCompensationCouleur[0];
+    else
+    {
+        const float x = 16.0f * couleur;
+        const int i = static_cast<int>(x);
+        const float f = x - static_cast<float>(i);
+        m = kCompensationCouleur[i] * (1.0f - f) + kCompensationCouleur[i + 1] * f;
+    }
+    const float a = static_cast<float>(std::pow(10.0, static_cast<double>(m) / 20.0));
+    for (int c = 0; c < kNombreCanaux; ++c)
+        couleurBruit[c].setQuantiteModulation(42, 0, 0, a);
+}
+
+void CMoteurVocodeur::copieNiveauxBandes(float* sortie, int n, int canal) const
 {
     if (!sortie)
         return;
-    for (int i = 0; i < n && i < 22; ++i)
-        sortie[i] = 0.0f;
+    const int c = canal == 0 ? 0 : 1;
+    if (n > kNombreBandes)
+        n = kNombreBandes;
+    for (int i = 0; i < n; ++i)
+        sortie[i] = niveauxPublies[c][i].load(std::memory_order_relaxed);
 }

@@ -1,42 +1,324 @@
-// The vocoder engine as the effect object drives it: preparation for a
-// sample rate, the 44-sample block, notes, the sustain pedal and the
-// per-chunk process. The signal flow itself (analysis, voices, synthesis,
-// mix) is not built yet: until it is, the engine outputs silence and the
-// effect never reports itself ready to process.
+// The vocoder engine: owns every DSP module of the plug-in and runs them in
+// internal blocks of 44 samples. The speech passes an input gate and a DC
+// blocker, is split by a bank of 22 band filters whose envelopes are
+// followed, and those envelopes shape the carrier through a second bank; a
+// voiced/unvoiced detector, a pitch tracker and a frequency shifter join in,
+// and the speech, the carrier and the vocoded signal are mixed as three
+// layers.
+//
+// Threads. The engine takes no lock and has one writer, the audio thread:
+// prepare, setFrequenceEchantillonnage, libere, traite and every setter and
+// routing operation must run on the audio thread (or while the audio thread
+// is kept away from the engine, as the effect does around a rate change).
+// Only three kinds of call are safe from any thread at any time:
+// ajouteNote (the note ring takes several producers), and the meter getters
+// getEtatVoise, getCreteEntree and copieNiveauxBandes, which read values the
+// block publishes for them.
 #pragma once
 
-class CMoteurVocodeur {
+#include <atomic>
+#include <cstdint>
+
+#include "dsp/blocks/CFiltre.h"
+#include "dsp/blocks/CModuleFiltre.h"
+#include "dsp/blocks/CTableSinus.h"
+#include "dsp/blocks/EtatSortie.h"
+#include "dsp/blocks/SortieDescripteur.h"
+#include "dsp/engine/CDecaleurFrequence.h"
+#include "dsp/engine/CExtracteurPitch.h"
+#include "dsp/engine/CGenerateurBruit.h"
+#include "dsp/synth/CGestionVoix.h"
+
+// Notes on their way to the voice manager. Any thread may write; the audio
+// thread alone reads. Each entry carries a sequence word that tells the
+// reader whether it has been written and the writers whether it has been
+// read, so two writers never share an entry and the reader never sees half
+// of one. A note-off that finds the ring full is not lost: it raises the
+// all-notes-off request, which the reader carries out after the entries
+// still waiting, so no note can stick.
+class AnneauNotes
+{
 public:
-    CMoteurVocodeur() = default;
-    ~CMoteurVocodeur() = default;
+    static constexpr int taille = 256;
+
+    // Event codes: 21..127 note-on, -21..-127 note-off, -1 all notes off.
+    struct Evenement
+    {
+        int note;
+        int velocite;
+    };
+
+    AnneauNotes();
+
+    // Empties the ring; only while nobody writes or reads.
+    void vide();
+
+    // Returns false when the event found no room (a note-off then turned
+    // into an all-notes-off request).
+    bool ecrit(int code, int velocite);
+
+    // The oldest waiting event, if any; the reader calls it until it
+    // returns false, then asks for a pending all-notes-off.
+    bool lit(Evenement& e);
+    bool prendToutesNotesOff();
+
+    // True while an event or an all-notes-off waits.
+    bool enAttente() const;
+
+private:
+    struct Entree
+    {
+        std::atomic<uint32_t> sequence{0};
+        int note = -1;
+        int velocite = 0;
+    };
+
+    Entree entrees[taille];
+    std::atomic<uint32_t> indexEcriture{0};
+    std::atomic<uint32_t> indexLecture{0};
+    std::atomic<int> toutesNotesOff{0};
+};
+
+class CMoteurVocodeur
+{
+public:
+    static constexpr int kTailleBloc = 44;
+    static constexpr int kNombreBandes = 22;
+    static constexpr int kNombreVoix = 16;
+    static constexpr int kNombreCanaux = 2;
+
+    CMoteurVocodeur();
+    ~CMoteurVocodeur();
     CMoteurVocodeur(const CMoteurVocodeur&) = delete;
     CMoteurVocodeur& operator=(const CMoteurVocodeur&) = delete;
 
-    // 0 done.
+    // Allocates every buffer, sets every default and wires the modules.
+    // Returns 0, or 1 when a buffer cannot be had (the engine then stays
+    // unready and outputs nothing).
     int prepare(float frequenceEchantillonnage);
     void setFrequenceEchantillonnage(float frequenceEchantillonnage);
+    void reinitialiseEtat();
     void libere();
 
-    int getTailleBloc() const { return kTailleBloc; }
-    float getFrequenceEchantillonnage() const { return frequence; }
+    int getTailleBloc() const { return tailleBloc; }
+    float getFrequenceEchantillonnage() const { return frequenceEchantillonnage; }
+    int estPret() const { return pret; }
 
-    // One chunk of at most 44 samples; absent right buffers are null.
-    void traite(const float* entreeGauche, const float* entreeDroite, float* sortieGauche,
-                float* sortieDroite, int taille, int nombreEntrees, int nombreSorties);
+    // One chunk of at most 44 samples; absent right buffers are null. An
+    // output may be the same buffer as an input.
+    int traite(const float* entreeGauche, const float* entreeDroite, float* sortieGauche,
+               float* sortieDroite, int taille, int nombreEntrees, int nombreSorties);
 
+    // Routing by endpoint number.
+    SortieDescripteur* acquiertSource(int source, int voix, int canal);
+    void relacheSource(int source, int voix, int canal);
+    void connecteDestination(int destination, int source, SortieDescripteur* descripteur, int voix,
+                             int canal);
+    void deconnecteDestination(int destination, int source, int voix, int canal);
+    void setQuantiteModulation(int destination, int source, int decalageSource, float quantite,
+                               int reserve1, int reserve2, int voix, int canal);
+
+    // Notes and the play controls of the voice manager.
     void ajouteNote(int note, int on, int velocite);
     void setPedale(int enfoncee, int canal);
+    void setPitchBend(float valeur, int canal);
+    void setModeJeu(float glissement, int portamento, int legato, int glissando, int bourdon,
+                    int partie);
+    void setPolyphonie(int mode, int partie, int nombreVoix);
 
-    // What the window's meters and lamps read. The analysis that measures
-    // them arrives with the signal flow; until then they read the engine at
-    // rest: no input peak, no band level, nothing voiced.
-    int getEtatVoise() const { return 0; }
-    float getCreteEntree() const { return 0.0f; }
-    // Fills min(n, 22) band levels of a channel.
+    // Levels and mix.
+    void setNiveauEntree(float dB);
+    void setPorteEntree(float niveauDb, float ouvertureDb, float fermetureDb, float attaqueMs,
+                        float relachementMs);
+    void setNiveauParole(float dB);
+    void setNiveauExcitation(float dB);
+    void setNiveauVocodeur(float dB);
+    void setPanoramique(float p1, float p2);
+    void setContourne(int on);
+    void setNiveauSortie(float dB);
+    void setStereo(int analyse, int synthese);
+
+    // Bands.
+    void setQualite(int code, float qDebutBandes, float qPenteBandes, float compensationDbBandes);
+    void setFrequencesExtremes(float basseHz, float hauteHz);
+    void setNiveauBande(int bande, float dB);
+    void calculeGainsBandes();
+    void setGlissementBandes(float glissementMs, int mode, float ponderationMs);
+
+    // Detector, freeze, shifter, tracker, noise colour.
+    void setDetecteurVoise(float monteeMs, float descenteMs, float niveauDb, float separationHz,
+                           float absoluDb, float decalageOuvertureDb, float decalageFermetureDb,
+                           int moniteurActif, int selectionFiltres);
+    void setGel(int manuel, int filtres, int pitch, int voisement, int declencheur1,
+                int declencheur2);
+    void setDecalage(int on, int modePitch, int placement, float quantite);
+    void setMixageDecalage(float largeur, float secMouille, float secDb, float secPan,
+                           float basDb, float basPan, float hautDb, float hautPan);
+    void setFrequenceDecalage(float hz);
+    void setLimitesPitch(float basseHz, float hauteHz, int voixSeule);
+    void setExtractionPitch(float lissage, float facteurReference, int gamme, int accroche);
+    void setCouleurBruit(float couleur, float plateauDb);
+
+    // What the window's meters and lamps read; safe from any thread.
+    int getEtatVoise() const { return etatVoisePublie.load(std::memory_order_relaxed); }
+    float getCreteEntree() const { return cretePubliee.load(std::memory_order_relaxed); }
+    // Fills min(n, 22) band levels of a channel (0, or any other value for 1).
     void copieNiveauxBandes(float* sortie, int n, int canal) const;
 
-    static constexpr int kTailleBloc = 44;
+    // Level in dB to gain: below -90 dB nothing.
+    static float lineaire(float dB);
 
 private:
-    float frequence = 44100.0f;
+    friend struct AccesMoteur;
+
+    struct SuiviBandes
+    {
+        float* enveloppe[kNombreBandes];
+        float niveau[kNombreBandes];
+    };
+
+    void traiteBloc(const float* inL, const float* inR, float* outL, float* outR, int count);
+    void genereExcitation(float* exc0, float* exc1);
+    float mesureNiveau(const float* x, float niveau, int n) const;
+    float suitEnveloppe(const float* bande, float* enveloppe, float niveau, float gain,
+                        float coefficient, int n) const;
+    void mixeSorties(float* out, const float* a, const float* b, const float* c, int n) const;
+
+    void videAnneauNotes();
+    bool doitReveiller(const float* inL, const float* inR, int n, int nIn);
+    bool gelActif() const;
+    void calculeCoefsGlissement();
+    void concoitDetecteur();
+    void publieMesures();
+
+    AnneauNotes anneauNotes;
+    float frequenceEchantillonnage = 44100.0f;
+    float echantillonsParMs = 44.1f;
+    std::atomic<int> contourne{0};
+    int tailleBloc = kTailleBloc;
+    int pret = 0;
+
+    float seuilFermeture = 0.0f;
+    float seuilOuverture = 0.0f;
+    float tempsAttaquePorte = 1.0f;
+    float tempsRelachementPorte = 1.0f;
+    float coefAttaquePorte = 1.0f;
+    float coefRelachementPorte = 1.0f;
+    float coefPorte = 1.0f;
+    int porteOuverte = 0;
+    float gainPorte = 0.0f;
+
+    float etatCorrecteurEntree[kNombreCanaux] = {};
+    float etatCorrecteurSortie[kNombreCanaux] = {};
+    float poleCorrecteur = 0.99168f;
+    float complementPole = 1.0f - 0.99168f;
+
+    float gainEntree = 0.0f;
+    float gainEntreeCible = 0.0f;
+    float gainEntreeBloc = 0.0f;
+    float gainParole = 0.0f, gainParoleCible = 0.0f;
+    float gainExcitation = 0.0f, gainExcitationCible = 0.0f;
+    float gainVocodeur = 0.0f, gainVocodeurCible = 0.0f;
+    float croisementGauche = 0.0f, croisementGaucheCible = 0.0f;
+    float croisementDroit = 1.0f, croisementDroitCible = 1.0f;
+    float gainSortie = 1.0f, gainSortieCible = 1.0f;
+    float coefGainSortie = 0.28293f;
+
+    float frequenceHaute = 10000.0f;
+    float frequenceBasse = 100.0f;
+    int nombreBandes = kNombreBandes;
+    int codeQualite = 5;
+    float qDebut = 4.0f, qPente = 0.0f;
+    float compensationDb = 0.0f;
+    float compensationCible = 1.0f, compensation = 1.0f;
+    float facteurBandeBasse = 0.15f, facteurBandeHaute = 0.25f;
+
+    CFiltre bancAnalyse[kNombreCanaux][kNombreBandes];
+    int bandeActive[kNombreCanaux][kNombreBandes] = {};
+    CFiltre bancSynthese[kNombreCanaux][kNombreBandes];
+    float niveauBande[kNombreBandes] = {};
+    float gainBandeCible[kNombreBandes] = {};
+    float gainBande[kNombreCanaux][kNombreBandes] = {};
+    int matrice[kNombreBandes][kNombreBandes] = {};
+    int bandeSource[kNombreBandes] = {};
+    float* tamponTravail = nullptr;
+
+    int gelAnalyse = 0;
+    int gelFiltres = 0;
+    int gelPitch = 0;
+    int gelVoisement = 0;
+    int gelManuel = 0;
+    int modeSuivi = 11;
+    int sourceGel1 = -1, sourceGel2 = -1;
+
+    float* tamponBande[kNombreCanaux][kNombreBandes] = {};
+    SuiviBandes suivi[kNombreCanaux] = {};
+    float coefGlissement[kNombreBandes] = {};
+    float coefLissage = 0.0011331f;
+    float tempsLissage = 20.0f;
+    float glissement = 0.3f;
+    float ponderationGlissement = 0.0f;
+    float coefAttaqueSuivi = 0.022421f;
+
+    CTableSinus tableSinus;
+    CGestionVoix gestionVoix;
+    CDecaleurFrequence decaleur;
+    int placementDecalage = -1;
+    CExtracteurPitch extracteurPitch;
+    CGenerateurBruit bruit[kNombreCanaux];
+    CModuleFiltre couleurBruit[kNombreCanaux];
+    CFiltre filtreHaut, filtreBas, filtreHaut2, filtreBas2;
+
+    int etatVoise = 0;
+    int etatVoiseApplique = 0;
+    int moniteur = 0;
+    int secondsEtages = 0;
+    float enveloppeVoisee = 0.0f, enveloppeNonVoisee = 0.0f;
+    float coefMontee = 1.0f, coefDescente = 1.0f;
+    // Until the detector's setter runs, both envelopes follow in 10 ms.
+    float tempsMontee = 10.0f, tempsDescente = 10.0f;
+    float seuilVoisement = 1.0f;
+    float seuilDevoisement = 1.0f;
+    float seuilAbsolu = 0.1f;
+    float frequenceSeparation = 1000.0f;
+    float coefRms = 0.0075301f;
+    float niveauEntree = 0.0f, niveauBas = 0.0f, niveauHaut = 0.0f;
+    float* tamponDetecteur = nullptr;
+    float* tamponBas = nullptr;
+    float crete = 0.0f;
+    float coefCrete = 0.0049762f;
+
+    int sourceDecalage = -1;
+    int bourdon = 0;
+
+    float* fileExcitation[kNombreCanaux] = {};
+    float* lectureExcitation[kNombreCanaux] = {};
+    int remplissageFile = 0, positionFile = 0;
+    float* historique[kNombreCanaux] = {};
+    // Where the current block is written, the same offset in both channels.
+    int ecritureHistorique = 0;
+    int tailleHistorique = 4 * kTailleBloc;
+    int remplissageHistorique = 0;
+    SortieDescripteur portHistorique;
+    EtatSortie etatHistorique;
+    SortieDescripteur portVoise;
+    float* tamponVoise = nullptr;
+    SortieDescripteur portNonVoise;
+    float* tamponNonVoise = nullptr;
+    SortieDescripteur* entreeClavier = nullptr;
+    SortieDescripteur* entreeGel1 = nullptr;
+    SortieDescripteur* entreeGel2 = nullptr;
+    // The colour modules' outputs, held while the coloured noise is the
+    // carrier.
+    SortieDescripteur* porteurBruit[kNombreCanaux] = {};
+    float* sortieVocodeur[kNombreCanaux] = {};
+    float* sortieParole[kNombreCanaux] = {};
+    int analyseStereo = 0, syntheseStereo = 0;
+    int silence = 0;
+    int blocsSilencieux = 0;
+
+    // What the meters read from other threads.
+    std::atomic<int> etatVoisePublie{0};
+    std::atomic<float> cretePubliee{0.0f};
+    std::atomic<float> niveauxPublies[kNombreCanaux][kNombreBandes];
 };
