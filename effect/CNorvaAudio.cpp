@@ -29,8 +29,11 @@ int32_t CNorva::processEvents(VstEvents* events)
     const GardeFilAudio filAudio;
     if (!events)
         return 1;
+    // The host allocates as many pointers as it announces, past the two
+    // that the structure declares.
+    VstEvent* const* liste = events->events;
     for (int32_t i = 0; i < events->numEvents; ++i) {
-        const VstEvent* e = events->events[i];
+        const VstEvent* e = liste[i];
         if (!e || e->type != kVstMidiType)
             continue;
         const VstMidiEvent* m = reinterpret_cast<const VstMidiEvent*>(e);

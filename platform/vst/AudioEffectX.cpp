@@ -4,6 +4,17 @@
 
 #include "platform/vst/AEffEditor.h"
 
+namespace {
+
+// The modifier keys arrive as a float; one that is no byte, or no number,
+// means none rather than an undefined conversion.
+unsigned char modificateurs(float opt)
+{
+    return (opt >= 0.0f && opt < 256.0f) ? static_cast<unsigned char>(opt) : 0;
+}
+
+}  // namespace
+
 AudioEffectX::AudioEffectX(audioMasterCallback maitre, int32_t programmes, int32_t parametres)
     : AudioEffect(maitre, programmes, parametres)
 {
@@ -125,13 +136,13 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
         return getVstVersion();
     case effEditKeyDown:
         if (editor) {
-            VstKeyCode touche{index, static_cast<unsigned char>(value), static_cast<unsigned char>(opt)};
+            VstKeyCode touche{index, static_cast<unsigned char>(value), modificateurs(opt)};
             return editor->onKeyDown(touche) ? 1 : 0;
         }
         return 0;
     case effEditKeyUp:
         if (editor) {
-            VstKeyCode touche{index, static_cast<unsigned char>(value), static_cast<unsigned char>(opt)};
+            VstKeyCode touche{index, static_cast<unsigned char>(value), modificateurs(opt)};
             return editor->onKeyUp(touche) ? 1 : 0;
         }
         return 0;
