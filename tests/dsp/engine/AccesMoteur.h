@@ -76,10 +76,21 @@ struct AccesMoteur
     static float gainEntree(const CMoteurVocodeur& m) { return m.gainEntree; }
 };
 
-// The engine is large: the tests keep it on the heap.
-inline std::unique_ptr<CMoteurVocodeur> moteurPret(float fs = 44100.0f)
+// The engine is large: the tests keep it on the heap, and free its buffers
+// before destroying it, as its owner does.
+struct LibereMoteur
 {
-    auto m = std::make_unique<CMoteurVocodeur>();
+    void operator()(CMoteurVocodeur* m) const
+    {
+        m->libere();
+        delete m;
+    }
+};
+using MoteurEssai = std::unique_ptr<CMoteurVocodeur, LibereMoteur>;
+
+inline MoteurEssai moteurPret(float fs = 44100.0f)
+{
+    MoteurEssai m(new CMoteurVocodeur);
     m->prepare(fs);
     return m;
 }

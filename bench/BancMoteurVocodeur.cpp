@@ -1,0 +1,69 @@
+// Cost of the whole vocoder engine per second of stereo audio at 44.1 kHz,
+// as a fraction of real time, with 0, 8 and 32 notes held: speech-like
+// noise in, every band and all three layers in use, stereo synthesis.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "dsp/engine/CMoteurVocodeur.h"
+
+namespace
+{
+constexpr float rythme = 44100.0f;
+constexpr int bloc = 44;
+
+void MoteurVocodeur(benchmark::State& state)
+{
+    auto m = std::make_unique<CMoteurVocodeur>();
+    if (m->prepare(rythme) != 0)
+    {
+        state.SkipWithError("prepare failed");
+        return;
+    }
+    m->setNiveauEntree(0.0f);
+    m->setPorteEntree(-90.0f, -5.0f, -6.0f, 1.0f, 10.0f);
+    m->setNiveauParole(-20.0f);
+    m->setNiveauExcitation(-20.0f);
+    m->setNiveauVocodeur(0.0f);
+    for (int i = 0; i < CMoteurVocodeur::kNombreBandes; ++i)
+        m->setNiveauBande(i, 0.0f);
+    m->setGlissementBandes(5.0f, 11, 0.0f);
+    m->setDetecteurVoise(10.0f, 10.0f, 0.0f, 1000.0f, -10.0f, 3.0f, -3.0f, 0, 1);
+    m->setStereo(0, 1);
+    const int notes = static_cast<int>(state.range(0));
+    // Both channels sound the notes: 32 voices are 16 notes.
+    m->setPolyphonie(0, 0, 1);
+    for (int i = 0; i < notes / 2; ++i)
+        m->ajouteNote(48 + 3 * i, 1, 100);
+
+    const int n = static_cast<int>(rythme);
+    std::vector<float> l(static_cast<size_t>(n)), r(static_cast<size_t>(n)), g(static_cast<size_t>(n)),
+        d(static_cast<size_t>(n));
+    uint32_t s = 1;
+    for (int i = 0; i < n; ++i)
+    {
+        s = s * 1664525u + 1013904223u;
+        l[static_cast<size_t>(i)] = static_cast<float>(static_cast<int32_t>(s)) * 1e-10f;
+        r[static_cast<size_t>(i)] = l[static_cast<size_t>(i)] * 0.5f;
+    }
+    for (auto _ : state)
+    {
+        for (int p = 0; p < n; p += bloc)
+        {
+            const int t = n - p < bloc ? n - p : bloc;
+            m->traite(l.data() + p, r.data() + p, g.data() + p, d.data() + p, t, 2, 2);
+        }
+        benchmark::DoNotOptimize(g.data());
+        benchmark::DoNotOptimize(d.data());
+    }
+    // One iteration is one second of audio.
+    state.counters["fraction_temps_reel"] = benchmark::Counter(
+        static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    m->libere();
+}
+BENCHMARK(MoteurVocodeur)->Arg(0)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+} // namespace
