@@ -19,6 +19,22 @@ intptr_t VST_APPEL hoteVersionZero(AEffect*, int32_t opcode, int32_t, intptr_t, 
 
 typedef AEffect*(VST_APPEL* PointEntree)(audioMasterCallback);
 
+// The plug-in reads its install folder from the user's configuration; these
+// tests run without one, whatever the machine's user has installed.
+class SansInstallation : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+#if !defined(_WIN32)
+        const std::string vide = ::testing::TempDir() + "tarvo-sans-installation";
+        std::system(("mkdir -p '" + vide + "'").c_str());
+        ::setenv("XDG_CONFIG_HOME", vide.c_str(), 1);
+        ::setenv("XDG_CONFIG_DIRS", vide.c_str(), 1);
+#endif
+    }
+};
+const auto* const environnement = ::testing::AddGlobalTestEnvironment(new SansInstallation);
+
 TEST(TarvoVocoder, Identity)
 {
     HoteVst hote;
