@@ -228,10 +228,19 @@ int CMoteurVocodeur::prepare(float fs)
     const DescripteurTableSinus* sinus = CTableSinus::getDescripteur();
     int echec = 0;
 
-    // 2, 3. The block length and the voice manager.
-    tailleBloc = kTailleBloc;
+    // 2, 3. The voices, the block length they give, the voice manager.
+    for (int v = 0; v < kNombreVoix; ++v)
+        for (int c = 0; c < kNombreCanaux; ++c)
+            echec |= voix[c][v].prepare(fs, v, sinus);
+    tailleBloc = voix[0][0].getTailleBloc();
+    if (tailleBloc <= 0 || tailleBloc > CGestionVoix::tailleBlocMax)
+        tailleBloc = kTailleBloc;
     const int N = tailleBloc;
-    gestionVoix.prepare(fs, N, nullptr, nullptr);
+    VoixPilotee* pilotes[kNombreCanaux][kNombreVoix];
+    for (int c = 0; c < kNombreCanaux; ++c)
+        for (int v = 0; v < kNombreVoix; ++v)
+            pilotes[c][v] = &voix[c][v];
+    gestionVoix.prepare(fs, N, pilotes[0], pilotes[1]);
 
     // 4. Shifter, tracker, noise and its colour.
     decaleur.prepare(fs, sinus, N);
@@ -327,27 +336,37 @@ int CMoteurVocodeur::prepare(float fs)
                                        historique[0] + N, nullptr, 1.0f, 1.0f};
     etatHistorique.reinitialise();
 
-    // 11. Default wiring of what the engine owns itself: the noise into
-    // its colour module, the gated input and the voiced envelope into the
-    // tracker, and the global gate for the keyboard follow. Each link is
-    // made once per voice and channel, as the voices' own links are.
+    // 11. Default wiring, per voice and channel.
+    struct Lien
+    {
+        int destination, source;
+        float quantite;
+        bool avecQuantite;
+    };
+    static const Lien liens[] = {
+        {14, 6, 1.0f, true},  {40, 42, 1.0f, true}, {8, 26, 0.0f, true},  {10, 26, 0.0f, true},
+        {12, 27, 0.0f, true}, {15, 17, 0.0f, false}, {16, 16, 0.0f, false}, {27, 17, 0.0f, false},
+        {32, 17, 0.0f, false}, {0, 19, 48.0f, true}, {3, 19, 48.0f, true}, {0, 8, 48.0f, true},
+        {3, 8, 48.0f, true},  {21, 38, 1.0f, true}, {22, 26, 1.0f, true},
+    };
     for (int v = 0; v < kNombreVoix; ++v)
         for (int c = 0; c < kNombreCanaux; ++c)
-        {
-            SortieDescripteur* d = acquiertSource(42, v, c);
-            connecteDestination(40, 42, d, v, c);
-            setQuantiteModulation(40, 42, 0, 1.0f, 0, 0, v, c);
-            d = acquiertSource(38, v, c);
-            connecteDestination(21, 38, d, v, c);
-            setQuantiteModulation(21, 38, 0, 1.0f, 0, 0, v, c);
-            d = acquiertSource(26, v, c);
-            connecteDestination(22, 26, d, v, c);
-            setQuantiteModulation(22, 26, 0, 1.0f, 0, 0, v, c);
-        }
+            for (const Lien& l : liens)
+            {
+                SortieDescripteur* d = acquiertSource(l.source, v, c);
+                connecteDestination(l.destination, l.source, d, v, c);
+                if (l.avecQuantite)
+                    setQuantiteModulation(l.destination, l.source, 0, l.quantite, 0, 0, v, c);
+            }
     connecteDestination(39, 24, acquiertSource(24, 0, 0), 0, 0);
-    // The coloured noise of each channel is the carrier.
     for (int c = 0; c < kNombreCanaux; ++c)
-        porteurBruit[c] = acquiertSource(45, 0, c);
+        for (int v = 0; v < kNombreVoix; ++v)
+        {
+            const SortieDescripteur* d = voix[c][v].acquiertSource(CVoix::sourceMixeur);
+            sortieVoix[c][v] = d ? d->fdata : nullptr;
+            if (!sortieVoix[c][v])
+                echec = 1;
+        }
 
     // 12. Voice manager: every voice belongs to part 0.
     for (int v = 0; v < kNombreVoix; ++v)
@@ -356,7 +375,27 @@ int CMoteurVocodeur::prepare(float fs)
     gestionVoix.setPolyphonie(0, 0, 1);
     bourdon = 0;
 
-    // 15. The tracker runs.
+    // 13, 14. Envelope, oscillators and drift of every voice.
+    for (int v = 0; v < kNombreVoix; ++v)
+        for (int c = 0; c < kNombreCanaux; ++c)
+        {
+            CVoix& x = voix[c][v];
+            x.setMaintien(0, 1.0f);
+            x.setAttaque(0, 1.0f);
+            x.setDecroissance(0, 0.0f);
+            x.setRelachement(0, 10.0f);
+            for (int vco = 0; vco < 2; ++vco)
+            {
+                x.setFormeOndeVco(vco, 1, 0, 0, 0, 0);
+                x.setGammeVco(vco, 1);
+                x.setLargeurVco(vco, 0.5f);
+            }
+            x.setDesaccord(10.0f);
+        }
+
+    // 15. Voice 0 of each channel always runs; so does the tracker.
+    voix[0][0].setForcee(1);
+    voix[1][0].setForcee(1);
     extracteurPitch.setActif(1);
 
     // 16. Detector state.
@@ -372,9 +411,28 @@ int CMoteurVocodeur::prepare(float fs)
     etatCorrecteurSortie[0] = etatCorrecteurSortie[1] = 0.0f;
 
     // 18. Routing memory.
+    for (int k = 0; k < 2; ++k)
+    {
+        sourceLargeur[k] = sourceFrequence[k] = -1;
+        largeurMono[k] = frequenceMono[k] = suiviVcoConnecte[k] = suiviLfoConnecte[k] = 0;
+        redeclenchementLfo[k] = modeClavierVco[k] = 0;
+        quantiteClavierVco[k] = quantiteSuiviVco[k] = 0.0f;
+    }
+    for (int k = 0; k < 3; ++k)
+    {
+        niveauPorteur[k] = 0.0f;
+        porteurRoute[k] = porteurParFiltre[k] = porteurActif[k] = filtrePorteur[k] = 0;
+    }
+    destinationPedale = destinationVelocite = -1;
     sourceDecalage = -1;
     analyseStereo = syntheseStereo = 0;
     placementDecalage = -1;
+
+    if (echec)
+    {
+        libere();
+        return 1;
+    }
 
     // 19. Makeup and the band designs.
     compensationDb = 0.0f;
@@ -415,6 +473,11 @@ void CMoteurVocodeur::setFrequenceEchantillonnage(float fs)
         bancSynthese[0][i].setFrequenceEchantillonnage(fs);
     for (int i = 0; i < kNombreBandes; ++i)
         bancSynthese[1][i].setFrequenceEchantillonnage(fs);
+    for (int v = 0; v < kNombreVoix; ++v)
+    {
+        voix[0][v].setFrequenceEchantillonnage(fs);
+        voix[1][v].setFrequenceEchantillonnage(fs);
+    }
     gestionVoix.setFrequenceEchantillonnage(fs);
     filtreHaut.setFrequenceEchantillonnage(fs);
     filtreBas.setFrequenceEchantillonnage(fs);
@@ -473,12 +536,18 @@ void CMoteurVocodeur::libere()
         libereTampon(sortieVocodeur[c]);
         libereTampon(sortieParole[c]);
         libereTampon(historique[c]);
-        porteurBruit[c] = nullptr;
+        for (int v = 0; v < kNombreVoix; ++v)
+            sortieVoix[c][v] = nullptr;
     }
     portHistorique.fdata = nullptr;
     libereTampon(tamponTravail);
     libereTampon(tamponDetecteur);
     libereTampon(tamponBas);
+    for (int v = 0; v < kNombreVoix; ++v)
+    {
+        voix[0][v].libere();
+        voix[1][v].libere();
+    }
     gestionVoix.libere();
     extracteurPitch.libere();
     for (int c = 0; c < kNombreCanaux; ++c)
@@ -496,7 +565,7 @@ void CMoteurVocodeur::libere()
 // ---------------------------------------------------------------------------
 // Routing by endpoint number
 
-SortieDescripteur* CMoteurVocodeur::acquiertSource(int source, int voix, int canal)
+SortieDescripteur* CMoteurVocodeur::acquiertSource(int source, int indexVoix, int canal)
 {
     const int c = canal == 0 ? 0 : 1;
     switch (source)
@@ -505,13 +574,13 @@ SortieDescripteur* CMoteurVocodeur::acquiertSource(int source, int voix, int can
         return gestionVoix.partie(0).acquiertSource(source - 7);
     case 11: case 12: case 13: case 14:
         return gestionVoix.partie(1).acquiertSource(source - 11);
-    case 15: return gestionVoix.acquiertSource(SortieGestion::Valeur, 0, voix);
-    case 16: return gestionVoix.acquiertSource(SortieGestion::Declenchement, 0, voix);
-    case 17: return gestionVoix.acquiertSource(SortieGestion::Porte, 0, voix);
-    case 18: return gestionVoix.acquiertSource(SortieGestion::Velocite, 0, voix);
-    case 19: return gestionVoix.acquiertSource(SortieGestion::Hauteur, 0, voix);
-    case 23: return gestionVoix.acquiertSource(SortieGestion::DeclenchementGlobal, 0, voix);
-    case 24: return gestionVoix.acquiertSource(SortieGestion::PorteGlobale, 0, voix);
+    case 15: return gestionVoix.acquiertSource(SortieGestion::Valeur, 0, indexVoix);
+    case 16: return gestionVoix.acquiertSource(SortieGestion::Declenchement, 0, indexVoix);
+    case 17: return gestionVoix.acquiertSource(SortieGestion::Porte, 0, indexVoix);
+    case 18: return gestionVoix.acquiertSource(SortieGestion::Velocite, 0, indexVoix);
+    case 19: return gestionVoix.acquiertSource(SortieGestion::Hauteur, 0, indexVoix);
+    case 23: return gestionVoix.acquiertSource(SortieGestion::DeclenchementGlobal, 0, indexVoix);
+    case 24: return gestionVoix.acquiertSource(SortieGestion::PorteGlobale, 0, indexVoix);
     case 25: return extracteurPitch.acquiertSource();
     case 26: return &portVoise;
     case 27: return &portNonVoise;
@@ -523,12 +592,13 @@ SortieDescripteur* CMoteurVocodeur::acquiertSource(int source, int voix, int can
     case 44: return bruit[c].acquiertSource(CGenerateurBruit::sortieRose);
     case 45: return couleurBruit[c].acquiertSource();
     default:
-        // The voices' own sources; no voice is built into this engine yet.
-        return nullptr;
+        if (indexVoix < 0 || indexVoix >= kNombreVoix)
+            return nullptr;
+        return voix[c][indexVoix].acquiertSource(source);
     }
 }
 
-void CMoteurVocodeur::relacheSource(int source, int voix, int canal)
+void CMoteurVocodeur::relacheSource(int source, int indexVoix, int canal)
 {
     const int c = canal == 0 ? 0 : 1;
     switch (source)
@@ -539,13 +609,13 @@ void CMoteurVocodeur::relacheSource(int source, int voix, int canal)
     case 11: case 12: case 13: case 14:
         gestionVoix.partie(1).relacheSource(source - 11);
         break;
-    case 15: gestionVoix.relacheSource(SortieGestion::Valeur, voix); break;
-    case 16: gestionVoix.relacheSource(SortieGestion::Declenchement, voix); break;
-    case 17: gestionVoix.relacheSource(SortieGestion::Porte, voix); break;
-    case 18: gestionVoix.relacheSource(SortieGestion::Velocite, voix); break;
-    case 19: gestionVoix.relacheSource(SortieGestion::Hauteur, voix); break;
-    case 23: gestionVoix.relacheSource(SortieGestion::DeclenchementGlobal, voix); break;
-    case 24: gestionVoix.relacheSource(SortieGestion::PorteGlobale, voix); break;
+    case 15: gestionVoix.relacheSource(SortieGestion::Valeur, indexVoix); break;
+    case 16: gestionVoix.relacheSource(SortieGestion::Declenchement, indexVoix); break;
+    case 17: gestionVoix.relacheSource(SortieGestion::Porte, indexVoix); break;
+    case 18: gestionVoix.relacheSource(SortieGestion::Velocite, indexVoix); break;
+    case 19: gestionVoix.relacheSource(SortieGestion::Hauteur, indexVoix); break;
+    case 23: gestionVoix.relacheSource(SortieGestion::DeclenchementGlobal, indexVoix); break;
+    case 24: gestionVoix.relacheSource(SortieGestion::PorteGlobale, indexVoix); break;
     case 25: extracteurPitch.relacheSource(); break;
     case 26:
     case 27:
@@ -556,14 +626,15 @@ void CMoteurVocodeur::relacheSource(int source, int voix, int canal)
     case 44: bruit[c].relacheSource(CGenerateurBruit::sortieRose); break;
     case 45: couleurBruit[c].relacheSource(); break;
     default:
+        if (indexVoix >= 0 && indexVoix < kNombreVoix)
+            voix[c][indexVoix].relacheSource(source);
         break;
     }
 }
 
 void CMoteurVocodeur::connecteDestination(int destination, int source,
-                                          SortieDescripteur* descripteur, int voix, int canal)
+                                          SortieDescripteur* descripteur, int indexVoix, int canal)
 {
-    (void)voix;
     const int c = canal == 0 ? 0 : 1;
     switch (destination)
     {
@@ -576,13 +647,14 @@ void CMoteurVocodeur::connecteDestination(int destination, int source,
     case 39: entreeClavier = descripteur; break;
     case 40: couleurBruit[c].connecteDestination(0, descripteur, source); break;
     default:
+        if (indexVoix >= 0 && indexVoix < kNombreVoix)
+            voix[c][indexVoix].connecteDestination(destination, source, descripteur);
         break;
     }
 }
 
-void CMoteurVocodeur::deconnecteDestination(int destination, int source, int voix, int canal)
+void CMoteurVocodeur::deconnecteDestination(int destination, int source, int indexVoix, int canal)
 {
-    (void)voix;
     const int c = canal == 0 ? 0 : 1;
     switch (destination)
     {
@@ -595,18 +667,16 @@ void CMoteurVocodeur::deconnecteDestination(int destination, int source, int voi
     case 39: entreeClavier = nullptr; break;
     case 40: couleurBruit[c].deconnecteDestination(0, source); break;
     default:
+        if (indexVoix >= 0 && indexVoix < kNombreVoix)
+            voix[c][indexVoix].deconnecteDestination(destination, source);
         break;
     }
 }
 
 void CMoteurVocodeur::setQuantiteModulation(int destination, int source, int decalageSource,
-                                            float quantite, int reserve1, int reserve2, int voix,
+                                            float quantite, int reserve1, int reserve2, int indexVoix,
                                             int canal)
 {
-    (void)decalageSource;
-    (void)reserve1;
-    (void)reserve2;
-    (void)voix;
     const int c = canal == 0 ? 0 : 1;
     switch (destination)
     {
@@ -615,7 +685,14 @@ void CMoteurVocodeur::setQuantiteModulation(int destination, int source, int dec
     case 22: extracteurPitch.setQuantiteModulation(source, CExtracteurPitch::entreePorte, 0, quantite); break;
     case 23: decaleur.setQuantiteModulation(source, CDecaleurFrequence::entreePitch, 0, quantite); break;
     case 40: couleurBruit[c].setQuantiteModulation(source, 0, 0, quantite); break;
+    case 37:
+    case 38:
+    case 39:
+        break;
     default:
+        if (indexVoix >= 0 && indexVoix < kNombreVoix)
+            voix[c][indexVoix].setQuantiteModulation(destination, source, decalageSource,
+                                                      quantite, reserve1, reserve2);
         break;
     }
 }
@@ -652,7 +729,18 @@ bool CMoteurVocodeur::doitReveiller(const float* inL, const float* inR, int n, i
     if (anneauNotes.enAttente() || bourdon)
         return true;
     const float* porte = gestionVoix.tamponGlobal(SortieGestion::PorteGlobale);
-    return porte && porte[0] > 0.5f;
+    return (porte && porte[0] > 0.5f) || voixSonnent();
+}
+
+bool CMoteurVocodeur::voixSonnent() const
+{
+    // Voice 0 runs whether or not it sounds: an envelope that has not
+    // finished is what counts.
+    for (int c = 0; c < kNombreCanaux; ++c)
+        for (int v = 0; v < kNombreVoix; ++v)
+            if (voix[c][v].getNombreEnveloppesActives() > 0)
+                return true;
+    return false;
 }
 
 int CMoteurVocodeur::traite(const float* inL, const float* inR, float* outL, float* outR, int n,
@@ -1223,6 +1311,18 @@ void CMoteurVocodeur::genereExcitation(float* exc0, float* exc1)
     videAnneauNotes();
     gestionVoix.traite();
 
+    // 4. Keyboard follow: the keyboard pitch while a key is held, the
+    // tracker's otherwise.
+    for (int vco = 0; vco < 2; ++vco)
+    {
+        if (modeClavierVco[vco] != 2 || !entreeClavier || !entreeClavier->fdata)
+            continue;
+        const int destination = vco == 0 ? 0 : 3;
+        const bool touche = entreeClavier->fdata[0] > 0.5f;
+        quantiteTout(destination, 19, touche ? quantiteClavierVco[vco] : 0.0f);
+        quantiteTout(destination, 25, touche ? 0.0f : quantiteSuiviVco[vco]);
+    }
+
     // 5-7. Voiced and unvoiced envelopes.
     if (!gelDuVoisement)
         etatVoiseApplique = etatVoise;
@@ -1272,17 +1372,35 @@ void CMoteurVocodeur::genereExcitation(float* exc0, float* exc1)
     bruit[0].compteVoix(-1);
     bruit[1].compteVoix(-1);
 
+    // 11. The voices.
+    for (int c = 0; c < kNombreCanaux; ++c)
+        for (int v = 0; v < kNombreVoix; ++v)
+        {
+            CVoix& x = voix[c][v];
+            x.metAJourActivite();
+            bruit[c].compteVoix(x.getNombreEnveloppesActives());
+            x.traite();
+        }
+
     // 12.
     gestionVoix.finBloc();
 
-    // 13, 14. The carrier: the coloured noise of each channel.
+    // 13, 14. The carrier: the sum of the active voices of each channel.
     float* exc[2] = {exc0, exc1};
     for (int c = 0; c < (exc1 ? 2 : 1); ++c)
     {
-        if (porteurBruit[c] && porteurBruit[c]->fdata)
-            copie(exc[c], porteurBruit[c]->fdata, N);
+        float* e = exc[c];
+        if (voix[c][0].estActive() && sortieVoix[c][0])
+            copie(e, sortieVoix[c][0], N);
         else
-            zero(exc[c], N);
+            zero(e, N);
+        for (int v = 1; v < kNombreVoix; ++v)
+            if (voix[c][v].estActive() && sortieVoix[c][v])
+            {
+                const float* s = sortieVoix[c][v];
+                for (int k = 0; k < N; ++k)
+                    e[k] += s[k];
+            }
     }
     if (exc1)
     {
@@ -1734,3 +1852,391 @@ void CMoteurVocodeur::copieNiveauxBandes(float* sortie, int n, int canal) const
     for (int i = 0; i < n; ++i)
         sortie[i] = niveauxPublies[c][i].load(std::memory_order_relaxed);
 }
+
+// ---------------------------------------------------------------------------
+// Voice routing
+
+void CMoteurVocodeur::lieTout(int destination, int source, int mono)
+{
+    for (int v = 0; v < kNombreVoix; ++v)
+        for (int c = 0; c < kNombreCanaux; ++c)
+        {
+            SortieDescripteur* d = acquiertSource(source, mono ? 0 : v, c);
+            connecteDestination(destination, source, d, v, c);
+        }
+}
+
+void CMoteurVocodeur::delieTout(int destination, int source, int mono)
+{
+    for (int v = 0; v < kNombreVoix; ++v)
+        for (int c = 0; c < kNombreCanaux; ++c)
+        {
+            deconnecteDestination(destination, source, v, c);
+            relacheSource(source, mono ? 0 : v, c);
+        }
+}
+
+void CMoteurVocodeur::quantiteTout(int destination, int source, float quantite)
+{
+    for (int v = 0; v < kNombreVoix; ++v)
+        for (int c = 0; c < kNombreCanaux; ++c)
+            setQuantiteModulation(destination, source, 0, quantite, 0, 0, v, c);
+}
+
+namespace
+{
+int sourceModulation(int code)
+{
+    switch (code)
+    {
+    case 15: return 28;
+    case 16: return 33;
+    case 17: return 45;
+    case 18: return 0;
+    case 19: return 2;
+    case 20: return 25;
+    default: return -1;
+    }
+}
+} // namespace
+
+void CMoteurVocodeur::relieModulation(int destination, int source, float quantite, int mono,
+                                      int& memoire, int& memoireMono)
+{
+    mono = mono ? 1 : 0;
+    if (quantite == 0.0f)
+    {
+        if (memoire >= 0)
+            delieTout(destination, memoire, memoireMono);
+        memoire = -1;
+        memoireMono = mono;
+        return;
+    }
+    if (memoire != source || memoireMono != mono)
+    {
+        if (memoire >= 0)
+            delieTout(destination, memoire, memoireMono);
+        if (source >= 0)
+            lieTout(destination, source, mono);
+    }
+    memoire = source;
+    memoireMono = mono;
+}
+
+void CMoteurVocodeur::setModulationLargeur(int vco, int code, float quantite, int mono)
+{
+    const int k = vco == 0 ? 0 : 1;
+    const int destination = k == 0 ? 1 : 4;
+    const int source = sourceModulation(code);
+    relieModulation(destination, source, quantite, mono, sourceLargeur[k], largeurMono[k]);
+    if (quantite != 0.0f && source >= 0)
+        quantiteTout(destination, source, quantite);
+}
+
+void CMoteurVocodeur::setModulationFrequence(int vco, int code, float quantite, int mono, int bas)
+{
+    const int k = vco == 0 ? 0 : 1;
+    const int destination = k == 0 ? 0 : 3;
+    const int source = sourceModulation(code);
+    relieModulation(destination, source, quantite, mono, sourceFrequence[k], frequenceMono[k]);
+    if (quantite != 0.0f && source >= 0)
+        quantiteTout(destination, source, bas ? quantite : quantite * 48.0f);
+}
+
+void CMoteurVocodeur::setModeClavierVco(int vco, int mode)
+{
+    const int k = vco == 0 ? 0 : 1;
+    const int destination = k == 0 ? 0 : 3;
+    const float quantite = (mode == 1 || mode == 2) ? 48.0f : 0.0f;
+    quantiteClavierVco[k] = quantite;
+    modeClavierVco[k] = mode;
+    quantiteTout(destination, 19, quantite);
+    quantiteTout(destination, 25, quantiteSuiviVco[k]);
+}
+
+void CMoteurVocodeur::setSuiviVco(int vco, int mode, float quantite)
+{
+    const int k = vco == 0 ? 0 : 1;
+    const int destination = k == 0 ? 0 : 3;
+    const float q = mode == 0 ? 48.0f : (mode == 1 ? 0.0f : quantite * 96.0f);
+    quantiteSuiviVco[k] = q;
+    if (q == 0.0f)
+    {
+        if (suiviVcoConnecte[k])
+            delieTout(destination, 25);
+        suiviVcoConnecte[k] = 0;
+        return;
+    }
+    if (!suiviVcoConnecte[k])
+        lieTout(destination, 25);
+    suiviVcoConnecte[k] = 1;
+    quantiteTout(destination, 25, q);
+}
+
+void CMoteurVocodeur::setLfo(int lfo, float frequenceHz, float ratio, float quantiteSuivi, int forme,
+                             int synchro, int redeclenchement, float tempo, float delai, float fondu,
+                             float largeur)
+{
+    const int k = lfo == 0 ? 0 : 1;
+    if (frequenceHz == 0.0f)
+        frequenceHz = 1.0f / 60.0f;
+    int drapeaux[5] = {0, 0, 0, 0, 0};
+    switch (forme)
+    {
+    case 0: drapeaux[0] = 1; break;
+    case 2: drapeaux[1] = 1; break;
+    case 1: drapeaux[2] = 1; break;
+    case 4: drapeaux[3] = 1; break;
+    case 3: drapeaux[4] = 1; break;
+    default: break;
+    }
+    for (int v = 0; v < kNombreVoix; ++v)
+        for (int c = 0; c < kNombreCanaux; ++c)
+        {
+            CVoix& x = voix[c][v];
+            x.setLfoSynchro(k, synchro, tempo);
+            x.setLfoForme(k, drapeaux[0], drapeaux[1], drapeaux[2], drapeaux[3], drapeaux[4]);
+            x.setLfoLargeur(k, largeur);
+            x.setLfoFrequence(k, frequenceHz, ratio);
+            x.setLfoDelai(k, delai, fondu);
+        }
+
+    const int destinationRedeclenchement = k == 0 ? 28 : 33;
+    if (redeclenchement != redeclenchementLfo[k])
+    {
+        if (redeclenchementLfo[k] == 1)
+            delieTout(destinationRedeclenchement, 16);
+        else if (redeclenchementLfo[k] == 2)
+            delieTout(destinationRedeclenchement, 23);
+        if (redeclenchement == 1)
+            lieTout(destinationRedeclenchement, 16);
+        else if (redeclenchement == 2)
+            lieTout(destinationRedeclenchement, 23);
+        redeclenchementLfo[k] = redeclenchement;
+    }
+
+    const int destinationFrequence = k == 0 ? 24 : 29;
+    if (quantiteSuivi == 0.0f)
+    {
+        if (suiviLfoConnecte[k])
+            delieTout(destinationFrequence, 25);
+        suiviLfoConnecte[k] = 0;
+    }
+    else
+    {
+        if (!suiviLfoConnecte[k])
+            lieTout(destinationFrequence, 25);
+        suiviLfoConnecte[k] = 1;
+        quantiteTout(destinationFrequence, 25, quantiteSuivi * 96.0f);
+    }
+}
+
+namespace
+{
+// Per carrier (VCO1, VCO2, noise): source, filter module input and output,
+// mixer bus, gain group and the envelope that may gate it.
+struct Porteur
+{
+    int source, entreeModule, sortieModule, bus, groupe, enveloppe;
+};
+constexpr Porteur kPorteurs[3] = {
+    {0, 34, 39, 9, 8, 26},
+    {2, 35, 40, 11, 10, 26},
+    {45, 36, 41, 13, 12, 27},
+};
+} // namespace
+
+void CMoteurVocodeur::routeNiveau(int source, int entreeModule, int sortieModule, int bus, int on,
+                                  int avecFiltre, int& route, int& parFiltre, float quantite)
+{
+    if (on)
+    {
+        if (!route)
+        {
+            route = 1;
+            if (avecFiltre)
+            {
+                parFiltre = 1;
+                lieTout(entreeModule, source);
+                quantiteTout(entreeModule, source, 1.0f);
+                lieTout(bus, sortieModule);
+            }
+            else
+            {
+                lieTout(bus, source);
+            }
+        }
+        else if (avecFiltre)
+        {
+            if (!parFiltre)
+            {
+                parFiltre = 1;
+                delieTout(bus, source);
+                lieTout(entreeModule, source);
+                quantiteTout(entreeModule, source, 1.0f);
+                lieTout(bus, sortieModule);
+            }
+        }
+        else if (parFiltre)
+        {
+            parFiltre = 0;
+            delieTout(bus, sortieModule);
+            delieTout(entreeModule, source);
+            lieTout(bus, source);
+        }
+        quantiteTout(bus, parFiltre ? sortieModule : source, quantite);
+        return;
+    }
+    if (route)
+    {
+        route = 0;
+        if (parFiltre)
+        {
+            parFiltre = 0;
+            delieTout(bus, sortieModule);
+            delieTout(entreeModule, source);
+        }
+        else
+        {
+            delieTout(bus, source);
+        }
+    }
+}
+
+void CMoteurVocodeur::setNiveauVco(int vco, float dB, int mode)
+{
+    const int k = vco == 0 ? 0 : 1;
+    const Porteur& p = kPorteurs[k];
+    const float g = mode == 1 ? 0.0f : lineaire(dB);
+    const int on = mode == 1 ? 0 : 1;
+    porteurActif[k] = on;
+    routeNiveau(p.source, p.entreeModule, p.sortieModule, p.bus, on, filtrePorteur[k],
+                porteurRoute[k], porteurParFiltre[k], g);
+    niveauPorteur[k] = g;
+    quantiteTout(p.groupe, p.enveloppe, mode == 2 ? 1.0f : 0.0f);
+}
+
+void CMoteurVocodeur::setNiveauBruit(float dB, int mode)
+{
+    const Porteur& p = kPorteurs[2];
+    const float g = mode == 1 ? 0.0f : lineaire(dB);
+    const int on = mode == 1 ? 0 : 1;
+    porteurActif[2] = on;
+    routeNiveau(p.source, p.entreeModule, p.sortieModule, p.bus, on, filtrePorteur[2],
+                porteurRoute[2], porteurParFiltre[2], g);
+    niveauPorteur[2] = g;
+    quantiteTout(p.groupe, p.enveloppe, mode == 2 ? 1.0f : 0.0f);
+}
+
+void CMoteurVocodeur::setFiltreModule(int porteur, int on, int plateau, float hz, float q, float dB)
+{
+    const int k = (porteur == 0 || porteur == 1) ? porteur : 2;
+    const Porteur& p = kPorteurs[k];
+    filtrePorteur[k] = on;
+    routeNiveau(p.source, p.entreeModule, p.sortieModule, p.bus, porteurActif[k], on,
+                porteurRoute[k], porteurParFiltre[k], niveauPorteur[k]);
+    for (int v = 0; v < kNombreVoix; ++v)
+        for (int c = 0; c < kNombreCanaux; ++c)
+            voix[c][v].setModuleFiltre(k, hz, q, dB, plateau);
+}
+
+void CMoteurVocodeur::setFiltreVco(int vco, int on, int plateau, float hz, float q, float dB)
+{
+    setFiltreModule(vco, on, plateau, hz, q, dB);
+}
+
+void CMoteurVocodeur::setFiltreBruit(int on, int plateau, float hz, float q, float dB)
+{
+    setFiltreModule(3, on, plateau, hz, q, dB);
+}
+
+void CMoteurVocodeur::setAffectationPedale(int on)
+{
+    if (on == 1)
+    {
+        if (destinationPedale < 0)
+            lieTout(17, 10);
+        destinationPedale = 17;
+    }
+    else
+    {
+        if (destinationPedale >= 0)
+            delieTout(17, 10);
+        destinationPedale = -1;
+    }
+}
+
+void CMoteurVocodeur::setAffectationVelocite(int mode)
+{
+    if (mode == 0)
+    {
+        if (destinationVelocite < 0)
+        {
+            lieTout(14, 18);
+            quantiteTout(14, 18, 1.0f);
+        }
+        destinationVelocite = 14;
+    }
+    else
+    {
+        if (destinationVelocite >= 0)
+            delieTout(14, 18);
+        destinationVelocite = -1;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Voice settings
+
+#define POUR_TOUTES_LES_VOIX(appel)                                                            \
+    for (int v = 0; v < kNombreVoix; ++v)                                                      \
+        for (int c = 0; c < kNombreCanaux; ++c)                                                \
+            voix[c][v].appel;
+
+void CMoteurVocodeur::setAttaqueVca(int enveloppe, float ms)
+{
+    POUR_TOUTES_LES_VOIX(setAttaque(enveloppe, ms))
+}
+
+void CMoteurVocodeur::setDecroissanceVca(int enveloppe, float ms)
+{
+    POUR_TOUTES_LES_VOIX(setDecroissance(enveloppe, ms))
+}
+
+void CMoteurVocodeur::setMaintienVca(int enveloppe, float niveau)
+{
+    POUR_TOUTES_LES_VOIX(setMaintien(enveloppe, niveau))
+}
+
+void CMoteurVocodeur::setRelachementVca(int enveloppe, float ms)
+{
+    POUR_TOUTES_LES_VOIX(setRelachement(enveloppe, ms))
+}
+
+void CMoteurVocodeur::setDesaccord(float quantite)
+{
+    POUR_TOUTES_LES_VOIX(setDesaccord(quantite))
+}
+
+void CMoteurVocodeur::setLargeurVco(int vco, float largeur)
+{
+    POUR_TOUTES_LES_VOIX(setLargeurVco(vco, largeur))
+}
+
+void CMoteurVocodeur::setGammeVco(int vco, int gamme)
+{
+    POUR_TOUTES_LES_VOIX(setGammeVco(vco, gamme))
+}
+
+void CMoteurVocodeur::setAccordVco(int vco, float accord)
+{
+    POUR_TOUTES_LES_VOIX(setAccordVco(vco, accord))
+}
+
+void CMoteurVocodeur::setFormeOndeVco(int vco, int scie, int impulsion, int triangle, int sinus,
+                                      int trains)
+{
+    POUR_TOUTES_LES_VOIX(setFormeOndeVco(vco, scie, impulsion, triangle, sinus, trains))
+}
+
+#undef POUR_TOUTES_LES_VOIX

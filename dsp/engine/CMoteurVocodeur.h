@@ -28,6 +28,7 @@
 #include "dsp/engine/CExtracteurPitch.h"
 #include "dsp/engine/CGenerateurBruit.h"
 #include "dsp/synth/CGestionVoix.h"
+#include "dsp/synth/CVoix.h"
 
 // Notes on their way to the voice manager. Any thread may write; the audio
 // thread alone reads. Each entry carries a sequence word that tells the
@@ -110,13 +111,13 @@ public:
                float* sortieDroite, int taille, int nombreEntrees, int nombreSorties);
 
     // Routing by endpoint number.
-    SortieDescripteur* acquiertSource(int source, int voix, int canal);
-    void relacheSource(int source, int voix, int canal);
-    void connecteDestination(int destination, int source, SortieDescripteur* descripteur, int voix,
+    SortieDescripteur* acquiertSource(int source, int indexVoix, int canal);
+    void relacheSource(int source, int indexVoix, int canal);
+    void connecteDestination(int destination, int source, SortieDescripteur* descripteur, int indexVoix,
                              int canal);
-    void deconnecteDestination(int destination, int source, int voix, int canal);
+    void deconnecteDestination(int destination, int source, int indexVoix, int canal);
     void setQuantiteModulation(int destination, int source, int decalageSource, float quantite,
-                               int reserve1, int reserve2, int voix, int canal);
+                               int reserve1, int reserve2, int indexVoix, int canal);
 
     // Notes and the play controls of the voice manager.
     void ajouteNote(int note, int on, int velocite);
@@ -159,6 +160,37 @@ public:
     void setExtractionPitch(float lissage, float facteurReference, int gamme, int accroche);
     void setCouleurBruit(float couleur, float plateauDb);
 
+    // Modulation of the oscillators and LFOs of every voice.
+    void setModulationLargeur(int vco, int code, float quantite, int mono);
+    void setModulationFrequence(int vco, int code, float quantite, int mono, int bas);
+    void setModeClavierVco(int vco, int mode);
+    void setSuiviVco(int vco, int mode, float quantite);
+    void setLfo(int lfo, float frequenceHz, float ratio, float quantiteSuivi, int forme,
+                int synchro, int redeclenchement, float tempo, float delai, float fondu,
+                float largeur);
+
+    // Carrier levels, their filters and the assignments.
+    void setNiveauVco(int vco, float dB, int mode);
+    void setNiveauBruit(float dB, int mode);
+    void setFiltreVco(int vco, int on, int plateau, float hz, float q, float dB);
+    void setFiltreBruit(int on, int plateau, float hz, float q, float dB);
+    void setFiltreModule(int porteur, int on, int plateau, float hz, float q, float dB);
+    void routeNiveau(int source, int entreeModule, int sortieModule, int bus, int on,
+                     int avecFiltre, int& route, int& parFiltre, float quantite);
+    void setAffectationPedale(int on);
+    void setAffectationVelocite(int mode);
+
+    // Voice settings passed to all 32 voices.
+    void setAttaqueVca(int enveloppe, float ms);
+    void setDecroissanceVca(int enveloppe, float ms);
+    void setMaintienVca(int enveloppe, float niveau);
+    void setRelachementVca(int enveloppe, float ms);
+    void setDesaccord(float quantite);
+    void setLargeurVco(int vco, float largeur);
+    void setGammeVco(int vco, int gamme);
+    void setAccordVco(int vco, float accord);
+    void setFormeOndeVco(int vco, int scie, int impulsion, int triangle, int sinus, int trains);
+
     // What the window's meters and lamps read; safe from any thread.
     int getEtatVoise() const { return etatVoisePublie.load(std::memory_order_relaxed); }
     float getCreteEntree() const { return cretePubliee.load(std::memory_order_relaxed); }
@@ -190,6 +222,14 @@ private:
     void calculeCoefsGlissement();
     void concoitDetecteur();
     void publieMesures();
+
+    // Links over all voices; the voice for the source is v, or 0 with mono.
+    void lieTout(int destination, int source, int mono = 0);
+    void delieTout(int destination, int source, int mono = 0);
+    void quantiteTout(int destination, int source, float quantite);
+    void relieModulation(int destination, int source, float quantite, int mono, int& memoire,
+                         int& memoireMono);
+    bool voixSonnent() const;
 
     AnneauNotes anneauNotes;
     float frequenceEchantillonnage = 44100.0f;
@@ -262,6 +302,7 @@ private:
 
     CTableSinus tableSinus;
     CGestionVoix gestionVoix;
+    CVoix voix[kNombreCanaux][kNombreVoix];
     CDecaleurFrequence decaleur;
     int placementDecalage = -1;
     CExtracteurPitch extracteurPitch;
@@ -288,7 +329,19 @@ private:
     float crete = 0.0f;
     float coefCrete = 0.0049762f;
 
+    int sourceLargeur[2] = {-1, -1}, largeurMono[2] = {};
+    int sourceFrequence[2] = {-1, -1}, frequenceMono[2] = {};
+    int suiviVcoConnecte[2] = {};
+    int suiviLfoConnecte[2] = {};
     int sourceDecalage = -1;
+    float niveauPorteur[3] = {};
+    int porteurRoute[3] = {}, porteurParFiltre[3] = {}, porteurActif[3] = {}, filtrePorteur[3] = {};
+    int redeclenchementLfo[2] = {};
+    int modeClavierVco[2] = {};
+    float quantiteClavierVco[2] = {}, quantiteSuiviVco[2] = {};
+    int destinationPedale = -1;
+    int destinationVelocite = -1;
+    float* sortieVoix[kNombreCanaux][kNombreVoix] = {};
     int bourdon = 0;
 
     float* fileExcitation[kNombreCanaux] = {};
@@ -308,9 +361,6 @@ private:
     SortieDescripteur* entreeClavier = nullptr;
     SortieDescripteur* entreeGel1 = nullptr;
     SortieDescripteur* entreeGel2 = nullptr;
-    // The colour modules' outputs, held while the coloured noise is the
-    // carrier.
-    SortieDescripteur* porteurBruit[kNombreCanaux] = {};
     float* sortieVocodeur[kNombreCanaux] = {};
     float* sortieParole[kNombreCanaux] = {};
     int analyseStereo = 0, syntheseStereo = 0;

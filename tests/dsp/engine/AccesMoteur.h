@@ -112,6 +112,30 @@ inline void reglageVocodeur(CMoteurVocodeur& m)
     m.setDetecteurVoise(10.0f, 10.0f, 0.0f, 1000.0f, -10.0f, 3.0f, -3.0f, 0, 1);
 }
 
+// The coloured noise as the carrier, through the voices, with a held note.
+inline void porteurBruit(CMoteurVocodeur& m, int note = 57)
+{
+    m.setNiveauVco(0, -100.0f, 1);
+    m.setNiveauVco(1, -100.0f, 1);
+    m.setNiveauBruit(0.0f, 0);
+    m.ajouteNote(note, 1, 127);
+}
+
+// One saw oscillator at the keyboard's pitch: VCO1 at 261.62 Hz for middle
+// C, no drift, the others off; `note` is played when given.
+inline void porteurScie(CMoteurVocodeur& m, int note = 57)
+{
+    m.setNiveauVco(0, 0.0f, 0);
+    m.setNiveauVco(1, -100.0f, 1);
+    m.setNiveauBruit(-100.0f, 1);
+    m.setDesaccord(0.0f);
+    m.setGammeVco(0, 3);
+    m.setAccordVco(0, 1.0f);
+    m.setModeClavierVco(0, 1);
+    if (note > 0)
+        m.ajouteNote(note, 1, 127);
+}
+
 // Runs a mono input through the engine in chunks of `morceau`, into two
 // outputs when `stereo`; returns the left output (and the right in *droite).
 inline std::vector<float> rend(CMoteurVocodeur& m, const std::vector<float>& entree,

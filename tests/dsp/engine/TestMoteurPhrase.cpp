@@ -71,8 +71,9 @@ TEST(MoteurPhrase, UnePhraseVocodeeSuitLesEnveloppesDeLaParole)
     reglageVocodeur(*m);
     m->setStereo(0, 1);
     m->setPanoramique(0.2f, 0.8f);
+    m->setPolyphonie(0, 0, 1);
     for (int note : {57, 60, 64})
-        m->ajouteNote(note, 1, 100);
+        porteurBruit(*m, note);
     std::vector<float> droite;
     const auto gauche = rend(*m, parole, 44, &droite);
     EXPECT_TRUE(wav::ecrit(std::string(TARVO_DOSSIER_ESSAIS) + "/vocodeur_phrase.wav", gauche,

@@ -40,6 +40,7 @@ TEST(MoteurVocodage, LEnveloppeSpectraleSuitLEntree)
     {
         auto m = moteurPret();
         reglageVocodeur(*m);
+        porteurBruit(*m);
         const auto y = rend(*m, e.signal);
         profilsEntree.push_back(profil(e.signal, 20000));
         profilsSortie.push_back(profil(y, 20000));
@@ -74,6 +75,7 @@ TEST(MoteurVocodage, LaSortieChangeDeBandeDansLeTempsDuGlissement)
     const float glissementMs = 5.0f;
     auto m = moteurPret();
     reglageVocodeur(*m);
+    porteurBruit(*m);
     m->setGlissementBandes(glissementMs, 11, 0.0f);
     const auto y = rend(*m, x);
 
@@ -97,6 +99,7 @@ TEST(MoteurVocodage, LeBruitPorteurNeDonneAucunPeigne)
     // noise shaped by the bands, with no line at the multiples of any pitch.
     auto m = moteurPret();
     reglageVocodeur(*m);
+    porteurBruit(*m);
     const auto x = bruitBlanc(4 * 44100, 31, 0.2);
     const auto y = rend(*m, x);
 
@@ -143,6 +146,7 @@ TEST(MoteurVocodage, AnalyseStereoGardeLesCanauxSepares)
 {
     auto m = moteurPret();
     reglageVocodeur(*m);
+    porteurBruit(*m);
     m->setStereo(1, 0);
     const auto gauche = bruitBande(500.0, 44100, 41, 0.2);
     const auto droite = bruitBande(4000.0, 44100, 42, 0.2);
@@ -157,6 +161,7 @@ TEST(MoteurVocodage, AnalyseStereoGardeLesCanauxSepares)
     // Without stereo analysis both outputs follow the sum.
     auto somme = moteurPret();
     reglageVocodeur(*somme);
+    porteurBruit(*somme);
     const auto g2 = rend(*somme, gauche, 44, &sortieDroite, &droite);
     EXPECT_LT(correlation(profil(g2, 20000), profil(gauche, 20000)), 0.8);
 }
@@ -166,6 +171,7 @@ TEST(MoteurVocodage, AucuneBandeAucunSon)
     // Every band level off: the vocoder layer is silent whatever the input.
     auto m = moteurPret();
     reglageVocodeur(*m);
+    porteurBruit(*m);
     for (int i = 0; i < 22; ++i)
         m->setNiveauBande(i, -100.0f);
     const auto y = rend(*m, bruitBande(1000.0, 22050, 51, 0.5));

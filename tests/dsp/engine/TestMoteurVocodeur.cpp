@@ -536,6 +536,7 @@ TEST(MoteurReglages, CompensationDeLaCouleurDuBruit)
     auto niveau = [](float couleur) {
         auto m = moteurPret();
         m->setNiveauExcitation(0.0f);
+        m->setNiveauBruit(0.0f, 0);
         m->setCouleurBruit(couleur, 0.0f);
         std::vector<float> in(N, 0.0f), g(N);
         in[0] = 1e-3f;
