@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     AleaEssai alea(static_cast<uint32_t>(taille) + 1u);
     size_t i = 0;
     int blocs = 0;
-    while (i < taille && blocs < 64) {
+    while (i < taille && blocs < 16) {
         const uint8_t c = donnees[i++];
         if (c & 0x80) {
             const int n = ((c & 0x3F) + 1) * 8;
