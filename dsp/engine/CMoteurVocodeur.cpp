@@ -748,6 +748,7 @@ int CMoteurVocodeur::traite(const float* inL, const float* inR, float* outL, flo
 {
     if (!pret || n <= 0 || !outL)
         return n;
+    const int demande = n;
     if (nOut != 2 || !outR)
         nOut = 1;
     if (nIn != 2 || !inR)
@@ -761,21 +762,16 @@ int CMoteurVocodeur::traite(const float* inL, const float* inR, float* outL, flo
     if (contourne.load(std::memory_order_relaxed))
     {
         videAnneauNotes();
-        // The right output first: with one input it copies the left input,
-        // which a host working in place may share with the left output.
-        if (nOut == 2)
-        {
-            const float* source = nIn == 2 ? inR : inL;
-            if (source)
-                copie(outR, source, n);
-            else
-                zero(outR, n);
-        }
+        // A host may hand the same buffer as an input and an output, in any
+        // pairing: the left input is kept aside before anything is written.
         if (inL)
-            copie(outL, inL, n);
+            copie(tamponTravail, inL, n);
         else
-            zero(outL, n);
-        return n;
+            zero(tamponTravail, n);
+        if (nOut == 2)
+            copie(outR, nIn == 2 ? inR : tamponTravail, n);
+        copie(outL, tamponTravail, n);
+        return demande;
     }
 
     if (silence)
@@ -791,7 +787,7 @@ int CMoteurVocodeur::traite(const float* inL, const float* inR, float* outL, flo
             zero(outL, n);
             if (nOut == 2)
                 zero(outR, n);
-            return n;
+            return demande;
         }
     }
 
@@ -830,7 +826,7 @@ int CMoteurVocodeur::traite(const float* inL, const float* inR, float* outL, flo
     if (nOut == 2)
         for (int j = 0; j < count; ++j)
             outR[j] *= g;
-    return n;
+    return demande;
 }
 
 bool CMoteurVocodeur::gelActif() const

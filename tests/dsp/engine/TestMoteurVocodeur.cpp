@@ -231,6 +231,22 @@ TEST(MoteurTraite, ContournementSansGainDeSortie)
         EXPECT_EQ(sur[i], l[i]);
         EXPECT_EQ(droite[i], l[i]);
     }
+    // The right output is the left input's buffer.
+    std::vector<float> partage = l, gauche(N);
+    m->traite(partage.data(), nullptr, gauche.data(), partage.data(), N, 1, 2);
+    for (int i = 0; i < N; ++i)
+    {
+        EXPECT_EQ(gauche[i], l[i]);
+        EXPECT_EQ(partage[i], l[i]);
+    }
+    // Outputs crossed over the inputs.
+    std::vector<float> a = l, b = r;
+    m->traite(a.data(), b.data(), b.data(), a.data(), N, 2, 2);
+    for (int i = 0; i < N; ++i)
+    {
+        EXPECT_EQ(b[i], l[i]);
+        EXPECT_EQ(a[i], r[i]);
+    }
 }
 
 TEST(MoteurTraite, NotesPasseesPendantLeContournement)

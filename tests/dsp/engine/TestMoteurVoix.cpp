@@ -226,8 +226,8 @@ TEST(MoteurVoix, LaPedaleTientLeGelDesBandes)
     reglageVocodeur(*m);
     porteurBruit(*m);
     m->setGel(0, 1, 0, 0, 0, 1);
-    const auto bas = bruitBande(500.0, 13230, 71, 0.2);
-    const auto haut = bruitBande(4000.0, 13230, 72, 0.2);
+    const auto bas = bruitBande(500.0, 20000, 71, 0.2);
+    const auto haut = bruitBande(4000.0, 20000, 72, 0.2);
     rend(*m, bas);
     m->setPedale(1, -1);
     const auto gele = rend(*m, haut);
