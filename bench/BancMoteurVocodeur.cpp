@@ -1,6 +1,7 @@
 // Cost of the whole vocoder engine per second of stereo audio at 44.1 kHz,
 // as a fraction of real time, with 0, 8 and 32 notes held: speech-like
-// noise in, every band and all three layers in use, stereo synthesis.
+// noise in, every band and all three layers in use, stereo synthesis, both
+// oscillators and the noise of every sounding voice through their filters.
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +34,14 @@ void MoteurVocodeur(benchmark::State& state)
     m->setGlissementBandes(5.0f, 11, 0.0f);
     m->setDetecteurVoise(10.0f, 10.0f, 0.0f, 1000.0f, -10.0f, 3.0f, -3.0f, 0, 1);
     m->setStereo(0, 1);
+    // Both oscillators and the noise sound, each through its filter.
+    m->setNiveauVco(0, -6.0f, 0);
+    m->setNiveauVco(1, -6.0f, 0);
+    m->setNiveauBruit(-12.0f, 0);
+    m->setFiltreVco(0, 1, 0, 3000.0f, 0.7f, 0.0f);
+    m->setFiltreVco(1, 1, 0, 3000.0f, 0.7f, 0.0f);
+    m->setFiltreBruit(1, 1, 2000.0f, 0.7f, -6.0f);
+    m->setFormeOndeVco(1, 0, 1, 0, 0, 0);
     const int notes = static_cast<int>(state.range(0));
     // Both channels sound the notes: 32 voices are 16 notes.
     m->setPolyphonie(0, 0, 1);
