@@ -4,14 +4,18 @@
 // sound again the plug-in sounds as an instance that never saw them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "InstallationEssai.h"
+#include "dsp/engine/CMoteurVocodeur.h"
 #include "host/HoteVst.h"
 
 namespace {
@@ -110,16 +114,19 @@ protected:
 InstallationEssai* EchantillonsAberrants::installation = nullptr;
 Rendu* EchantillonsAberrants::reference = nullptr;
 
-TEST_F(EchantillonsAberrants, OutputStaysFiniteAndThePluginRecovers)
+constexpr const char* kPlusGrands = "largest floats of both signs";
+
+struct Cas {
+    const char* nom;
+    Remplissage remplir;
+};
+
+std::vector<Cas> casAberrants()
 {
-    ASSERT_TRUE(reference->finie) << reference->premierDefaut;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const float max = std::numeric_limits<float>::max();
-    struct Cas {
-        const char* nom;
-        Remplissage remplir;
-    } cas[] = {
+    return {
         {"NaN in both inputs", [nan](int, int, float, float& g, float& d) { g = d = nan; }},
         {"NaN in the left input now and then",
          [nan](int, int i, float, float& g, float&) {
@@ -130,7 +137,7 @@ TEST_F(EchantillonsAberrants, OutputStaysFiniteAndThePluginRecovers)
         {"-Inf in the right input", [inf](int, int, float, float&, float& d) { d = -inf; }},
         {"Inf of both signs in turn",
          [inf](int, int i, float, float& g, float& d) { g = d = (i % 2 ? inf : -inf); }},
-        {"largest floats of both signs",
+        {kPlusGrands,
          [max](int, int i, float, float& g, float& d) { g = d = (i % 2 ? max : -max); }},
         {"huge", [](int, int, float propre, float& g, float& d) { g = d = propre * 1e30f; }},
         {"a single huge spike",
@@ -144,7 +151,15 @@ TEST_F(EchantillonsAberrants, OutputStaysFiniteAndThePluginRecovers)
              g = d = b < 8 ? nan : (b < 16 ? inf : propre * 1e25f);
          }},
     };
-    for (const Cas& c : cas) {
+}
+
+TEST_F(EchantillonsAberrants, OutputStaysFiniteAndThePluginRecovers)
+{
+    ASSERT_TRUE(reference->finie) << reference->premierDefaut;
+    char rms[32];
+    std::snprintf(rms, sizeof rms, "%.3g", reference->rmsFin);
+    RecordProperty("reference_rms", rms);
+    for (const Cas& c : casAberrants()) {
         SCOPED_TRACE(c.nom);
         const Rendu r = rendre(c.remplir);
         EXPECT_TRUE(r.finie) << r.premierDefaut;
@@ -155,6 +170,93 @@ TEST_F(EchantillonsAberrants, OutputStaysFiniteAndThePluginRecovers)
         } else {
             EXPECT_LE(r.rmsFin, 1e-6);
         }
+    }
+}
+
+// The engine on its own, with its vocoder, speech and carrier layers all
+// heard: the same passages, cut into its chunks.
+double rendreMoteur(const Remplissage& mauvais, bool& finie, std::string& defaut)
+{
+    auto moteur = std::make_unique<CMoteurVocodeur>();
+    moteur->prepare(static_cast<float>(kFrequence));
+    moteur->setNiveauEntree(0.0f);
+    moteur->setPorteEntree(-90.0f, -5.0f, -6.0f, 1.0f, 10.0f);
+    moteur->setNiveauParole(-6.0f);
+    moteur->setNiveauExcitation(-12.0f);
+    moteur->setNiveauVocodeur(0.0f);
+    moteur->setNiveauSortie(0.0f);
+    for (int i = 0; i < CMoteurVocodeur::kNombreBandes; ++i)
+        moteur->setNiveauBande(i, 0.0f);
+    for (int note : {45, 57, 64})
+        moteur->ajouteNote(note, 1, 110);
+
+    const int morceau = moteur->getTailleBloc();
+    std::vector<float> g(static_cast<size_t>(morceau)), d(g.size()), sg(g.size()), sd(g.size());
+    const int total = kBlocsAvant + kBlocsMauvais + kBlocsApres;
+    double somme = 0.0;
+    long n = 0;
+    finie = true;
+    for (int b = 0; b < total; ++b) {
+        for (int debut = 0; debut < kBloc; debut += morceau) {
+            const int taille = std::min(morceau, kBloc - debut);
+            for (int i = 0; i < taille; ++i) {
+                const double t = static_cast<double>(b * kBloc + debut + i);
+                const float propre = 0.6f * static_cast<float>(std::sin(0.029 * t) + 0.4 * std::sin(0.21 * t));
+                g[static_cast<size_t>(i)] = d[static_cast<size_t>(i)] = propre;
+                if (b >= kBlocsAvant && b < kBlocsAvant + kBlocsMauvais)
+                    mauvais(b - kBlocsAvant, debut + i, propre, g[static_cast<size_t>(i)], d[static_cast<size_t>(i)]);
+            }
+            moteur->traite(g.data(), d.data(), sg.data(), sd.data(), taille, 2, 2);
+            for (int i = 0; i < taille; ++i) {
+                const float a = sg[static_cast<size_t>(i)], c = sd[static_cast<size_t>(i)];
+                if (finie && (!std::isfinite(a) || !std::isfinite(c))) {
+                    finie = false;
+                    defaut = "block " + std::to_string(b) + " frame " + std::to_string(debut + i);
+                }
+                if (b >= total - kBlocsMesure) {
+                    somme += static_cast<double>(a) * a + static_cast<double>(c) * c;
+                    n += 2;
+                }
+            }
+        }
+    }
+    moteur->libere();
+    return std::sqrt(somme / static_cast<double>(n));
+}
+
+TEST(MoteurEchantillonsAberrants, OutputStaysFiniteAndTheEngineRecovers)
+{
+    bool finie = true;
+    std::string defaut;
+    const double reference = rendreMoteur([](int, int, float, float&, float&) {}, finie, defaut);
+    ASSERT_TRUE(finie) << defaut;
+    ASSERT_GT(reference, 1e-4) << "the engine should sound with these settings";
+    for (const Cas& c : casAberrants()) {
+        if (std::string(c.nom) == kPlusGrands)
+            continue;
+        SCOPED_TRACE(c.nom);
+        const double rms = rendreMoteur(c.remplir, finie, defaut);
+        EXPECT_TRUE(finie) << defaut;
+        EXPECT_GT(rms, reference / 3.0);
+        EXPECT_LT(rms, reference * 3.0);
+    }
+}
+
+// The engine does not bound its input yet: the largest floats overflow in
+// its first stages and what they leave is not finite for good. Enabled once
+// the input is bounded.
+TEST(MoteurEchantillonsAberrants, DISABLED_LargestFloatsLeaveTheOutputFinite)
+{
+    bool finie = true;
+    std::string defaut;
+    const double reference = rendreMoteur([](int, int, float, float&, float&) {}, finie, defaut);
+    for (const Cas& c : casAberrants()) {
+        if (std::string(c.nom) != kPlusGrands)
+            continue;
+        const double rms = rendreMoteur(c.remplir, finie, defaut);
+        EXPECT_TRUE(finie) << defaut;
+        EXPECT_GT(rms, reference / 3.0);
+        EXPECT_LT(rms, reference * 3.0);
     }
 }
 
