@@ -27,6 +27,8 @@ void copierBorne(char* destination, const char* source, size_t taille)
 CNorva::CNorva(audioMasterCallback maitre, bool avecEditeur) : AudioEffectX(maitre, 1, 0)
 {
     pret = 0;
+    for (auto& attente : changementsEnAttente)
+        attente.store(0, std::memory_order_relaxed);
     compteurTicks = compteurVumetre = 0;
     lireRepertoireInstallation();
     numeroInstance = tirerNumeroInstance();

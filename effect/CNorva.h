@@ -18,6 +18,8 @@
 #include "effect/CGroupePresets.h"
 #include "effect/CInfoPreset.h"
 #include "effect/CNorvaFonctions.h"
+#include "effect/ObservateurMoteur.h"
+#include "effect/TableParametres.h"
 #include "platform/vst/AudioEffectX.h"
 
 class NorvaEdit;
@@ -174,6 +176,8 @@ public:
     CEtatPreset* getEtat() const { return etat.get(); }
     CMoteurVocodeur& getMoteur() { return moteur; }
     double getTempo() const { return tempo; }
+    // Watches the calls that parameter changes make to the engine.
+    void setObservateurMoteur(ObservateurMoteur* observateur) { observateurMoteur = observateur; }
     int getNombreSorties() const { return nombreSorties; }
     int getNombreEntrees() const { return nombreEntrees; }
 
@@ -231,6 +235,11 @@ protected:
                                 float* sortieGauche, float* sortieDroite, int taille);
 
     void appliquerFrequence(float rate);
+
+    // On the audio thread, at the start of a host block: the parameter
+    // changes that other threads left for the engine, in index order, each
+    // index once however often it changed.
+    void appliquerChangementsEnAttente();
 
     // Editor echoes: straight to the editor on the interface thread, through
     // the ring from the audio thread; nothing without an editor.
@@ -290,11 +299,26 @@ protected:
     std::atomic<bool> enCours{false};
     std::atomic<float> frequenceEnAttente{0.0f};
 
+    // Per parameter index, a change made off the audio thread that the
+    // engine has not received yet: 0 none, else one of the codes of the
+    // application.
+    std::atomic<int> changementsEnAttente[kNombreParametres];
+    ObservateurMoteur* observateurMoteur = nullptr;
+
 private:
     // The steps of a parameter change, in their order.
     void stockerParametre(int index, float& valeur);
     void marquerModifie(int index);
     void appliquerAuMoteur(int index);
+    // Converts the words of the index's group and calls the engine; only on
+    // the audio thread. With `demiTonsEntiers` a tune is taken in whole
+    // semitones, as for a drag of the user's.
+    void appliquerGroupe(int index, bool demiTonsEntiers);
+    void appliquerMolette();
+    void rejouerNotesTenues(bool eteindreDabord);
+    // One engine call, shown to the observer first when there is one.
+    template <typename... P, typename... A>
+    void envoyer(const char* nom, void (CMoteurVocodeur::*operation)(P...), A... arguments);
     void echoParametre(int index, float valeur);
     void regleMacroDetecteur(float valeur);
     void regleMacroPlagePitch(float valeur);

@@ -147,6 +147,10 @@ void CNorva::processReplacing(float** inputs, float** outputs, int32_t sampleFra
         silence(outputs, sampleFrames, cEffect.numOutputs);
         return;
     }
+    // The parameter changes made since the last block reach the engine
+    // before it runs again, even while the effect is not ready, so that the
+    // engine always holds what the state record holds.
+    appliquerChangementsEnAttente();
     if (!pret) {
         fileMidi.vider();
         silence(outputs, sampleFrames, cEffect.numOutputs);

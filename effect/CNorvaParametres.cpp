@@ -207,12 +207,6 @@ void CNorva::marquerModifie(int index)
     }
 }
 
-void CNorva::appliquerAuMoteur(int)
-{
-    // Applies nothing until the engine's parameter setters exist: then the
-    // index's group is converted into engine units and sent here.
-}
-
 void CNorva::echoParametre(int index, float valeur)
 {
     if (!editeur)

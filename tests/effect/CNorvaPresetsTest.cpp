@@ -496,8 +496,10 @@ TEST_F(DossierPresets, ReadyEffectRunsTheChunkLoop)
     AEffect* a = e.getAeffect();
     a->processReplacing(a, entrees, sorties, 100);
     EXPECT_EQ(e.morceaux, (std::vector<int>{44, 44, 12}));
-    EXPECT_TRUE(std::all_of(gauche.begin(), gauche.end(), [](float v) { return v == 0.0f; }));
-    EXPECT_TRUE(std::all_of(droite.begin(), droite.end(), [](float v) { return v == 0.0f; }));
+    // The engine wrote both outputs: nothing of what the host left there.
+    EXPECT_TRUE(std::none_of(gauche.begin(), gauche.end(), [](float v) { return v == 1.0f; }));
+    EXPECT_TRUE(std::none_of(droite.begin(), droite.end(), [](float v) { return v == 1.0f; }));
+    EXPECT_TRUE(std::all_of(gauche.begin(), gauche.end(), [](float v) { return std::isfinite(v); }));
 
     // One output buffer: the second pin is gone.
     VstPinProperties pin{};
