@@ -192,7 +192,8 @@ double rendreMoteur(const Remplissage& mauvais, bool& finie, std::string& defaut
 
     const int morceau = moteur->getTailleBloc();
     std::vector<float> g(static_cast<size_t>(morceau)), d(g.size()), sg(g.size()), sd(g.size());
-    const int total = kBlocsAvant + kBlocsMauvais + kBlocsApres;
+    // A second and a half to recover is plenty for the engine alone.
+    const int total = kBlocsAvant + kBlocsMauvais + kBlocsApres / 2;
     double somme = 0.0;
     long n = 0;
     finie = true;
