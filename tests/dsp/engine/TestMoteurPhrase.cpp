@@ -21,6 +21,7 @@
 #define TARVO_DOSSIER_ESSAIS "."
 #endif
 
+#ifndef _WIN32
 namespace
 {
 // Envelope in dB of x in one band, in frames of 10 ms.
@@ -35,6 +36,7 @@ std::vector<double> enveloppeDb(const std::vector<float>& x, double f)
     return e;
 }
 } // namespace
+#endif
 
 TEST(MoteurPhrase, UnePhraseVocodeeSuitLesEnveloppesDeLaParole)
 {
