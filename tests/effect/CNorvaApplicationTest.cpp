@@ -60,6 +60,14 @@ struct Reglage {
     float valeur;
 };
 
+using Appels = std::vector<std::string>;
+
+struct CasGroupe {
+    std::vector<Reglage> preparation;
+    Reglage changement;
+    Appels attendus;
+};
+
 class ApplicationMoteur : public DossierPresets {
 protected:
     // A ready effect whose construction's changes have reached the engine.
@@ -98,15 +106,23 @@ protected:
         return moteur.prendre();
     }
 
+    // Runs each case on one effect: the preparation sets the group's other
+    // words and a block takes them, then the change alone is measured.
+    template <size_t N>
+    void verifierCas(const CasGroupe (&cas)[N])
+    {
+        for (const CasGroupe& c : cas) {
+            SCOPED_TRACE("index " + std::to_string(c.changement.index) + " value " +
+                         std::to_string(c.changement.valeur));
+            for (const Reglage& r : c.preparation)
+                effet->setParameter(r.index, r.valeur);
+            bloc();
+            moteur.prendre();
+            EXPECT_EQ(appliquer(c.changement.index, c.changement.valeur), c.attendus);
+        }
+    }
+
     EnregistreurMoteur moteur;
-};
-
-using Appels = std::vector<std::string>;
-
-struct CasGroupe {
-    std::vector<Reglage> preparation;
-    Reglage changement;
-    Appels attendus;
 };
 
 TEST_F(ApplicationMoteur, EachGroupSendsItsWordsConvertedInTheirPlaces)
@@ -179,15 +195,77 @@ TEST_F(ApplicationMoteur, EachGroupSendsItsWordsConvertedInTheirPlaces)
         {{}, {177, 0.3f}, {}},
     };
     demarrer();
-    for (const CasGroupe& c : cas) {
-        SCOPED_TRACE("index " + std::to_string(c.changement.index) + " value " +
-                     std::to_string(c.changement.valeur));
-        for (const Reglage& r : c.preparation)
-            effet->setParameter(r.index, r.valeur);
-        bloc();
-        moteur.prendre();
-        EXPECT_EQ(appliquer(c.changement.index, c.changement.valeur), c.attendus);
-    }
+    verifierCas(cas);
+}
+
+TEST_F(ApplicationMoteur, EachVoiceGroupSendsItsWordsConvertedInTheirPlaces)
+{
+    const CasGroupe cas[] = {
+        // Tunes from a file are taken as they stand: 6 semitones up.
+        {{}, {1, 0.75f}, {"setAccordVco(0,1.41421)"}},
+        {{}, {10, 0.5f}, {"setAccordVco(1,1)"}},
+        // Level, then On/Off/Voice.
+        {{{103, 0.9f}}, {2, 0.6f}, {"setNiveauVco(0,3,2)"}},
+        {{{11, 0.4f}}, {112, 0.5f}, {"setNiveauVco(1,-3,1)"}},
+        {{}, {3, 0.3f}, {"setLargeurVco(0,0.3)"}},
+        {{}, {12, 1.0f}, {"setLargeurVco(1,0.95)"}},
+        // Pulse-width modulation: source, amount (none while switched off),
+        // mono; any member re-sends the whole group.
+        {{{145, 1.0f}, {106, 0.2f}, {107, 0.7f}}, {4, 0.4f}, {"setModulationLargeur(0,16,0.4,1)"}},
+        {{}, {107, 0.2f}, {"setModulationLargeur(0,16,0.4,0)"}},
+        {{}, {106, 0.5f}, {"setModulationLargeur(0,16,0,0)"}},
+        {{}, {145, 3.0f}, {"setModulationLargeur(0,19,0,0)"}},
+        {{}, {145, 4.0f}, {"setModulationLargeur(0,20,0,0)"}},
+        {{}, {145, 0.5f}, {"setModulationLargeur(0,20,0,0)"}},
+        {{{115, 0.0f}, {116, 0.0f}, {13, 0.25f}}, {148, 3.0f}, {"setModulationLargeur(1,18,0.25,0)"}},
+        {{}, {148, 2.0f}, {"setModulationLargeur(1,17,0.25,0)"}},
+        // Frequency modulation: source, amount, mono, low.
+        {{{146, 0.0f}, {109, 0.9f}, {5, 0.6f}}, {108, 0.5f}, {"setModulationFrequence(0,15,0.6,1,1)"}},
+        {{}, {108, 0.7f}, {"setModulationFrequence(0,15,0,1,0)"}},
+        {{}, {108, 0.2f}, {"setModulationFrequence(0,15,0.6,1,0)"}},
+        {{}, {146, 4.0f}, {"setModulationFrequence(0,19,0.6,1,0)"}},
+        {{{118, 0.0f}, {117, 0.0f}, {14, 0.3f}}, {149, 7.0f}, {"setModulationFrequence(1,18,0.3,0,0)"}},
+        // Tracker: Cal/Off/Var, amount.
+        {{{104, 0.5f}}, {6, 0.7f}, {"setSuiviVco(0,1,0.7)"}},
+        {{{15, 0.2f}}, {113, 0.8f}, {"setSuiviVco(1,2,0.2)"}},
+        // Keyboard: "trans", "Off", "keyb".
+        {{}, {105, 0.1f}, {"setModeClavierVco(0,1)"}},
+        {{}, {105, 0.5f}, {"setModeClavierVco(0,0)"}},
+        {{}, {114, 0.9f}, {"setModeClavierVco(1,2)"}},
+        {{}, {110, 0.6f}, {"setGammeVco(0,3)"}},
+        {{}, {119, 0.1f}, {"setGammeVco(1,0)"}},
+        // Saw, pulse, triangle, sine, pulse trains.
+        {{}, {144, 0.0f}, {"setFormeOndeVco(0,1,0,0,0,0)"}},
+        {{}, {144, 2.0f}, {"setFormeOndeVco(0,0,0,0,1,0)"}},
+        {{}, {144, 3.0f}, {"setFormeOndeVco(0,0,0,1,0,0)"}},
+        {{}, {144, 5.0f}, {"setFormeOndeVco(0,0,1,0,0,2)"}},
+        {{}, {147, 4.0f}, {"setFormeOndeVco(1,0,1,0,0,1)"}},
+        {{}, {147, 6.0f}, {"setFormeOndeVco(1,0,0,0,0,0)"}},
+        // Filter: on, shelf, Hz, resonance by type, gain.
+        {{{7, 0.5f}, {8, 0.6f}, {9, 0.6f}}, {111, 0.1f}, {"setFiltreVco(0,1,0,7000,1.48,3)"}},
+        {{}, {111, 0.5f}, {"setFiltreVco(0,0,0,7000,1.48,3)"}},
+        {{}, {111, 0.9f}, {"setFiltreVco(0,1,1,7000,0.88,3)"}},
+        {{{16, 1.0f}, {17, 0.0f}, {18, 0.0f}}, {120, 0.9f}, {"setFiltreVco(1,1,1,20000,0.3,-30)"}},
+        {{{121, 0.7f}}, {20, 0.4f}, {"setNiveauBruit(-3,2)"}},
+        {{{21, 0.1f}, {22, 1.0f}, {23, 0.5f}}, {122, 0.0f}, {"setFiltreBruit(1,0,500,3.99,0)"}},
+        {{}, {71, 0.35f}, {"setDesaccord(0.35)"}},
+        // Rate, tempo ratio, tracker, wave, sync, retrigger, tempo, delay,
+        // fade-in, width.
+        {{{77, 0.2f}, {78, 0.1f}, {79, 0.2f}, {80, 0.6f}, {150, 2.0f}, {132, 0.7f}, {133, 0.3f}},
+         {76, 0.5f},
+         {"setLfo(0,0.5,2,0.2,2,0,1,120,10,100,0.6)"}},
+        {{{82, 0.0f}, {83, 0.0f}, {84, 1.0f}, {85, 0.5f}, {151, 4.0f}, {134, 0.2f}, {135, 0.9f}},
+         {81, 1.0f},
+         {"setLfo(1,50,9,0,4,1,0,120,0.01,5000,0.5)"}},
+        {{{87, 0.3f}, {88, 0.7f}, {89, 1.0f}},
+         {86, 0.1f},
+         {"setAttaqueVca(0,5)", "setDecroissanceVca(0,50)", "setMaintienVca(0,0.7)",
+          "setRelachementVca(0,5000)"}},
+        {{}, {153, 1.0f}, {"setAffectationPedale(1)"}},
+        {{}, {157, 0.0f}, {"setAffectationVelocite(0)"}},
+    };
+    demarrer();
+    verifierCas(cas);
 }
 
 bool finitPar(const std::string& texte, const std::string& fin)
@@ -254,6 +332,12 @@ TEST_F(ApplicationMoteur, WheelAssignmentSetsItsTargetsWithTheirOwnEchoes)
     EXPECT_EQ(e.getParameter(4), 0.3f);
     EXPECT_EQ(e.getParameter(13), 0.3f);
     EXPECT_EQ(editeur.appels, (std::vector<std::string>{"valeur 4 0.3", "valeur 13 0.3", "valeur 99 0.3"}));
+    // Each target's own group reaches the engine, in index order.
+    bloc();
+    const Appels cibles = moteur.prendre();
+    ASSERT_EQ(cibles.size(), 2u);
+    EXPECT_EQ(cibles[0].rfind("setModulationLargeur(0,", 0), 0u) << cibles[0];
+    EXPECT_EQ(cibles[1].rfind("setModulationLargeur(1,", 0), 0u) << cibles[1];
 
     // Assignment 1 is the slew, whose group reaches the engine.
     e.setParameter(154, 1.0f);
@@ -337,6 +421,22 @@ TEST_F(ApplicationMoteur, AudioThreadChangesReachTheEngineAtOnce)
     EXPECT_EQ(moteur.prendre(), (Appels{"setPitchBend(0.5,-1)"}));
     bloc();
     EXPECT_TRUE(moteur.prendre().empty());
+}
+
+TEST_F(ApplicationMoteur, ANewHostTempoReachesTheLfosInItsOwnBlock)
+{
+    CNorvaBibliotheque& e = demarrer();
+    e.setParameter(76, 0.5f);
+    bloc();
+    moteur.prendre();
+    HoteFactice::courant().temps.tempo = 90.0;
+    bloc();
+    const Appels a = moteur.prendre();
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].rfind("setLfo(0,0.5,2,", 0), 0u) << a[0];
+    EXPECT_NE(a[0].find(",90,"), std::string::npos) << a[0];
+    EXPECT_EQ(a[1].rfind("setLfo(1,", 0), 0u) << a[1];
+    EXPECT_NE(a[1].find(",90,"), std::string::npos) << a[1];
 }
 
 TEST_F(ApplicationMoteur, APresetLoadReachesTheEngineWholeAtTheNextBlock)
