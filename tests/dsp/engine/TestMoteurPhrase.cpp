@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -73,9 +74,12 @@ TEST(MoteurPhrase, UnePhraseVocodeeSuitLesEnveloppesDeLaParole)
     reglageVocodeur(*m);
     m->setStereo(0, 1);
     m->setPanoramique(0.2f, 0.8f);
-    m->setPolyphonie(0, 0, 1);
+    // A minor chord on the saw oscillator, with a little noise for the
+    // consonants.
+    porteurScie(*m, 0);
+    m->setNiveauBruit(-18.0f, 0);
     for (int note : {57, 60, 64})
-        porteurBruit(*m, note);
+        m->ajouteNote(note, 1, 110);
     std::vector<float> droite;
     const auto gauche = rend(*m, parole, 44, &droite);
     EXPECT_TRUE(wav::ecrit(std::string(TARVO_DOSSIER_ESSAIS) + "/vocodeur_phrase.wav", gauche,

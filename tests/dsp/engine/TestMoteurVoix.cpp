@@ -240,3 +240,53 @@ TEST(MoteurVoix, LaPedaleTientLeGelDesBandes)
     EXPECT_LE(std::abs(pic(profil(g, 0)) - pic(profil(bas, 0))), 1);
     EXPECT_LE(std::abs(pic(profil(l, 0)) - pic(profil(haut, 0))), 1);
 }
+
+TEST(MoteurVoix, LePitchBendArriveParLesDeuxChemins)
+{
+    // The bend moves the oscillators through the keyboard pitch (one
+    // semitone per unit) and through the bend output (48 per unit): 12/49
+    // of a unit lifts note 57 by an octave, to a comb at 440 Hz.
+    auto m = moteurPret();
+    reglageVocodeur(*m);
+    porteurScie(*m, 57);
+    m->setPitchBend(12.0f / 49.0f, -1);
+    const auto y = rend(*m, bruitBlanc(2 * 44100, 66, 0.3));
+    const auto p = spectreMoyen(y, 22050);
+    EXPECT_GT(contrastePeigne(p, 440.0, 0.0), 12.0);
+    EXPECT_LT(contrastePeigne(p, 440.0, 220.0), -12.0);
+}
+
+TEST(MoteurVoix, VelociteEtPedaleAffectees)
+{
+    auto niveau = [](CMoteurVocodeur& m, int velocite) {
+        m.ajouteNote(57, 1, velocite);
+        const auto y = rend(m, std::vector<float>(22050, 0.0f));
+        m.ajouteNote(57, 0, 0);
+        rend(m, std::vector<float>(8820, 0.0f));
+        return rmsDb(y, 4410);
+    };
+    auto m = moteurPret();
+    reglageVocodeur(*m);
+    porteurScie(*m, 0);
+    m->setNiveauVocodeur(-100.0f);
+    m->setNiveauExcitation(0.0f);
+    // Without the assignment the velocity changes nothing; with it the
+    // level follows velocity / 127.
+    EXPECT_NEAR(niveau(*m, 64) - niveau(*m, 127), 0.0, 0.3);
+    m->setAffectationVelocite(0);
+    EXPECT_NEAR(niveau(*m, 64) - niveau(*m, 127), 20.0 * std::log10(64.0 / 127.0), 0.5);
+    m->setAffectationVelocite(1);
+    EXPECT_NEAR(niveau(*m, 64) - niveau(*m, 127), 0.0, 0.3);
+
+    // The pedal holds a released note while it is down.
+    m->setAffectationPedale(1);
+    m->ajouteNote(57, 1, 127);
+    rend(*m, std::vector<float>(4410, 0.0f));
+    m->setPedale(1, -1);
+    m->ajouteNote(57, 0, 0);
+    const auto tenu = rend(*m, std::vector<float>(8820, 0.0f));
+    EXPECT_GT(rmsDb(tenu, 4410), -40.0);
+    m->setPedale(0, -1);
+    const auto lache = rend(*m, std::vector<float>(8820, 0.0f));
+    EXPECT_LT(creteDb(lache, 4410), -80.0);
+}
