@@ -1,4 +1,4 @@
-// Helper of scripts/test-windows for comparing the renders of the Linux and
+// Helper of scripts/test-windows and scripts/demo for comparing the renders of the Linux and
 // the Windows builds:
 //   compare-renders signal OUT.wav SECONDS
 //       writes a speech-like test input (mono, 44100 Hz, float): a pulse
@@ -7,6 +7,10 @@
 //   compare-renders compare A.wav B.wav TOLERANCE
 //       compares two renders sample by sample; exit status 0 when they have
 //       the same shape and no sample differs by more than TOLERANCE
+//   compare-renders level FILE.wav
+//       prints the peak and RMS levels of a render, over all its channels,
+//       in dB relative to full scale; float samples beyond full scale count
+//       as they are. A silent file prints "silent".
 // Built with the build machine's compiler against the host's WAV code.
 #include "host/FichierWav.h"
 
@@ -111,6 +115,36 @@ int compare(const std::string& cheminA, const std::string& cheminB, double toler
     return ecartMax <= tolerance ? 0 : 1;
 }
 
+int niveau(const std::string& chemin)
+{
+    SignalAudio s;
+    std::string erreur;
+    if (!FichierWav().lit(chemin, s, erreur)) {
+        std::fprintf(stderr, "compare-renders: %s\n", erreur.c_str());
+        return 1;
+    }
+    double crete = 0.0, somme = 0.0;
+    size_t n = 0;
+    for (const std::vector<float>& canal : s.canaux) {
+        for (float x : canal) {
+            if (!std::isfinite(x)) {
+                std::printf("non-finite samples\n");
+                return 1;
+            }
+            crete = std::fmax(crete, std::fabs(static_cast<double>(x)));
+            somme += static_cast<double>(x) * x;
+            ++n;
+        }
+    }
+    if (crete == 0.0) {
+        std::printf("silent\n");
+        return 0;
+    }
+    std::printf("peak %.2f dBFS, RMS %.2f dBFS\n", 20.0 * std::log10(crete),
+                10.0 * std::log10(somme / static_cast<double>(n)));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -120,8 +154,11 @@ int main(int argc, char** argv)
         return signal(argv[2], std::atof(argv[3]));
     if (commande == "compare" && argc == 5)
         return compare(argv[2], argv[3], std::atof(argv[4]));
+    if (commande == "level" && argc == 3)
+        return niveau(argv[2]);
     std::fprintf(stderr,
                  "usage: compare-renders signal OUT.wav SECONDS\n"
-                 "       compare-renders compare A.wav B.wav TOLERANCE\n");
+                 "       compare-renders compare A.wav B.wav TOLERANCE\n"
+                 "       compare-renders level FILE.wav\n");
     return 2;
 }
