@@ -212,8 +212,8 @@ constexpr int kSansAttente = 0;
 constexpr int kEnAttente = 1;
 constexpr int kEnAttenteDemiTonsEntiers = 2;
 
-// Words of the state record that the groups read, named where a group reads
-// them by name rather than by position.
+// Words of the state record that have a name here; the groups read the
+// others by number, in the order of their setter's arguments.
 constexpr int kMotBypass = 2;
 constexpr int kMotPlagePitch = 96;
 constexpr int kMotRoueAffectation = 652;

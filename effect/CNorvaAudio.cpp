@@ -142,7 +142,8 @@ void CNorva::processReplacing(float** inputs, float** outputs, int32_t sampleFra
         appliquerFrequence(attente);
 
     // While nothing is processed the host still gets silence, not whatever
-    // its buffers held before.
+    // its buffers held before. The engine is being reconfigured by the
+    // interface thread: parameter changes keep waiting for a later block.
     if (reconfiguration.load(std::memory_order_acquire)) {
         silence(outputs, sampleFrames, cEffect.numOutputs);
         return;

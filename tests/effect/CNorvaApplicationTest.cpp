@@ -423,6 +423,16 @@ TEST_F(ApplicationMoteur, AudioThreadChangesReachTheEngineAtOnce)
     EXPECT_TRUE(moteur.prendre().empty());
 }
 
+TEST_F(ApplicationMoteur, AnEffectThatIsNotReadyStillKeepsItsEngineUpToDate)
+{
+    // No preset in the folder: the effect does not process, but its engine
+    // takes the changes all the same.
+    CNorvaBibliotheque& e = construire();
+    ASSERT_FALSE(e.estPret());
+    e.setObservateurMoteur(&moteur);
+    EXPECT_EQ(appliquer(0, 0.4f), (Appels{"setNiveauSortie(-3)"}));
+}
+
 TEST_F(ApplicationMoteur, ANewHostTempoReachesTheLfosInItsOwnBlock)
 {
     CNorvaBibliotheque& e = demarrer();
