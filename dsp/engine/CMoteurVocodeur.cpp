@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 namespace
@@ -31,9 +32,26 @@ float plancher(float x)
     return std::fabs(x) < kPlancher ? 0.0f : x;
 }
 
+// The host's input as the analysis takes it: what is not a number is
+// silence, and anything beyond 60 dB above full scale is held there, so
+// that no filter state can overflow.
+constexpr float kEntreeMaximale = 1000.0f;
+
 float fini(float x)
 {
-    return std::isfinite(x) ? x : 0.0f;
+    if (!std::isfinite(x))
+        return 0.0f;
+    return x > kEntreeMaximale ? kEntreeMaximale : (x < -kEntreeMaximale ? -kEntreeMaximale : x);
+}
+
+// True when every value is a number: a setter given anything else keeps
+// what it had.
+bool tousFinis(std::initializer_list<float> valeurs)
+{
+    for (float v : valeurs)
+        if (!std::isfinite(v))
+            return false;
+    return true;
 }
 
 float* alloue(int n)
@@ -173,7 +191,7 @@ CMoteurVocodeur::~CMoteurVocodeur()
 
 float CMoteurVocodeur::lineaire(float dB)
 {
-    if (!(dB >= -90.0f))
+    if (!(dB >= -90.0f) || !std::isfinite(dB))
         return 0.0f;
     return static_cast<float>(std::pow(10.0, static_cast<double>(dB) / 20.0));
 }
@@ -1483,6 +1501,8 @@ void CMoteurVocodeur::setNiveauEntree(float dB)
 void CMoteurVocodeur::setPorteEntree(float niveauDb, float ouvertureDb, float fermetureDb,
                                      float attaqueMs, float relachementMs)
 {
+    if (!tousFinis({niveauDb, ouvertureDb, fermetureDb, attaqueMs, relachementMs}))
+        return;
     seuilOuverture = lineaire(niveauDb + ouvertureDb);
     seuilFermeture = lineaire(niveauDb + fermetureDb);
     tempsAttaquePorte = attaqueMs < 0.1f ? 0.1f : attaqueMs;
@@ -1508,6 +1528,8 @@ void CMoteurVocodeur::setNiveauVocodeur(float dB)
 
 void CMoteurVocodeur::setPanoramique(float p1, float p2)
 {
+    if (!tousFinis({p1, p2}))
+        return;
     croisementGaucheCible = p1;
     croisementDroitCible = p2;
 }
@@ -1530,6 +1552,8 @@ void CMoteurVocodeur::setStereo(int analyse, int synthese)
 
 void CMoteurVocodeur::setQualite(int code, float debut, float pente, float makeupDb)
 {
+    if (!tousFinis({debut, pente, makeupDb}))
+        return;
     qDebut = debut;
     qPente = pente;
     codeQualite = code;
@@ -1615,6 +1639,8 @@ void CMoteurVocodeur::setQualite(int code, float debut, float pente, float makeu
 
 void CMoteurVocodeur::setFrequencesExtremes(float basseHz, float hauteHz)
 {
+    if (!tousFinis({basseHz, hauteHz}))
+        return;
     frequenceBasse = basseHz;
     frequenceHaute = hauteHz;
     setQualite(codeQualite, qDebut, qPente, compensationDb);
@@ -1656,6 +1682,8 @@ void CMoteurVocodeur::calculeGainsBandes()
 
 void CMoteurVocodeur::setGlissementBandes(float glissementMs, int mode, float ponderationMs)
 {
+    if (!tousFinis({glissementMs, ponderationMs}))
+        return;
     glissement = glissementMs < 0.01f ? 0.01f : glissementMs;
     ponderationGlissement = ponderationMs;
     calculeCoefsGlissement();
@@ -1667,6 +1695,9 @@ void CMoteurVocodeur::setDetecteurVoise(float monteeMs, float descenteMs, float 
                                         float decalageOuvertureDb, float decalageFermetureDb,
                                         int moniteurActif, int selectionFiltres)
 {
+    if (!tousFinis({monteeMs, descenteMs, niveauDb, separationHz, absoluDb, decalageOuvertureDb,
+                    decalageFermetureDb}))
+        return;
     tempsMontee = monteeMs < 0.01f ? 0.01f : monteeMs;
     tempsDescente = descenteMs < 0.01f ? 0.01f : descenteMs;
     coefDescente = coefParEchantillon(tempsDescente, echantillonsParMs);
@@ -1750,6 +1781,8 @@ void CMoteurVocodeur::setGel(int manuel, int filtres, int pitch, int voisement,
 
 void CMoteurVocodeur::setDecalage(int on, int modePitch, int placement, float quantite)
 {
+    if (!std::isfinite(quantite))
+        quantite = 0.0f;
     placementDecalage = on ? placement : -2;
     int source;
     switch (modePitch)
@@ -1790,6 +1823,8 @@ void CMoteurVocodeur::setDecalage(int on, int modePitch, int placement, float qu
 void CMoteurVocodeur::setMixageDecalage(float w, float b, float secDb, float secPan, float basDb,
                                         float basPan, float hautDb, float hautPan)
 {
+    if (!tousFinis({w, b, secDb, secPan, basDb, basPan, hautDb, hautPan}))
+        return;
     auto gauche = [w](float p) { return 0.5f + w * (0.5f - p); };
     auto droite = [w](float p) { return 0.5f + w * (p - 0.5f); };
     const float sec = lineaire(secDb);
@@ -1819,6 +1854,8 @@ void CMoteurVocodeur::setExtractionPitch(float lissage, float facteurReference, 
 
 void CMoteurVocodeur::setCouleurBruit(float couleur, float plateauDb)
 {
+    if (!tousFinis({couleur, plateauDb}))
+        return;
     for (int c = 0; c < kNombreCanaux; ++c)
         couleurBruit[c].setFiltre(1000.0f, 0.3f, plateauDb, 1);
     float m;
@@ -1921,6 +1958,8 @@ void CMoteurVocodeur::relieModulation(int destination, int source, float quantit
 
 void CMoteurVocodeur::setModulationLargeur(int vco, int code, float quantite, int mono)
 {
+    if (!std::isfinite(quantite))
+        quantite = 0.0f;
     const int k = vco == 0 ? 0 : 1;
     const int destination = k == 0 ? 1 : 4;
     const int source = sourceModulation(code);
@@ -1931,6 +1970,8 @@ void CMoteurVocodeur::setModulationLargeur(int vco, int code, float quantite, in
 
 void CMoteurVocodeur::setModulationFrequence(int vco, int code, float quantite, int mono, int bas)
 {
+    if (!std::isfinite(quantite))
+        quantite = 0.0f;
     const int k = vco == 0 ? 0 : 1;
     const int destination = k == 0 ? 0 : 3;
     const int source = sourceModulation(code);
@@ -1952,6 +1993,8 @@ void CMoteurVocodeur::setModeClavierVco(int vco, int mode)
 
 void CMoteurVocodeur::setSuiviVco(int vco, int mode, float quantite)
 {
+    if (!std::isfinite(quantite))
+        quantite = 0.0f;
     const int k = vco == 0 ? 0 : 1;
     const int destination = k == 0 ? 0 : 3;
     const float q = mode == 0 ? 48.0f : (mode == 1 ? 0.0f : quantite * 96.0f);
@@ -1974,6 +2017,9 @@ void CMoteurVocodeur::setLfo(int lfo, float frequenceHz, float ratio, float quan
                              float largeur)
 {
     const int k = lfo == 0 ? 0 : 1;
+    if (!std::isfinite(quantiteSuivi))
+        quantiteSuivi = 0.0f;
+    const bool reglagesFinis = tousFinis({frequenceHz, ratio, tempo, delai, fondu, largeur});
     if (frequenceHz == 0.0f)
         frequenceHz = 1.0f / 60.0f;
     int drapeaux[5] = {0, 0, 0, 0, 0};
@@ -1986,7 +2032,7 @@ void CMoteurVocodeur::setLfo(int lfo, float frequenceHz, float ratio, float quan
     case 3: drapeaux[4] = 1; break;
     default: break;
     }
-    for (int v = 0; v < kNombreVoix; ++v)
+    for (int v = 0; v < kNombreVoix && reglagesFinis; ++v)
         for (int c = 0; c < kNombreCanaux; ++c)
         {
             CVoix& x = voix[c][v];

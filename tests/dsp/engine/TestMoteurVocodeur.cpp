@@ -354,8 +354,11 @@ TEST(MoteurTraite, ValeursNonFiniesEntenduesCommeSilence)
     reglageVocodeur(*m);
     m->setNiveauParole(0.0f);
     auto x = mesures::sinus(500.0, 44100.0, 4410, 0.3);
+    // Not numbers, and the largest floats of both signs.
     for (size_t i = 100; i < 4410; i += 97)
         x[i] = (i % 2) ? std::nanf("") : INFINITY;
+    for (size_t i = 150; i < 4410; i += 89)
+        x[i] = (i % 2) ? 3.4e38f : -3.4e38f;
     std::vector<float> d;
     const auto g = rend(*m, x, 44, &d, &x);
     for (size_t i = 0; i < g.size(); ++i)
@@ -684,4 +687,36 @@ TEST(MoteurTraite, StereoSommeeSansContinu)
     std::vector<float> c(8820, 0.2f), d;
     const auto g = rend(*m, c, 44, &d, &c);
     EXPECT_LT(std::fabs(g.back()), 1e-3f);
+}
+
+TEST(MoteurReglages, UnReglageQuiNEstPasUnNombreNEmpoisonneRien)
+{
+    auto m = moteurPret();
+    reglageVocodeur(*m);
+    porteurScie(*m, 57);
+    m->setNiveauParole(0.0f);
+    m->setNiveauExcitation(-6.0f);
+    const float nan = std::nanf("");
+    m->setPorteEntree(nan, 0.0f, 0.0f, 1.0f, 1.0f);
+    m->setPanoramique(nan, 0.5f);
+    m->setQualite(9, nan, 0.0f, 0.0f);
+    m->setFrequencesExtremes(nan, 10000.0f);
+    m->setGlissementBandes(nan, 11, 0.0f);
+    m->setDetecteurVoise(nan, 1.0f, 0.0f, 1000.0f, 0.0f, 3.0f, -3.0f, 0, 1);
+    m->setMixageDecalage(nan, 0.5f, 0.0f, 0.5f, 0.0f, 0.5f, 0.0f, 0.5f);
+    m->setDecalage(0, 2, 3, nan);
+    m->setCouleurBruit(nan, 0.0f);
+    m->setModulationLargeur(0, 15, nan, 0);
+    m->setModulationFrequence(0, 15, nan, 0, 0);
+    m->setSuiviVco(0, 2, nan);
+    m->setLfo(0, nan, 1.0f, nan, 0, 0, 1, 120.0f, 0.0f, 0.0f, 0.5f);
+    m->setNiveauSortie(INFINITY);
+    EXPECT_EQ(AccesMoteur::gainSortieCible(*m), 0.0f);
+    m->setNiveauSortie(0.0f);
+    std::vector<float> d;
+    const auto x = mesures::sinus(440.0, 44100.0, 22050, 0.3);
+    const auto g = rend(*m, x, 44, &d, &x);
+    for (size_t i = 0; i < g.size(); ++i)
+        ASSERT_TRUE(std::isfinite(g[i]) && std::isfinite(d[i])) << i;
+    EXPECT_GT(rms(g, 11025, 22050), 0.01);
 }
