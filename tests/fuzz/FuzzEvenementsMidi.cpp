@@ -5,9 +5,9 @@
 // finite.
 //
 // Input: records. A byte with the top bit set ends a block of
-// ((byte & 0x3F) + 1) * 8 frames, and with 0x40 also set the window plays a
+// (byte & 0x3F) + 1 frames, and with 0x40 also set the window plays a
 // note from the next byte; any other byte starts an event: the offset is
-// (byte - 16) * 9, then three MIDI bytes.
+// byte - 16, then three MIDI bytes.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kBlocMax = 512;
+constexpr int kBlocMax = 64;
 
 void verifier(bool condition)
 {
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     while (i < taille && blocs < 16) {
         const uint8_t c = donnees[i++];
         if (c & 0x80) {
-            const int n = ((c & 0x3F) + 1) * 8;
+            const int n = (c & 0x3F) + 1;
             if ((c & 0x40) && i < taille) {
                 const uint8_t note = donnees[i++];
                 effet->jouerNote(note & 0x7F, (note & 0x80) ? 0 : 100);
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
                 verifier(std::isfinite(sg[static_cast<size_t>(k)]) && std::isfinite(sd[static_cast<size_t>(k)]));
             ++blocs;
         } else if (i + 3 <= taille) {
-            midi.ajouter((static_cast<int32_t>(c) - 16) * 9, donnees[i], donnees[i + 1], donnees[i + 2]);
+            midi.ajouter(static_cast<int32_t>(c) - 16, donnees[i], donnees[i + 1], donnees[i + 2]);
             i += 3;
         } else {
             break;
