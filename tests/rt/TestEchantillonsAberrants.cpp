@@ -22,9 +22,9 @@ namespace {
 
 constexpr int kBloc = 256;
 constexpr double kFrequence = 44100.0;
-constexpr int kBlocsAvant = 100;
+constexpr int kBlocsAvant = 60;
 constexpr int kBlocsMauvais = 24;
-constexpr int kBlocsApres = 500;  // about three seconds to recover
+constexpr int kBlocsApres = 250;  // about a second and a half to recover
 constexpr int kBlocsMesure = 80;  // the last half second or so
 
 using Remplissage = std::function<void(int bloc, int i, float propre, float& gauche, float& droite)>;
@@ -159,7 +159,13 @@ TEST_F(EchantillonsAberrants, OutputStaysFiniteAndThePluginRecovers)
     char rms[32];
     std::snprintf(rms, sizeof rms, "%.3g", reference->rmsFin);
     RecordProperty("reference_rms", rms);
+    // Through the host, the cases that reach every guard of the effect's
+    // path; the engine's own test below takes them all.
+    const std::vector<std::string> parHote = {"NaN in both inputs", "Inf of both signs in turn",
+                                              kPlusGrands, "huge", "NaN then Inf then huge"};
     for (const Cas& c : casAberrants()) {
+        if (std::find(parHote.begin(), parHote.end(), c.nom) == parHote.end())
+            continue;
         SCOPED_TRACE(c.nom);
         const Rendu r = rendre(c.remplir);
         EXPECT_TRUE(r.finie) << r.premierDefaut;
@@ -192,8 +198,7 @@ double rendreMoteur(const Remplissage& mauvais, bool& finie, std::string& defaut
 
     const int morceau = moteur->getTailleBloc();
     std::vector<float> g(static_cast<size_t>(morceau)), d(g.size()), sg(g.size()), sd(g.size());
-    // A second and a half to recover is plenty for the engine alone.
-    const int total = kBlocsAvant + kBlocsMauvais + kBlocsApres / 2;
+    const int total = kBlocsAvant + kBlocsMauvais + kBlocsApres;
     double somme = 0.0;
     long n = 0;
     finie = true;
