@@ -5,6 +5,7 @@
 // in every build the output stays finite and all notes off leaves silence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -34,6 +35,10 @@ constexpr auto kDuree = std::chrono::milliseconds(600);
 
 constexpr int kBloc = 256;
 constexpr double kFrequence = 44100.0;
+// The three layers' output levels.
+constexpr int kNiveauParole = 24;
+constexpr int kNiveauExcitation = 25;
+constexpr int kNiveauVocodeur = 26;
 
 class FilsConcurrents : public ::testing::Test {
 protected:
@@ -166,19 +171,30 @@ TEST_F(FilsConcurrents, AudioAndInterfaceThreadsTogether)
     EXPECT_EQ(blocsNonFinis.load(), 0);
     EXPECT_GT(blocsRendus.load(), 0);
 
-    // All notes off on every channel, the pedals up, then silence in: after
-    // the releases nothing may sound.
+    // Only the vocoder layer heard: with speech coming in, a note that still
+    // sounds is heard, and none sounds once all notes are off.
+    effet->setParametre(kNiveauParole, 0.0f);
+    effet->setParametre(kNiveauExcitation, 0.0f);
+    effet->setParametre(kNiveauVocodeur, 0.9f);
+    for (uint8_t note : {45, 57, 64})
+        midi.ajouter(0, 0x90, note, 110);
+    float crete = 0.0f;
+    for (int b = 0; b < static_cast<int>(0.5 * kFrequence) / kBloc; ++b)
+        crete = std::max(crete, bloc(midi, 0.4f, phase));
+    ASSERT_GT(crete, 1e-3f) << "a held chord should be heard through the vocoder";
+
+    // All notes off on every channel, the pedals up; the speech goes on.
     for (uint8_t canal = 0; canal < 16; ++canal) {
         midi.ajouter(0, static_cast<uint8_t>(0xB0 | canal), 64, 0);
         midi.ajouter(0, static_cast<uint8_t>(0xB0 | canal), 123, 0);
         midi.ajouter(0, static_cast<uint8_t>(0xB0 | canal), 124, 0);
     }
-    float crete = 0.0f;
-    const int blocsSilence = static_cast<int>(4.0 * kFrequence) / kBloc;
-    for (int b = 0; b < blocsSilence; ++b) {
-        const float c = bloc(midi, 0.0f, phase);
+    crete = 0.0f;
+    const int blocsFin = static_cast<int>(3.0 * kFrequence) / kBloc;
+    for (int b = 0; b < blocsFin; ++b) {
+        const float c = bloc(midi, 0.4f, phase);
         ASSERT_FALSE(std::isnan(c)) << "block " << b;
-        if (b >= blocsSilence - static_cast<int>(0.5 * kFrequence) / kBloc)
+        if (b >= blocsFin - static_cast<int>(0.5 * kFrequence) / kBloc)
             crete = std::max(crete, c);
         effet->rafraichirInterface();
         effet->livrerEchos();
