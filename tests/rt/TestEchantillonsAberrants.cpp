@@ -238,27 +238,7 @@ TEST(MoteurEchantillonsAberrants, OutputStaysFiniteAndTheEngineRecovers)
     ASSERT_TRUE(finie) << defaut;
     ASSERT_GT(reference, 1e-4) << "the engine should sound with these settings";
     for (const Cas& c : casAberrants()) {
-        if (std::string(c.nom) == kPlusGrands)
-            continue;
         SCOPED_TRACE(c.nom);
-        const double rms = rendreMoteur(c.remplir, finie, defaut);
-        EXPECT_TRUE(finie) << defaut;
-        EXPECT_GT(rms, reference / 3.0);
-        EXPECT_LT(rms, reference * 3.0);
-    }
-}
-
-// The engine does not bound its input yet: the largest floats overflow in
-// its first stages and what they leave is not finite for good. Enabled once
-// the input is bounded.
-TEST(MoteurEchantillonsAberrants, DISABLED_LargestFloatsLeaveTheOutputFinite)
-{
-    bool finie = true;
-    std::string defaut;
-    const double reference = rendreMoteur([](int, int, float, float&, float&) {}, finie, defaut);
-    for (const Cas& c : casAberrants()) {
-        if (std::string(c.nom) != kPlusGrands)
-            continue;
         const double rms = rendreMoteur(c.remplir, finie, defaut);
         EXPECT_TRUE(finie) << defaut;
         EXPECT_GT(rms, reference / 3.0);
