@@ -217,8 +217,12 @@ void CNorva::setSampleRate(float rate)
 void CNorva::appliquerFrequence(float rate)
 {
     reconfiguration.store(1, std::memory_order_release);
-    // Not finite or below 1 Hz: the engine still gets a rate it can work with.
+    // Not finite or below 1 Hz: the engine still gets a rate it can work
+    // with. Above any real interface's rate the engine's periods and sample
+    // counts would overflow their integers, so the rate is bounded there too.
     float f = (std::isfinite(rate) && rate >= 1.0f) ? rate : 1.0f;
+    if (f > kFrequenceMaximale)
+        f = kFrequenceMaximale;
     moteur.setFrequenceEchantillonnage(f);
     reconfiguration.store(0, std::memory_order_release);
 }

@@ -32,6 +32,8 @@ public:
     static constexpr int kLongueurRepertoireMax = 200;
     // Room for the registry value, its terminator and the appended separator.
     static constexpr int kTailleValeurRegistre = 1000;
+    // Highest sample rate the engine is given, in Hz.
+    static constexpr float kFrequenceMaximale = 1.0e6f;
 
     // `avecEditeur` false builds the effect without its editor object, as
     // when it could not be made; the host then sees no editor.

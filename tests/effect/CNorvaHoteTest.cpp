@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -207,6 +208,10 @@ TEST_F(CNorvaHote, SampleRateWaitsForTheAudioThreadWhileRunning)
     EXPECT_FLOAT_EQ(effet->getMoteur().getFrequenceEchantillonnage(), 22050.0f)
         << "a waiting rate is applied when the host suspends";
     appeler(*effet, effSetSampleRate, 0, 0, nullptr, 0.25f);
+    EXPECT_FLOAT_EQ(effet->getMoteur().getFrequenceEchantillonnage(), 1.0f);
+    appeler(*effet, effSetSampleRate, 0, 0, nullptr, 3.0e30f);
+    EXPECT_FLOAT_EQ(effet->getMoteur().getFrequenceEchantillonnage(), 1.0e6f);
+    appeler(*effet, effSetSampleRate, 0, 0, nullptr, std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ(effet->getMoteur().getFrequenceEchantillonnage(), 1.0f);
 }
 
