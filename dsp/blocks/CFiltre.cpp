@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -110,12 +113,30 @@ bool regleSilence(int& compteur, float* out, int n)
     return true;
 }
 
-float convolution(const float* h, const float* x, int nTaps)
+// FIR of n samples, x[j] the newest input of output j: tap by tap over the
+// whole run, so the inner loop runs along the samples and vectorises, while
+// every output still sums its taps in order from the first.
+constexpr int morceauFir = 64;
+
+// Four outputs at a time where SSE2 is there; each lane multiplies and adds
+// in single precision exactly as the plain loop does.
+void convolution(const float* h, const float* x, int nTaps, float* y, int n)
 {
-    float s = 0.0f;
+    for (int j = 0; j < n; ++j)
+        y[j] = 0.0f;
     for (int k = 0; k < nTaps; ++k)
-        s += h[k] * x[-k];
-    return s;
+    {
+        const float c = h[k];
+        const float* xk = x - k;
+        int j = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+        const __m128 cc = _mm_set1_ps(c);
+        for (; j + 4 <= n; j += 4)
+            _mm_storeu_ps(y + j, _mm_add_ps(_mm_loadu_ps(y + j), _mm_mul_ps(cc, _mm_loadu_ps(xk + j))));
+#endif
+        for (; j < n; ++j)
+            y[j] += c * xk[j];
+    }
 }
 }
 
@@ -697,21 +718,30 @@ void CFiltre::traiteBloc(float* out, int n)
     else
     {
         const int nTaps = firLengthInUse;
-        if (crossfade >= finFondu)
+        float neuf[morceauFir], ancien[morceauFir];
+        const bool fondu = crossfade < finFondu;
+        float w = crossfade, reste = crossfadeRest;
+        for (int debut = 0; debut < n; debut += morceauFir)
         {
-            for (int j = 0; j < n; ++j)
-                out[j] += convolution(kernelInUse, x + j, nTaps);
-        }
-        else
-        {
-            float w = crossfade, reste = crossfadeRest;
-            for (int j = 0; j < n; ++j)
+            const int m = std::min(morceauFir, n - debut);
+            convolution(kernelInUse, x + debut, nTaps, neuf, m);
+            if (!fondu)
+            {
+                for (int j = 0; j < m; ++j)
+                    out[debut + j] += neuf[j];
+                continue;
+            }
+            convolution(kernelPrevious, x + debut, nTaps, ancien, m);
+            for (int j = 0; j < m; ++j)
             {
                 w = w * (1.0f - g) + g;
                 reste = 1.0f - w;
-                out[j] += w * convolution(kernelInUse, x + j, nTaps);
-                out[j] += reste * convolution(kernelPrevious, x + j, nTaps);
+                out[debut + j] += w * neuf[j];
+                out[debut + j] += reste * ancien[j];
             }
+        }
+        if (fondu)
+        {
             crossfade = w;
             crossfadeRest = reste;
         }

@@ -78,6 +78,9 @@ public:
 private:
     // The tests read the design state through this.
     friend struct AccesCFiltre;
+    // The generator of the fitted correction tables designs through the
+    // filter's own routines.
+    friend class AjusteurTablesFiltre;
 
     struct ParametresConception
     {
@@ -158,7 +161,7 @@ private:
     void interpoleTable1D(const TableCorrection& t);
     void interpoleTable2D(const TableCorrection& t);
     void interpoleTable3D(const TableCorrection& t);
-    void interpoleTable(const TableCorrection& t, int axes);
+    void interpoleTable(const TableCorrection& t, int axes, bool frequenceRelative);
 
     // FIR construction.
     void calculeSincFenetre(float* buffer, float delay, int length);

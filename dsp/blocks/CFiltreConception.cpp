@@ -588,22 +588,25 @@ void CFiltre::indiceGain(const TableCorrection& t, float decalage)
     }
 }
 
+// The corrected corners of the low-pass and shelf tables were found at
+// 44.1 kHz and move with the rate like the axes do; the other tables hold
+// no corners that depend on it.
 void CFiltre::interpoleTable1D(const TableCorrection& t)
 {
-    interpoleTable(t, 1);
+    interpoleTable(t, 1, &t == (tables ? tables->passeBas1 : nullptr));
 }
 
 void CFiltre::interpoleTable2D(const TableCorrection& t)
 {
-    interpoleTable(t, 2);
+    interpoleTable(t, 2, true);
 }
 
 void CFiltre::interpoleTable3D(const TableCorrection& t)
 {
-    interpoleTable(t, 3);
+    interpoleTable(t, 3, &t == (tables ? tables->plateau : nullptr));
 }
 
-void CFiltre::interpoleTable(const TableCorrection& t, int axes)
+void CFiltre::interpoleTable(const TableCorrection& t, int axes, bool frequenceRelative)
 {
     const int nQ = axes >= 2 ? t.nombreQ : 1;
     const int nG = axes >= 3 ? t.nombreGains : 1;
@@ -668,8 +671,11 @@ void CFiltre::interpoleTable(const TableCorrection& t, int axes)
         firLength = static_cast<int>(s + 0.5);
         if (firLength > firCapacity)
             firLength = firCapacity;
-        if (firLength < 0)
-            firLength = 0;
+        // Every entry asked for a kernel: extrapolating below the first Q
+        // point must not take it away, least of all where the plain section
+        // is off and the kernel is all there is.
+        if (firLength < 1)
+            firLength = 1;
     }
     else
     {
@@ -721,10 +727,22 @@ void CFiltre::interpoleTable(const TableCorrection& t, int axes)
         return static_cast<float>(s);
     };
     auto gardeNonPositif = [](float e) { return e <= 0.0f; };
+    // A corner held in the table is scaled with the rate; the frequency in
+    // use is not, as it is already the filter's own.
+    auto frequence = [&]() {
+        const float echelle = frequenceRelative ? rateRatio : 1.0f;
+        double s = 0.0;
+        for (int p = 0; p < nombre; ++p)
+        {
+            const float e = t.parametres[0][indices[p]];
+            s += poids[p] * (e <= 0.0f ? frequencyInUse : e * echelle);
+        }
+        return static_cast<float>(s);
+    };
     if (axes < 3)
     {
         auto gardeGain = [](float e) { return e <= -400.0f; };
-        correctedFrequency = parametre(t.parametres[0], frequencyInUse, gardeNonPositif);
+        correctedFrequency = frequence();
         correctedGain = parametre(t.parametres[1], gainInUse, gardeGain);
         correctedQ2 = parametre(t.parametres[2], qInUse, gardeNonPositif);
         correctedQ = parametre(t.parametres[3], qInUse, gardeNonPositif);
@@ -732,7 +750,7 @@ void CFiltre::interpoleTable(const TableCorrection& t, int axes)
     else
     {
         auto gardeGain = [](float e) { return e == 0.0f; };
-        correctedFrequency = parametre(t.parametres[0], frequencyInUse, gardeNonPositif);
+        correctedFrequency = frequence();
         correctedQ = parametre(t.parametres[1], qInUse, gardeNonPositif);
         correctedGain = parametre(t.parametres[2], gainInUse, gardeGain);
     }

@@ -84,8 +84,6 @@ const LignesClocheAigu lignesClocheAigu = {
     {1.0032750f, 1.0088578f, 1.0169700f, 1.0176769f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
 };
 
-// The shelf, peaking and second-order low-pass tables are not part of this
-// set yet; those types are designed plainly until they are.
 const TablesCorrectionFiltre tablesCorrectionFiltre = {
-    &TablePasseHaut1, &TablePasseBas1, nullptr, nullptr, nullptr,
+    &TablePasseHaut1, &TablePasseBas1, &TablePasseBas2, &TablePlateau, &TableCloche,
 };

@@ -58,6 +58,10 @@ extern const int TableLongueursNoyau[20];
 
 extern const TableCorrection TablePasseHaut1;
 extern const TableCorrection TablePasseBas1;
+// Fitted by tools/GenerateurTablesFiltre (TablesCorrectionFiltreAjustees.cpp).
+extern const TableCorrection TablePasseBas2;
+extern const TableCorrection TablePlateau;
+extern const TableCorrection TableCloche;
 extern const LignesClocheAigu lignesClocheAigu;
 
 // The set a filter uses unless it is given another one.

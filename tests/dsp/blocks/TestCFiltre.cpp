@@ -667,13 +667,14 @@ TEST(CFiltre, SansCalculGardeLesSections)
     }
     {
         // With the correction on and nothing asked but the no-redesign type,
-        // the filter is the prepared low-pass and builds no kernel.
+        // the filter is the prepared low-pass, corrected toward its analog
+        // target, and builds no kernel.
         CFiltre filtre;
         ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
         regle(filtre, {4, 1000.0f, 0.0f, 0.7f, 1});
         for (double f : {300.0, 1000.0, 5000.0})
-            EXPECT_NEAR(dB(std::abs(mesure(filtre, f, fs))), dB(std::abs(attendu(7, f, 1000, 0.7, 0, fs))),
-                        0.02);
+            EXPECT_NEAR(dB(std::abs(mesure(filtre, f, fs))),
+                        dB(std::abs(passeBas2(cplx(0.0, 2.0 * pi * f), 2.0 * pi * 1000.0, 0.7))), 0.3);
         EXPECT_EQ(AccesCFiltre::firEnUsage(filtre), 0);
     }
     {

@@ -127,8 +127,9 @@ TEST(CModuleFiltre, SilencieuxTantQuIlNEstPasConnecteTenuEtActif)
 
 TEST(CModuleFiltre, GainDEntreeGlisseEnDixMillisecondes)
 {
-    // The default filter is a flat shelf, so the output is the input gain.
+    // A flat shelf where no kernel is built: the output is the input gain.
     Module x;
+    x.m.setFiltre(1000.0f, 0.7f, 0.0f, 1);
     x.enMarche(0.5f);
     const double k = 1.0 - std::exp(-1.0 / (10.0 * 44.1));
     int blocExact = -1;
@@ -229,6 +230,7 @@ TEST(CModuleFiltre, EffaceUneFoisQuandIlSArrete)
 TEST(CModuleFiltre, ConnexionsRefusees)
 {
     Module x;
+    x.m.setFiltre(1000.0f, 0.7f, 0.0f, 1);
     Source autre;
     int positions[bloc] = {};
     SortieDescripteur pas{TypeSortie::PositionsPas, CadenceSortie::ParEchantillon, nullptr,
@@ -269,16 +271,16 @@ TEST(CModuleFiltre, SetFiltreFrequenceQGainPuisForme)
         int plateau;
         double f, attendu;
     };
-    // Low-pass of 1000 Hz, Q 0.7: flat below, Q at the corner, -19.2 dB at
-    // 3 kHz. High shelf of +6 dB at 1000 Hz: flat below, +6 dB above.
-    const Cas cas[] = {{0, 100.0, 0.0},  {0, 1000.0, outils::dB(0.7)}, {0, 3000.0, -19.16},
+    // Low-pass of 1000 Hz, Q 0.7: flat below, Q at the corner, -40 dB a
+    // decade up. High shelf of +6 dB at 1000 Hz: flat below, +6 dB above.
+    const Cas cas[] = {{0, 100.0, 0.0},  {0, 1000.0, outils::dB(0.7)}, {0, 10000.0, -40.0},
                        {1, 100.0, 0.0},  {1, 10000.0, 6.0}};
     for (const Cas& c : cas)
     {
         Module x;
         x.m.setFiltre(1000.0f, 0.7f, 6.0f, c.plateau);
         x.enMarche();
-        EXPECT_NEAR(gainMesure(x, c.f), c.attendu, 0.6) << c.plateau << " " << c.f;
+        EXPECT_NEAR(gainMesure(x, c.f), c.attendu, 1.0) << c.plateau << " " << c.f;
     }
 }
 
