@@ -74,6 +74,7 @@ enum Index {
     kMaintien = 88,
     kRelachement = 89,
     kGlide = 97,
+    kFrequenceBandeBasse = 101,
     kModeVco1 = 103,
     kSuiviModeVco1 = 104,
     kClavierVco1 = 105,
@@ -138,6 +139,10 @@ constexpr float kSuiviOff = kMilieu;
 // held and the tracker otherwise.
 constexpr float kClavierTrans = kPremier;
 constexpr float kClavierOff = kMilieu;
+// The saw renders a long and a short tooth per cycle, two equal teeth
+// (an octave up) at a width of 0.5; a narrow width gives the plain saw at
+// the pitch of its range.
+const float kLargeurScie = 0.0f;  // the narrowest width, 0.05
 // Wave forms.
 constexpr float kDentDeScie = 0.0f;
 constexpr float kImpulsion = 1.0f;
@@ -269,7 +274,9 @@ std::vector<Preset> banque()
         // straight away, the voiced sounds on two saws a fifth apart and the
         // sibilants on noise.
         {"Poly Vocoder", "Voices",
-         base({{kVolumeGeneral, dB(-21.0f)},
+         base({{kVolumeGeneral, dB(-18.0f)},
+               {kLargeurVco1, kLargeurScie},
+               {kLargeurVco2, kLargeurScie},
                {kModeVco1, kPorteurPorte},
                {kModeVco2, kPorteurPorte},
                {kNiveauVco2, dB(-6.0f)},
@@ -278,7 +285,7 @@ std::vector<Preset> banque()
                {kNiveauBruit, dB(-3.0f)},
                {kRelachement, ms(100.0f)}})},
         {"String Choir", "Voices",
-         base({{kVolumeGeneral, dB(-21.0f)},
+         base({{kVolumeGeneral, dB(-22.0f)},
                {kModeVco1, kPorteurOn},
                {kModeVco2, kPorteurOn},
                {kFormeVco1, kImpulsion},
@@ -317,7 +324,9 @@ std::vector<Preset> banque()
                {kNoteTenue, kOui},
                {kModeJeu, kMono}})},
         {"Pitch Follower", "Voices",
-         base({{kVolumeGeneral, dB(-14.0f)},
+         base({{kVolumeGeneral, dB(-8.0f)},
+               {kLargeurVco1, kLargeurScie},
+               {kLargeurVco2, kLargeurScie},
                {kModeVco1, kPorteurPorte},
                {kSuiviModeVco1, kSuiviCal},
                {kClavierVco1, kClavierOff},
@@ -335,7 +344,7 @@ std::vector<Preset> banque()
         // The voice itself, a single sideband moved up: a small, strange
         // speaker.
         {"Shifted Voice", "Voices",
-         base({{kNiveauParole, dB(-1.0f)},
+         base({{kNiveauParole, dB(-2.0f)},
                {kNiveauVocodeur, dB(-INFINITY)},
                {kDecalageActif, kOui},
                {kPlacementDecalage, kSurParole},
@@ -345,7 +354,8 @@ std::vector<Preset> banque()
                {kGainHaut, dB(0.0f)},
                {kGainBas, dB(-INFINITY)}})},
         {"Breathy Choir", "Voices",
-         base({{kVolumeGeneral, dB(-23.0f)},
+         base({{kVolumeGeneral, dB(-21.0f)},
+               {kLargeurVco1, kLargeurScie},
                {kModeVco1, kPorteurOn},
                {kModeVco2, kPorteurOn},
                {kFormeVco2, kTriangle},
@@ -358,7 +368,7 @@ std::vector<Preset> banque()
         // The classic monotone robot: one buzzing pitch whatever is spoken,
         // with no key held; keys change the pitch.
         {"Classic Robot", "Machines",
-         base({{kVolumeGeneral, dB(-5.0f)},
+         base({{kVolumeGeneral, dB(-6.0f)},
                {kModeVco1, kPorteurOn},
                {kFormeVco1, kImpulsion},
                {kLargeurVco1, largeur(0.3f)},
@@ -367,7 +377,8 @@ std::vector<Preset> banque()
                {kModeJeu, kMono},
                {kQualite, qualite(10.0f)}})},
         {"Glide Lead", "Machines",
-         base({{kVolumeGeneral, dB(-18.0f)},
+         base({{kVolumeGeneral, dB(-16.0f)},
+               {kLargeurVco1, kLargeurScie},
                {kModeJeu, kMono},
                {kPortamento, kOui},
                {kLegato, kOui},
@@ -383,13 +394,14 @@ std::vector<Preset> banque()
                {kModeBruit, kPorteurPorte},
                {kNiveauBruit, dB(-6.0f)}})},
         {"Unison Bass", "Machines",
-         base({{kVolumeGeneral, dB(-14.0f)},
+         base({{kVolumeGeneral, dB(-15.0f)},
+               {kLargeurVco1, kLargeurScie},
                {kModeJeu, kUnisson4},
                {kModeVco1, kPorteurOn},
-               {kGammeVco1, gamme(16)},
+               {kGammeVco1, gamme(8)},
                {kModeVco2, kPorteurOn},
                {kFormeVco2, kImpulsion},
-               {kGammeVco2, gamme(32)},
+               {kGammeVco2, gamme(16)},
                {kNiveauVco2, dB(-3.0f)},
                {kDesaccord, 0.8f},
                {kTypeFiltreVco1, kPasseBas},
@@ -397,9 +409,13 @@ std::vector<Preset> banque()
                {kResFiltreVco1, resonancePasseBas(0.7f)},
                {kTypeFiltreVco2, kPasseBas},
                {kFreqFiltreVco2, hzFiltre(1000.0f)},
-               {kResFiltreVco2, resonancePasseBas(0.7f)}})},
+               {kResFiltreVco2, resonancePasseBas(0.7f)},
+               // The lowest band reaches further down and is raised, so
+               // that the fundamentals carry some of the voice.
+               {kFrequenceBandeBasse, hzBas(250.0f)},
+               {kNiveauBande1, dB(10.0f)}})},
         {"Square Talker", "Machines",
-         base({{kVolumeGeneral, dB(-14.0f)},
+         base({{kVolumeGeneral, dB(-15.0f)},
                {kModeVco1, kPorteurPorte},
                {kFormeVco1, kImpulsion},
                {kLargeurVco1, largeur(0.5f)},
@@ -410,7 +426,8 @@ std::vector<Preset> banque()
         // The vocoded signal moved by a few tens of Hz, both sidebands with
         // the dry one: a bell-like, inharmonic machine.
         {"Metal Shifter", "Machines",
-         base({{kVolumeGeneral, dB(-12.0f)},
+         base({{kVolumeGeneral, dB(-9.0f)},
+               {kLargeurVco1, kLargeurScie},
                {kModeVco1, kPorteurPorte},
                {kModeBruit, kPorteurPorte},
                {kNiveauBruit, dB(-6.0f)},
@@ -422,6 +439,8 @@ std::vector<Preset> banque()
                {kStereoDecalage, 1.0f}})},
         {"FM Growl", "Machines",
          base({{kVolumeGeneral, dB(-16.0f)},
+               {kLargeurVco1, kLargeurScie},
+               {kLargeurVco2, kLargeurScie},
                {kModeVco1, kPorteurPorte},
                {kFmOffVco1, kOui},
                {kSourceFmVco1, kSourceAutreVco},
@@ -435,7 +454,8 @@ std::vector<Preset> banque()
         // The analysis held for half of every slow LFO cycle: the spoken
         // vowel stays on as a pad, then lets the next one in.
         {"Frozen Pad", "Textures",
-         base({{kVolumeGeneral, dB(-20.0f)},
+         base({{kVolumeGeneral, dB(-16.0f)},
+               {kLargeurVco1, kLargeurScie},
                {kModeVco1, kPorteurOn},
                {kModeVco2, kPorteurOn},
                {kAccordVco2, demiTons(12)},
@@ -450,7 +470,7 @@ std::vector<Preset> banque()
                {kFreqLfo1, hzLfo(1.0f)},
                {kGlissement, slew(50.0f)}})},
         {"Breath Pad", "Textures",
-         base({{kVolumeGeneral, dB(-8.0f)},
+         base({{kVolumeGeneral, dB(-9.0f)},
                {kModeVco1, kPorteurOn},
                {kFormeVco1, kTriangle},
                {kModeBruit, kPorteurOn},
@@ -463,7 +483,7 @@ std::vector<Preset> banque()
                {kGlissement, slew(30.0f)},
                {kPenteGlissement, penteSlew(50.0f)}})},
         {"Wind Voices", "Textures",
-         base({{kVolumeGeneral, dB(-6.0f)},
+         base({{kVolumeGeneral, dB(-7.0f)},
                {kModeVco1, kPorteurOff},
                {kModeBruit, kPorteurOn},
                {kTypeFiltreBruit, kPasseBas},
@@ -474,7 +494,8 @@ std::vector<Preset> banque()
                {kNoteTenue, kOui},
                {kModeJeu, kMono}})},
         {"Slow Sweep", "Textures",
-         base({{kVolumeGeneral, dB(-18.0f)},
+         base({{kVolumeGeneral, dB(-20.0f)},
+               {kLargeurVco2, kLargeurScie},
                {kModeVco1, kPorteurOn},
                {kFormeVco1, kImpulsion},
                {kPwmOffVco1, kOui},
@@ -489,11 +510,13 @@ std::vector<Preset> banque()
                {kAttaque, ms(300.0f)},
                {kRelachement, ms(700.0f)}})},
         {"Dark Drone", "Textures",
-         base({{kVolumeGeneral, dB(-14.0f)},
+         base({{kVolumeGeneral, dB(-15.0f)},
+               {kLargeurVco1, kLargeurScie},
+               {kLargeurVco2, kLargeurScie},
                {kModeVco1, kPorteurOn},
-               {kGammeVco1, gamme(32)},
+               {kGammeVco1, gamme(16)},
                {kModeVco2, kPorteurOn},
-               {kGammeVco2, gamme(16)},
+               {kGammeVco2, gamme(8)},
                {kAccordVco2, demiTons(7)},
                {kTypeFiltreVco1, kPasseBas},
                {kFreqFiltreVco1, hzFiltre(800.0f)},
