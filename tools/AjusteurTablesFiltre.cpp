@@ -57,6 +57,7 @@ constexpr float gainMaxPasseBas2 = -0.3f;
 constexpr float q2MinPasseBas2 = 0.18f;
 constexpr float q2MaxPasseBas2 = 0.46f;
 constexpr float qMaxPasseBas2 = 40.0f;
+constexpr float qMinimalPasseBas2 = 0.05f;
 constexpr float retardMin = 0.168f;
 constexpr float retardMax = 0.832f;
 constexpr int firMax = 40;
@@ -542,6 +543,11 @@ AjusteurTablesFiltre::Erreur AjusteurTablesFiltre::erreur(int type, float f, flo
 
 double AjusteurTablesFiltre::scoreA(int type, float f, float q, float g)
 {
+    // Low-pass Qs below the lowest a control gives count only at their own
+    // points, so that they do not pull the cells the controls reach.
+    if (type == TypeFiltre::PasseBas2 && q < qMinimalPasseBas2 &&
+        !(q == axeQPasseBas2[0] && pointEnCours))
+        return 0.0;
     return erreur(type, f, q, g).maximum;
 }
 
@@ -559,7 +565,9 @@ double AjusteurTablesFiltre::score(Table t, int index, const Point& p)
     auto gainDe = [](int i) { return static_cast<float>(-30 + 2 * i); };
     const float f = fo.axeFrequences[fi], q = fo.axeQ[qi];
     const float g = t == PasseBas2 ? 0.0f : gainDe(gi);
+    pointEnCours = true;
     double s = scoreA(type, f, q, g);
+    pointEnCours = false;
     // Midpoints toward the neighbours that are final: earlier points and
     // the points the product fixes; and the middles of the cells that this
     // point closes, where every other corner is final.
@@ -600,6 +608,14 @@ double AjusteurTablesFiltre::score(Table t, int index, const Point& p)
                 s = std::max(s, scoreA(type, f, q, 0.5f * (g + gainDe(gn))));
         }
     }
+    return s;
+}
+
+double AjusteurTablesFiltre::evalue(Table t, int index, const Point& p)
+{
+    const Point garde = point(t, index);
+    const double s = score(t, index, p);
+    setPoint(t, index, garde);
     return s;
 }
 

@@ -65,6 +65,10 @@ public:
     Point point(Table t, int index) const;
     void setPoint(Table t, int index, const Point& p);
 
+    // Worst error of a point's entries over the point and the midpoints its
+    // fit looks at, in the current context.
+    double evalue(Table t, int index, const Point& p);
+
     // Fits one point in the context described above and stores it.
     Point ajuste(Table t, int index);
     // Fits every point of a table in order; progress goes to the log.
@@ -116,4 +120,5 @@ private:
     Travail travail[3];
     TablesCorrectionFiltre jeu{};
     std::vector<double> grille;
+    bool pointEnCours = false;
 };
