@@ -46,10 +46,21 @@ void copieCoefs(double* dst, const SectionBiquad& s)
     dst[4] = s.b2;
 }
 
+// A sample as a section hands it on. A stage that has been quiet for long
+// enough passes nothing below 1e-37: the float of a value that small would
+// be denormal, and the next stage would compute with it.
+template <bool calme>
+float echantillon(double v)
+{
+    if (calme && std::fabs(v) < seuilSortie)
+        return 0.0f;
+    return static_cast<float>(v);
+}
+
 // One section over a buffer with fixed coefficients (in and out may be the
 // same buffer).
-template <typename Etat>
-void section(const double* c, Etat& st, const float* x, float* y, int n)
+template <bool calme, typename Etat>
+void sectionFixe(const double* c, Etat& st, const float* x, float* y, int n)
 {
     const double a1 = c[0], a2 = c[1], b0 = c[2], b1 = c[3], b2 = c[4];
     double x1 = st.x1, x2 = st.x2, y1 = st.y1, y2 = st.y2;
@@ -61,7 +72,7 @@ void section(const double* c, Etat& st, const float* x, float* y, int n)
         x1 = xv;
         y2 = y1;
         y1 = yv;
-        y[j] = static_cast<float>(yv);
+        y[j] = echantillon<calme>(yv);
     }
     st.x1 = x1;
     st.x2 = x2;
@@ -70,9 +81,9 @@ void section(const double* c, Etat& st, const float* x, float* y, int n)
 }
 
 // The same with every coefficient moving toward its target each sample.
-template <typename Etat>
-void sectionGlissante(double* c, const double* t, float g, Etat& st, const float* x, float* y,
-                      int n)
+template <bool calme, typename Etat>
+void sectionMouvante(double* c, const double* t, float g, Etat& st, const float* x, float* y,
+                     int n)
 {
     double x1 = st.x1, x2 = st.x2, y1 = st.y1, y2 = st.y2;
     for (int j = 0; j < n; ++j)
@@ -85,12 +96,31 @@ void sectionGlissante(double* c, const double* t, float g, Etat& st, const float
         x1 = xv;
         y2 = y1;
         y1 = yv;
-        y[j] = static_cast<float>(yv);
+        y[j] = echantillon<calme>(yv);
     }
     st.x1 = x1;
     st.x2 = x2;
     st.y1 = y1;
     st.y2 = y2;
+}
+
+template <typename Etat>
+void section(const double* c, Etat& st, const float* x, float* y, int n, bool calme)
+{
+    if (calme)
+        sectionFixe<true>(c, st, x, y, n);
+    else
+        sectionFixe<false>(c, st, x, y, n);
+}
+
+template <typename Etat>
+void sectionGlissante(double* c, const double* t, float g, Etat& st, const float* x, float* y,
+                      int n, bool calme)
+{
+    if (calme)
+        sectionMouvante<true>(c, t, g, st, x, y, n);
+    else
+        sectionMouvante<false>(c, t, g, st, x, y, n);
 }
 
 // Returns true when the stage must flush this piece.
@@ -102,11 +132,16 @@ bool regleSilence(int& compteur, float* out, int n)
         compteur = 0;
         return false;
     }
-    if (v == 0.0f)
-        return false;
-    if (++compteur <= piecesCalmes)
-        return false;
-    compteur = piecesCalmes;
+    // A piece that starts at exactly zero leaves the count as it is but
+    // still flushes: a state too small to reach the output would otherwise
+    // go on decaying below the normal numbers, where a section can even
+    // cycle for ever.
+    if (v != 0.0f)
+    {
+        if (++compteur <= piecesCalmes)
+            return false;
+        compteur = piecesCalmes;
+    }
     for (int j = 0; j < n; ++j)
         if (out[j] > -seuilSortie && out[j] < seuilSortie)
             out[j] = 0.0f;
@@ -680,6 +715,7 @@ void CFiltre::traiteBloc(float* out, int n)
     }
     if (sectionsAActive)
     {
+        const bool calmeA = quietBlocksA >= piecesCalmes;
         double mA = 0.0;
         for (int k = 0; k < 5; ++k)
             mA += std::fabs(currentCoefs[A0].c[k] - targetCoefs[A0].c[k]);
@@ -687,19 +723,20 @@ void CFiltre::traiteBloc(float* out, int n)
             mA += std::fabs(currentCoefs[A1].c[0] - targetCoefs[A1].c[0]);
         if (mA > toleranceGlissement)
         {
-            sectionGlissante(currentCoefs[A0].c, targetCoefs[A0].c, g, sectionState[A0], x, out, n);
+            sectionGlissante(currentCoefs[A0].c, targetCoefs[A0].c, g, sectionState[A0], x, out, n,
+                             calmeA);
             if (secondes)
                 sectionGlissante(currentCoefs[A1].c, targetCoefs[A1].c, g, sectionState[A1], out,
-                                 out, n);
+                                 out, n, calmeA);
         }
         else
         {
             currentCoefs[A0] = targetCoefs[A0];
-            section(currentCoefs[A0].c, sectionState[A0], x, out, n);
+            section(currentCoefs[A0].c, sectionState[A0], x, out, n, calmeA);
             if (secondes)
             {
                 currentCoefs[A1] = targetCoefs[A1];
-                section(currentCoefs[A1].c, sectionState[A1], out, out, n);
+                section(currentCoefs[A1].c, sectionState[A1], out, out, n, calmeA);
             }
             if (!sectionsAOn)
                 sectionsAActive = 0;
@@ -751,25 +788,27 @@ void CFiltre::traiteBloc(float* out, int n)
     // Slot B, in place.
     if (slotBInUse)
     {
+        const bool calmeB = quietBlocksB >= piecesCalmes;
         double mB = std::fabs(currentCoefs[B0].c[3] - targetCoefs[B0].c[3]);
         if (secondes)
             mB += std::fabs(currentCoefs[B1].c[0] - targetCoefs[B1].c[0]) +
                   std::fabs(currentCoefs[B1].c[3] - targetCoefs[B1].c[3]);
         if (mB > toleranceGlissement)
         {
-            sectionGlissante(currentCoefs[B0].c, targetCoefs[B0].c, g, sectionState[B0], out, out, n);
+            sectionGlissante(currentCoefs[B0].c, targetCoefs[B0].c, g, sectionState[B0], out, out, n,
+                             calmeB);
             if (secondes)
                 sectionGlissante(currentCoefs[B1].c, targetCoefs[B1].c, g, sectionState[B1], out,
-                                 out, n);
+                                 out, n, calmeB);
         }
         else
         {
             currentCoefs[B0] = targetCoefs[B0];
-            section(currentCoefs[B0].c, sectionState[B0], out, out, n);
+            section(currentCoefs[B0].c, sectionState[B0], out, out, n, calmeB);
             if (secondes)
             {
                 currentCoefs[B1] = targetCoefs[B1];
-                section(currentCoefs[B1].c, sectionState[B1], out, out, n);
+                section(currentCoefs[B1].c, sectionState[B1], out, out, n, calmeB);
             }
         }
         if (regleSilence(quietBlocksB, out, n))

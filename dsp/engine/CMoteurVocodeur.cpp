@@ -32,6 +32,18 @@ float plancher(float x)
     return std::fabs(x) < kPlancher ? 0.0f : x;
 }
 
+// The input stage bottoms out at zero well above the denormal range: the
+// tail of a closing gate, or of the DC blockers after the input stops, would
+// otherwise reach the bands, the layers and the output blocker at levels
+// where their gains and coefficients turn it denormal. 400 dB below full
+// scale is silence.
+constexpr float kPlancherEntree = 1e-20f;
+
+float plancherEntree(float x)
+{
+    return std::fabs(x) < kPlancherEntree ? 0.0f : x;
+}
+
 // The host's input as the analysis takes it: what is not a number is
 // silence, and anything beyond 60 dB above full scale is held there, so
 // that no filter state can overflow.
@@ -942,8 +954,8 @@ void CMoteurVocodeur::traiteBloc(const float* inL, const float* inR, float* outL
     float* h1 = historique[1] + ecritureHistorique;
     const float w = poleCorrecteur;
     const float uw = complementPole;
-    float s0 = plancher(etatCorrecteurEntree[0]);
-    float s1 = plancher(etatCorrecteurEntree[1]);
+    float s0 = plancherEntree(etatCorrecteurEntree[0]);
+    float s1 = plancherEntree(etatCorrecteurEntree[1]);
     for (int j = 0; j < count; ++j)
     {
         // Whatever the host sends that is not a number is heard as silence.
@@ -961,31 +973,31 @@ void CMoteurVocodeur::traiteBloc(const float* inL, const float* inR, float* outL
             porteOuverte = 0;
             coefPorte = coefRelachementPorte;
         }
-        if (etaitFermee && std::fabs(gainPorte) < kPlancher)
+        if (etaitFermee && std::fabs(gainPorte) < kPlancherEntree)
             gainPorte = 0.0f;
         gainPorte = gainPorte + coefPorte * (static_cast<float>(porteOuverte) - gainPorte);
         if (modeSomme)
         {
             const float y = gainPorte * (L + R);
             s0 = w * s0 + uw * y;
-            h0[j] = plancher(y - s0);
+            h0[j] = plancherEntree(y - s0);
         }
         else if (A == 2)
         {
             const float yl = gainPorte * L;
             s0 = w * s0 + uw * yl;
-            h0[j] = plancher(yl - s0);
+            h0[j] = plancherEntree(yl - s0);
             const float yr = gainPorte * R;
             s1 = w * s1 + uw * yr;
-            h1[j] = plancher(yr - s1);
+            h1[j] = plancherEntree(yr - s1);
         }
         else
         {
-            h0[j] = plancher(gainPorte * L);
+            h0[j] = plancherEntree(gainPorte * L);
         }
     }
-    etatCorrecteurEntree[0] = plancher(s0);
-    etatCorrecteurEntree[1] = plancher(s1);
+    etatCorrecteurEntree[0] = plancherEntree(s0);
+    etatCorrecteurEntree[1] = plancherEntree(s1);
 
     // 3. Input gain.
     gainEntreeBloc = gainEntreeCible;
@@ -1044,6 +1056,10 @@ void CMoteurVocodeur::traiteBloc(const float* inL, const float* inR, float* outL
         niveauHaut = mesureNiveau(tamponDetecteur, niveauHaut, count);
 
         if (niveauEntree > crete)
+            crete = niveauEntree;
+        else if (crete < kPlancher / coefCrete)
+            // A step this small would be denormal: the meter falls to the
+            // level, which is then zero.
             crete = niveauEntree;
         else
             crete = plancher(crete + coefCrete * (niveauEntree - crete));

@@ -51,9 +51,10 @@ protected:
             moteur->libere();
     }
 
-    // Runs `secondes` of a buzz at `amplitude` (0: silence); returns the
-    // number of chunks that raised the underflow flag.
-    int rendre(double secondes, float amplitude)
+    // Runs `secondes` of a buzz at `amplitude` (0: silence) on `canaux`
+    // inputs and outputs; returns the number of chunks that raised the
+    // underflow flag.
+    int rendre(double secondes, float amplitude, int canaux = 2)
     {
         const long morceaux = static_cast<long>(secondes * kFrequence) / morceau;
         int sousPassements = 0;
@@ -65,7 +66,7 @@ protected:
                 d[static_cast<size_t>(i)] = 0.7f * v;
             }
             std::feclearexcept(FE_UNDERFLOW);
-            moteur->traite(g.data(), d.data(), sg.data(), sd.data(), morceau, 2, 2);
+            moteur->traite(g.data(), d.data(), sg.data(), sd.data(), morceau, canaux, canaux);
             if (std::fetestexcept(FE_UNDERFLOW))
                 ++sousPassements;
         }
@@ -94,19 +95,42 @@ TEST_F(SilenceProlongee, NoSubnormalArithmeticInAMinuteOfSilenceAfterALoudPassag
 }
 
 // A note held while the speech stops: the engine stays awake and its
-// analysis keeps running on an input that fades out. Today the fade reaches
-// the analysis bank's filters through the input stage, whose output decays
-// through the smallest numbers instead of reaching zero, and the bank
-// outputs subnormals for seconds (some 800 chunks in the first 20 s) until
-// its own quiet rule clears it. Enabled once the input stage and the
-// filters bottom out at zero.
-TEST_F(SilenceProlongee, DISABLED_NoSubnormalArithmeticWhileANoteIsHeldThroughTheSilence)
+// analysis keeps running on an input that fades out (the DC blockers' own
+// tail). The input stage bottoms out at zero, and the bands, the meter and
+// the output blocker with it.
+TEST_F(SilenceProlongee, NoSubnormalArithmeticWhileANoteIsHeldThroughTheSilence)
 {
     for (int note : {45, 57, 64})
         moteur->ajouteNote(note, 1, 110);
     rendre(3.0, 0.8f);
     EXPECT_EQ(rendre(kSecondesSilence, 0.0f), 0) << "chunks of the silence that underflowed";
     EXPECT_EQ(rendre(0.5, 0.5f), 0) << "chunks of the first half second of sound that underflowed";
+}
+
+// The same with a gate that closes on the silence: its gain falls to zero
+// instead of gliding through the smallest numbers.
+TEST_F(SilenceProlongee, NoSubnormalArithmeticWhenTheGateClosesOnTheSilence)
+{
+    moteur->setPorteEntree(-40.0f, -5.0f, -6.0f, 1.0f, 10.0f);
+    for (int note : {45, 57, 64})
+        moteur->ajouteNote(note, 1, 110);
+    rendre(3.0, 0.8f);
+    EXPECT_EQ(rendre(kSecondesSilence, 0.0f), 0) << "chunks of the silence that underflowed";
+    EXPECT_EQ(rendre(0.5, 0.5f), 0) << "chunks of the first half second of sound that underflowed";
+}
+
+// The same on one channel, where no DC blocker softens the stop: the bands
+// ring down at once. The first tenth of a second may pass through the
+// smallest numbers, as a ring-down does before a filter counts its quiet
+// pieces; what follows must not, however long the note is held.
+TEST_F(SilenceProlongee, NoSubnormalArithmeticOnOneChannelOnceTheBandsHaveRungDown)
+{
+    for (int note : {45, 57, 64})
+        moteur->ajouteNote(note, 1, 110);
+    rendre(3.0, 0.8f, 1);
+    rendre(0.1, 0.0f, 1);
+    EXPECT_EQ(rendre(kSecondesSilence, 0.0f, 1), 0) << "chunks of the silence that underflowed";
+    EXPECT_EQ(rendre(0.5, 0.5f, 1), 0) << "chunks of the first half second of sound that underflowed";
 }
 
 // The control of the oracle: silence from the start never underflows, and

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -503,6 +504,47 @@ TEST(CFiltre, RegleDesBlocsCalmes)
     filtre.traite(c.data(), o.data(), 24);
     EXPECT_GT(o[0], 1e-20f);
     EXPECT_EQ(AccesCFiltre::compteurCalmeA(filtre), 0);
+}
+
+// What a quiet stage computes stays normal. The oracle is the processor's
+// underflow flag, read around each call (no control setting is changed).
+TEST(CFiltre, UnEtageCalmeNeCalculeRienDeDenormal)
+{
+    CFiltre filtre;
+    ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
+    regle(filtre, {7, 2000.0f, 0.0f, 0.7f, 0});
+    blocs(filtre, 400, 0.0f, 24);
+    std::vector<float> b(24);
+    auto sousPasse = [&]() {
+        std::fill(b.begin(), b.end(), 0.0f);
+        std::feclearexcept(FE_UNDERFLOW);
+        filtre.traite(b.data(), b.data(), 24);
+        return std::fetestexcept(FE_UNDERFLOW) != 0;
+    };
+
+    // A state far too small to reach the output: the pieces start at exactly
+    // zero, and the state is cleared instead of decaying for ever below the
+    // normal numbers.
+    AccesCFiltre::setEtatSectionA(filtre, 1e-300, -1e-300);
+    sousPasse();
+    EXPECT_EQ(AccesCFiltre::y1SectionA(filtre), 0.0);
+    EXPECT_EQ(AccesCFiltre::compteurCalmeA(filtre), 0);
+
+    // Once 20 quiet pieces have gone by, a ring-down from just above the
+    // denormal range ends at zero without a denormal result.
+    for (int i = 0; i < 20; ++i)
+    {
+        AccesCFiltre::setEtatSectionA(filtre, 2e-39, 1e-39);
+        sousPasse();
+    }
+    ASSERT_EQ(AccesCFiltre::compteurCalmeA(filtre), 20);
+    AccesCFiltre::setEtatSectionA(filtre, 1e-36, -1e-36);
+    EXPECT_FALSE(sousPasse());
+    for (float v : b)
+        EXPECT_TRUE(v == 0.0f || std::fabs(v) >= 1e-37f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(sousPasse());
+    EXPECT_EQ(AccesCFiltre::y1SectionA(filtre), 0.0);
 }
 
 // Any chunking of the block gives the same output once the filter has
