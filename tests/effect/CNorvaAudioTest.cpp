@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HoteFactice.h"
+#include "ListeEvenementsMidi.h"
 #include "ObservateurEnregistreur.h"
 #include "ServicesFactices.h"
 #include "gui/NorvaEdit.h"
@@ -61,31 +62,7 @@ protected:
     }
 };
 
-// A host event list of any length.
-struct ListeEvenements {
-    void ajouter(int position, unsigned char s, unsigned char d1 = 0, unsigned char d2 = 0)
-    {
-        VstMidiEvent e{};
-        e.type = kVstMidiType;
-        e.byteSize = sizeof(VstMidiEvent);
-        e.deltaFrames = position;
-        e.midiData[0] = static_cast<char>(s);
-        e.midiData[1] = static_cast<char>(d1);
-        e.midiData[2] = static_cast<char>(d2);
-        midi.push_back(e);
-    }
-    VstEvents* liste()
-    {
-        memoire.assign(sizeof(VstEvents) + midi.size() * sizeof(VstEvent*), 0);
-        VstEvents* ev = reinterpret_cast<VstEvents*>(memoire.data());
-        ev->numEvents = static_cast<int32_t>(midi.size());
-        for (size_t i = 0; i < midi.size(); ++i)
-            ev->events[i] = reinterpret_cast<VstEvent*>(&midi[i]);
-        return ev;
-    }
-    std::vector<VstMidiEvent> midi;
-    std::vector<unsigned char> memoire;
-};
+using ListeEvenements = ListeEvenementsMidi;
 
 class CNorvaAudio : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 
 #include "EtatInitial.h"
 #include "HoteFactice.h"
+#include "ListeEvenementsMidi.h"
 #include "ObservateurEnregistreur.h"
 #include "ServicesFactices.h"
 #include "effect/CNorva.h"
@@ -53,30 +54,7 @@ public:
     std::vector<float> valeurs;
 };
 
-struct ListeMidi {
-    void ajouter(int position, int s, int d1, int d2)
-    {
-        VstMidiEvent e{};
-        e.type = kVstMidiType;
-        e.byteSize = sizeof(VstMidiEvent);
-        e.deltaFrames = position;
-        e.midiData[0] = static_cast<char>(s);
-        e.midiData[1] = static_cast<char>(d1);
-        e.midiData[2] = static_cast<char>(d2);
-        midi.push_back(e);
-    }
-    VstEvents* liste()
-    {
-        memoire.assign(sizeof(VstEvents) + midi.size() * sizeof(VstEvent*), 0);
-        VstEvents* ev = reinterpret_cast<VstEvents*>(memoire.data());
-        ev->numEvents = static_cast<int32_t>(midi.size());
-        for (size_t i = 0; i < midi.size(); ++i)
-            ev->events[i] = reinterpret_cast<VstEvent*>(&midi[i]);
-        return ev;
-    }
-    std::vector<VstMidiEvent> midi;
-    std::vector<unsigned char> memoire;
-};
+using ListeMidi = ListeEvenementsMidi;
 
 class CNorvaEchos : public ::testing::Test {
 protected:
