@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "dsp/engine/CMoteurVocodeur.h"
+#include "MoteurDeBanc.h"
 
 namespace
 {
@@ -30,23 +30,13 @@ enum Cas
 void MoteurCasCouteux(benchmark::State& state)
 {
     const int cas = static_cast<int>(state.range(0));
-    auto m = std::make_unique<CMoteurVocodeur>();
-    if (m->prepare(rythme) != 0)
+    auto m = moteurDeBanc(rythme);
+    if (!m)
     {
         state.SkipWithError("prepare failed");
         return;
     }
-    m->setNiveauEntree(0.0f);
-    m->setPorteEntree(-90.0f, -5.0f, -6.0f, 1.0f, 10.0f);
-    m->setNiveauParole(-20.0f);
-    m->setNiveauExcitation(-20.0f);
-    m->setNiveauVocodeur(0.0f);
-    for (int i = 0; i < CMoteurVocodeur::kNombreBandes; ++i)
-        m->setNiveauBande(i, 0.0f);
     m->setStereo(0, 1);
-    m->setNiveauVco(0, -6.0f, 0);
-    m->setNiveauVco(1, -6.0f, 0);
-    m->setNiveauBruit(-12.0f, 0);
     m->setPolyphonie(0, 0, 1);
     const bool trains = cas == TrainsAigus;
     if (trains)
@@ -58,15 +48,8 @@ void MoteurCasCouteux(benchmark::State& state)
         m->ajouteNote((trains ? 96 : 48) + 2 * i, 1, 100);
 
     const int n = static_cast<int>(rythme);
-    std::vector<float> l(static_cast<size_t>(n)), r(static_cast<size_t>(n)), g(static_cast<size_t>(n)),
-        d(static_cast<size_t>(n));
-    uint32_t s = 1;
-    for (int i = 0; i < n; ++i)
-    {
-        s = s * 1664525u + 1013904223u;
-        l[static_cast<size_t>(i)] = static_cast<float>(static_cast<int32_t>(s)) * 1e-10f;
-        r[static_cast<size_t>(i)] = 0.5f * l[static_cast<size_t>(i)];
-    }
+    std::vector<float> l, r, g(static_cast<size_t>(n)), d(static_cast<size_t>(n));
+    entreeDeBanc(n, l, r, false);
     for (int p = 0; p + bloc <= n / 2; p += bloc)
         m->traite(l.data() + p, r.data() + p, g.data() + p, d.data() + p, bloc, 2, 2);
     const int dixieme = n / 10;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "dsp/engine/CMoteurVocodeur.h"
+#include "MoteurDeBanc.h"
 
 namespace
 {
@@ -18,30 +18,15 @@ constexpr int bloc = 44;
 
 void MoteurVocodeur(benchmark::State& state)
 {
-    auto m = std::make_unique<CMoteurVocodeur>();
-    if (m->prepare(rythme) != 0)
+    auto m = moteurDeBanc(rythme);
+    if (!m)
     {
         state.SkipWithError("prepare failed");
         return;
     }
-    m->setNiveauEntree(0.0f);
-    m->setPorteEntree(-90.0f, -5.0f, -6.0f, 1.0f, 10.0f);
-    m->setNiveauParole(-20.0f);
-    m->setNiveauExcitation(-20.0f);
-    m->setNiveauVocodeur(0.0f);
-    for (int i = 0; i < CMoteurVocodeur::kNombreBandes; ++i)
-        m->setNiveauBande(i, 0.0f);
-    m->setGlissementBandes(5.0f, 11, 0.0f);
-    m->setDetecteurVoise(10.0f, 10.0f, 0.0f, 1000.0f, -10.0f, 3.0f, -3.0f, 0, 1);
-    m->setStereo(0, 1);
     // Both oscillators and the noise sound, each through its filter.
-    m->setNiveauVco(0, -6.0f, 0);
-    m->setNiveauVco(1, -6.0f, 0);
-    m->setNiveauBruit(-12.0f, 0);
-    m->setFiltreVco(0, 1, 0, 3000.0f, 0.7f, 0.0f);
-    m->setFiltreVco(1, 1, 0, 3000.0f, 0.7f, 0.0f);
-    m->setFiltreBruit(1, 1, 2000.0f, 0.7f, -6.0f);
-    m->setFormeOndeVco(1, 0, 1, 0, 0, 0);
+    voixDeBanc(*m);
+    m->setStereo(0, 1);
     const int notes = static_cast<int>(state.range(0));
     // Both channels sound the notes: 32 voices are 16 notes.
     m->setPolyphonie(0, 0, 1);
@@ -49,15 +34,8 @@ void MoteurVocodeur(benchmark::State& state)
         m->ajouteNote(48 + 3 * i, 1, 100);
 
     const int n = static_cast<int>(rythme);
-    std::vector<float> l(static_cast<size_t>(n)), r(static_cast<size_t>(n)), g(static_cast<size_t>(n)),
-        d(static_cast<size_t>(n));
-    uint32_t s = 1;
-    for (int i = 0; i < n; ++i)
-    {
-        s = s * 1664525u + 1013904223u;
-        l[static_cast<size_t>(i)] = static_cast<float>(static_cast<int32_t>(s)) * 1e-10f;
-        r[static_cast<size_t>(i)] = l[static_cast<size_t>(i)] * 0.5f;
-    }
+    std::vector<float> l, r, g(static_cast<size_t>(n)), d(static_cast<size_t>(n));
+    entreeDeBanc(n, l, r, false);
     for (auto _ : state)
     {
         for (int p = 0; p < n; p += bloc)
