@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "HoteFactice.h"
+#include "DossierInstallation.h"
 #include "ObservateurEnregistreur.h"
-#include "ServicesFactices.h"
 #include "effect/CNorva.h"
 #include "gui/NorvaEdit.h"
 
@@ -77,26 +76,14 @@ struct PresetEssai {
     std::string parametres = "";
 };
 
-class DossierPresets : public ::testing::Test {
+class DossierPresets : public DossierInstallation {
 protected:
-    void SetUp() override
-    {
-        HoteFactice::courant().reinitialiser();
-        const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-        dossier = std::filesystem::path(::testing::TempDir()) /
-                  ("tarvo-" + std::string(t->test_suite_name()) + "-" + t->name());
-        std::error_code ec;
-        std::filesystem::remove_all(dossier, ec);
-        std::filesystem::create_directories(dossier);
-        services.valeur = dossier.generic_string() + "/";
-    }
     void TearDown() override
     {
         if (effet)
             effet->getNorvaEdit()->setObservateur(nullptr);
         effet.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dossier, ec);
+        DossierInstallation::TearDown();
     }
 
     CNorvaBibliotheque& construire()
@@ -133,24 +120,6 @@ protected:
         ecrire(nomFichier(p.slot, "prt"), p.parametres);
     }
 
-    std::string chemin(const std::string& nom) const { return (dossier / nom).string(); }
-    void ecrire(const std::string& nom, const std::string& contenu) const
-    {
-        std::ofstream f(chemin(nom), std::ios::binary | std::ios::trunc);
-        f << contenu;
-    }
-    std::string lire(const std::string& nom) const
-    {
-        std::ifstream f(chemin(nom), std::ios::binary);
-        if (!f)
-            return "<absent>";
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-
-    ServicesFactices services;
-    std::filesystem::path dossier;
     std::unique_ptr<CNorvaBibliotheque> effet;
     ObservateurEnregistreur obs;
 };
