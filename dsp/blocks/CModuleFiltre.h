@@ -43,6 +43,7 @@ public:
     const float* getSortie() const { return sortie; }
 
 private:
+    friend struct AccesCablage;
     float samplesPerMs = 44.1f;
     float sampleRate = 44100.0f;
     int blockSize = 0;

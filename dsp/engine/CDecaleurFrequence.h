@@ -39,6 +39,7 @@ public:
     void traite(const float* inL, const float* inR, float* outL, float* outR, int n);
 
 private:
+    friend struct AccesCablage;
     enum Gain
     {
         HautG,

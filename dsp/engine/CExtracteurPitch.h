@@ -52,6 +52,7 @@ public:
     void traite(int hold);
 
 private:
+    friend struct AccesCablage;
     void mesureBande(int bande, const float* v, int n);
     void accordeBandes();
     float accroche(float t, bool saut);

@@ -54,6 +54,7 @@ public:
     double getFacteur() const { return factor; }
 
 private:
+    friend struct AccesCablage;
     void calculeCouleur();
 
     float samplesPerMs = 44.1f;

@@ -60,6 +60,7 @@ public:
     static int nombreInstances();
 
 private:
+    friend struct AccesCablage;
     void traite();
     void declenche();
     void relache();

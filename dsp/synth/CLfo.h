@@ -70,6 +70,7 @@ public:
     static void reinitialiseGenerateur();
 
 private:
+    friend struct AccesCablage;
     void calcule();
     void calculePentes();
     void avanceRampe(double duree);

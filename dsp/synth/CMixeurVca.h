@@ -42,6 +42,7 @@ public:
     const float* getGain(int groupe) const { return gains_[groupe].data(); }
 
 private:
+    friend struct AccesCablage;
     void calculeModulations();
     void calculeModulation(int groupe);
     void sommeBus(int bus);

@@ -24,6 +24,7 @@ public:
     bool estUtilise() const { return etat_.estActive(); }
 
 private:
+    friend struct AccesCablage;
     ListeEntrees<5> listes_[2];
     SortieDescripteur descripteur_;
     EtatSortie etat_;

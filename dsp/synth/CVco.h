@@ -71,6 +71,7 @@ public:
     static double valeurGenerateurDerive();
 
 private:
+    friend struct AccesCablage;
     void choisitTableBlep();
     void reinitialise();
     void calculeFormes();

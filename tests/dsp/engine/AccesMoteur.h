@@ -74,6 +74,21 @@ struct AccesMoteur
         return m.couleurBruit[c].getSortie();
     }
     static float gainEntree(const CMoteurVocodeur& m) { return m.gainEntree; }
+    static CVoix& voix(CMoteurVocodeur& m, int c, int v) { return m.voix[c][v]; }
+    static CGenerateurBruit& bruit(CMoteurVocodeur& m, int c) { return m.bruit[c]; }
+    static CModuleFiltre& couleur(CMoteurVocodeur& m, int c) { return m.couleurBruit[c]; }
+    static CExtracteurPitch& extracteur(CMoteurVocodeur& m) { return m.extracteurPitch; }
+    static CDecaleurFrequence& decaleur(CMoteurVocodeur& m) { return m.decaleur; }
+    static const SortieDescripteur* portVoise(const CMoteurVocodeur& m) { return &m.portVoise; }
+    static const SortieDescripteur* portNonVoise(const CMoteurVocodeur& m)
+    {
+        return &m.portNonVoise;
+    }
+    static const SortieDescripteur* portHistorique(const CMoteurVocodeur& m)
+    {
+        return &m.portHistorique;
+    }
+    static const SortieDescripteur* entreeGel1(const CMoteurVocodeur& m) { return m.entreeGel1; }
 };
 
 // The engine is large: the tests keep it on the heap, and free its buffers

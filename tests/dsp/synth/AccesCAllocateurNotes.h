@@ -17,4 +17,12 @@ struct AccesCAllocateurNotes
     static float bendCourant(const CAllocateurNotes& a) { return a.bendCurrent; }
     static int nombreVoix(const CAllocateurNotes& a) { return a.voiceCount; }
     static int mode(const CAllocateurNotes& a) { return a.allocationMode; }
+    static int usagers(const CAllocateurNotes& a, int sortie)
+    {
+        return a.sorties[sortie].etat.nombreUtilisateurs();
+    }
+    static const SortieDescripteur* descripteur(const CAllocateurNotes& a, int sortie)
+    {
+        return &a.sorties[sortie].descripteur;
+    }
 };
