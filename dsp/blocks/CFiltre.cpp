@@ -123,6 +123,55 @@ void sectionGlissante(double* c, const double* t, float g, Etat& st, const float
         sectionMouvante<false>(c, t, g, st, x, y, n);
 }
 
+// Two sections with fixed coefficients in cascade in one pass, the state of
+// both in registers: each sample goes through the second as soon as it
+// leaves the first, so the two recursions overlap instead of running one
+// after the other. The arithmetic is that of two passes, the first
+// section's output rounded to a float as the buffer between them would.
+template <bool calme, typename Etat>
+void deuxSectionsFixes(const double* c0, Etat& st0, const double* c1, Etat& st1, const float* x,
+                       float* y, int n)
+{
+    const double pa1 = c0[0], pa2 = c0[1], pb0 = c0[2], pb1 = c0[3], pb2 = c0[4];
+    const double sa1 = c1[0], sa2 = c1[1], sb0 = c1[2], sb1 = c1[3], sb2 = c1[4];
+    double px1 = st0.x1, px2 = st0.x2, py1 = st0.y1, py2 = st0.y2;
+    double sx1 = st1.x1, sx2 = st1.x2, sy1 = st1.y1, sy2 = st1.y2;
+    for (int j = 0; j < n; ++j)
+    {
+        const double xv = x[j];
+        const double pv = pb0 * xv + pb1 * px1 + pb2 * px2 - pa1 * py1 - pa2 * py2;
+        px2 = px1;
+        px1 = xv;
+        py2 = py1;
+        py1 = pv;
+        const double mv = echantillon<calme>(pv);
+        const double sv = sb0 * mv + sb1 * sx1 + sb2 * sx2 - sa1 * sy1 - sa2 * sy2;
+        sx2 = sx1;
+        sx1 = mv;
+        sy2 = sy1;
+        sy1 = sv;
+        y[j] = echantillon<calme>(sv);
+    }
+    st0.x1 = px1;
+    st0.x2 = px2;
+    st0.y1 = py1;
+    st0.y2 = py2;
+    st1.x1 = sx1;
+    st1.x2 = sx2;
+    st1.y1 = sy1;
+    st1.y2 = sy2;
+}
+
+template <typename Etat>
+void deuxSections(const double* c0, Etat& st0, const double* c1, Etat& st1, const float* x,
+                  float* y, int n, bool calme)
+{
+    if (calme)
+        deuxSectionsFixes<true>(c0, st0, c1, st1, x, y, n);
+    else
+        deuxSectionsFixes<false>(c0, st0, c1, st1, x, y, n);
+}
+
 // Returns true when the stage must flush this piece.
 bool regleSilence(int& compteur, float* out, int n)
 {
@@ -732,11 +781,15 @@ void CFiltre::traiteBloc(float* out, int n)
         else
         {
             currentCoefs[A0] = targetCoefs[A0];
-            section(currentCoefs[A0].c, sectionState[A0], x, out, n, calmeA);
             if (secondes)
             {
                 currentCoefs[A1] = targetCoefs[A1];
-                section(currentCoefs[A1].c, sectionState[A1], out, out, n, calmeA);
+                deuxSections(currentCoefs[A0].c, sectionState[A0], currentCoefs[A1].c,
+                             sectionState[A1], x, out, n, calmeA);
+            }
+            else
+            {
+                section(currentCoefs[A0].c, sectionState[A0], x, out, n, calmeA);
             }
             if (!sectionsAOn)
                 sectionsAActive = 0;
@@ -804,11 +857,15 @@ void CFiltre::traiteBloc(float* out, int n)
         else
         {
             currentCoefs[B0] = targetCoefs[B0];
-            section(currentCoefs[B0].c, sectionState[B0], out, out, n, calmeB);
             if (secondes)
             {
                 currentCoefs[B1] = targetCoefs[B1];
-                section(currentCoefs[B1].c, sectionState[B1], out, out, n, calmeB);
+                deuxSections(currentCoefs[B0].c, sectionState[B0], currentCoefs[B1].c,
+                             sectionState[B1], out, out, n, calmeB);
+            }
+            else
+            {
+                section(currentCoefs[B0].c, sectionState[B0], out, out, n, calmeB);
             }
         }
         if (regleSilence(quietBlocksB, out, n))
