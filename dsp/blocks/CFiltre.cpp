@@ -745,6 +745,31 @@ void CFiltre::flushSections(int premiere, int derniere)
     }
 }
 
+// One slot's sections over a block: gliding towards their targets, or, once
+// there, snapped to them and run as fixed sections. Returns true while
+// gliding.
+bool CFiltre::traiteSlot(int premiere, int seconde, bool glisse, bool secondes, const float* x,
+                         float* out, int n, bool calme)
+{
+    if (glisse) {
+        sectionGlissante(currentCoefs[premiere].c, targetCoefs[premiere].c, glideCoefficient,
+                         sectionState[premiere], x, out, n, calme);
+        if (secondes)
+            sectionGlissante(currentCoefs[seconde].c, targetCoefs[seconde].c, glideCoefficient,
+                             sectionState[seconde], out, out, n, calme);
+        return true;
+    }
+    currentCoefs[premiere] = targetCoefs[premiere];
+    if (secondes) {
+        currentCoefs[seconde] = targetCoefs[seconde];
+        deuxSections(currentCoefs[premiere].c, sectionState[premiere], currentCoefs[seconde].c,
+                     sectionState[seconde], x, out, n, calme);
+    } else {
+        section(currentCoefs[premiere].c, sectionState[premiere], x, out, n, calme);
+    }
+    return false;
+}
+
 void CFiltre::traiteBloc(float* out, int n)
 {
     const float* x = inputRing + ringMirrorWrite - n;
@@ -770,30 +795,9 @@ void CFiltre::traiteBloc(float* out, int n)
             mA += std::fabs(currentCoefs[A0].c[k] - targetCoefs[A0].c[k]);
         if (secondes)
             mA += std::fabs(currentCoefs[A1].c[0] - targetCoefs[A1].c[0]);
-        if (mA > toleranceGlissement)
-        {
-            sectionGlissante(currentCoefs[A0].c, targetCoefs[A0].c, g, sectionState[A0], x, out, n,
-                             calmeA);
-            if (secondes)
-                sectionGlissante(currentCoefs[A1].c, targetCoefs[A1].c, g, sectionState[A1], out,
-                                 out, n, calmeA);
-        }
-        else
-        {
-            currentCoefs[A0] = targetCoefs[A0];
-            if (secondes)
-            {
-                currentCoefs[A1] = targetCoefs[A1];
-                deuxSections(currentCoefs[A0].c, sectionState[A0], currentCoefs[A1].c,
-                             sectionState[A1], x, out, n, calmeA);
-            }
-            else
-            {
-                section(currentCoefs[A0].c, sectionState[A0], x, out, n, calmeA);
-            }
-            if (!sectionsAOn)
-                sectionsAActive = 0;
-        }
+        if (!traiteSlot(A0, A1, mA > toleranceGlissement, secondes, x, out, n, calmeA) &&
+            !sectionsAOn)
+            sectionsAActive = 0;
         if (regleSilence(quietBlocksA, out, n))
             flushSections(A0, secondes ? A1 : A0);
     }
@@ -846,28 +850,7 @@ void CFiltre::traiteBloc(float* out, int n)
         if (secondes)
             mB += std::fabs(currentCoefs[B1].c[0] - targetCoefs[B1].c[0]) +
                   std::fabs(currentCoefs[B1].c[3] - targetCoefs[B1].c[3]);
-        if (mB > toleranceGlissement)
-        {
-            sectionGlissante(currentCoefs[B0].c, targetCoefs[B0].c, g, sectionState[B0], out, out, n,
-                             calmeB);
-            if (secondes)
-                sectionGlissante(currentCoefs[B1].c, targetCoefs[B1].c, g, sectionState[B1], out,
-                                 out, n, calmeB);
-        }
-        else
-        {
-            currentCoefs[B0] = targetCoefs[B0];
-            if (secondes)
-            {
-                currentCoefs[B1] = targetCoefs[B1];
-                deuxSections(currentCoefs[B0].c, sectionState[B0], currentCoefs[B1].c,
-                             sectionState[B1], out, out, n, calmeB);
-            }
-            else
-            {
-                section(currentCoefs[B0].c, sectionState[B0], out, out, n, calmeB);
-            }
-        }
+        traiteSlot(B0, B1, mB > toleranceGlissement, secondes, out, out, n, calmeB);
         if (regleSilence(quietBlocksB, out, n))
             flushSections(B0, secondes ? B1 : B0);
     }

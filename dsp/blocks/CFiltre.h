@@ -125,6 +125,8 @@ private:
 
     // Block core.
     void traiteBloc(float* out, int n);
+    bool traiteSlot(int premiere, int seconde, bool glisse, bool secondes, const float* x,
+                    float* out, int n, bool calme);
     void reinitialiseSiNonFini(float* out, int n);
     void flushSections(int premiere, int derniere);
 
