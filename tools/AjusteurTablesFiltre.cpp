@@ -1099,3 +1099,304 @@ bool AjusteurTablesFiltre::ecritSource(const std::string& chemin) const
     }
     return std::fclose(f) == 0;
 }
+
+namespace
+{
+// Sub-steps of a cell the polish weighs, per axis (frequency, Q, gain).
+constexpr int sousPasPasseBas2[2] = {4, 4};
+constexpr int sousPasPlateau[3] = {4, 2, 2};
+// Errors are weighed steeply above this level, and points whose settings
+// all stay below the second one are left alone.
+constexpr double niveauAffinage = 1.5;
+constexpr double seuilAffinage = 1.2;
+// A move must lower the weighed error by more than this share.
+constexpr double gainMinimalAffinage = 1e-7;
+constexpr int balayagesMax = 200;
+
+// Positions of one axis around point i of n: sub-steps of the cells on
+// either side, the point itself included.
+void positions(int i, int n, int sousPas, std::vector<std::pair<int, float>>& r)
+{
+    r.clear();
+    for (int k = -(sousPas - 1); k <= sousPas - 1; ++k)
+    {
+        if (k < 0 && i == 0)
+            continue;
+        if (k > 0 && i == n - 1)
+            continue;
+        if (k < 0)
+            r.push_back({i - 1, static_cast<float>(sousPas + k) / static_cast<float>(sousPas)});
+        else
+            r.push_back({i, static_cast<float>(k) / static_cast<float>(sousPas)});
+    }
+}
+
+float surAxe(const float* axe, const std::pair<int, float>& p)
+{
+    if (p.second == 0.0f)
+        return axe[p.first];
+    return axe[p.first] + p.second * (axe[p.first + 1] - axe[p.first]);
+}
+
+double poids(double e)
+{
+    const double r = e / niveauAffinage;
+    const double r2 = r * r, r4 = r2 * r2;
+    return r4 * r4;
+}
+}
+
+void AjusteurTablesFiltre::reglagesAutour(Table t, int index, std::vector<float>& r) const
+{
+    r.clear();
+    int fi, qi, gi;
+    coordonnees(t, index, fi, qi, gi);
+    const TableCorrection& fo = formes[t];
+    const int* sous = t == PasseBas2 ? sousPasPasseBas2 : sousPasPlateau;
+    std::vector<std::pair<int, float>> pf, pq, pg;
+    positions(fi, fo.nombreFrequences, sous[0], pf);
+    positions(qi, fo.nombreQ, sous[1], pq);
+    if (t == PasseBas2)
+        pg.assign(1, {0, 0.0f});
+    else
+        positions(gi, fo.nombreGains, sous[2], pg);
+    for (const auto& a : pf)
+        for (const auto& b : pq)
+            for (const auto& c : pg)
+            {
+                const float f = surAxe(fo.axeFrequences, a);
+                const float q = surAxe(fo.axeQ, b);
+                // Low-pass Qs below the lowest a control gives are not
+                // weighed.
+                if (t == PasseBas2 && q < qMinimalPasseBas2)
+                    continue;
+                const float g = t == PasseBas2 ? 0.0f : -30.0f + 2.0f * (c.first + c.second);
+                // A shelf of 0 dB is no filter.
+                if (t != PasseBas2 && g == 0.0f)
+                    continue;
+                r.push_back(f);
+                r.push_back(q);
+                r.push_back(g);
+            }
+}
+
+double AjusteurTablesFiltre::potentiel(Table t, int index)
+{
+    std::vector<float> r;
+    reglagesAutour(t, index, r);
+    const int type = t == PasseBas2 ? TypeFiltre::PasseBas2 : TypeFiltre::PlateauAigu;
+    double s = 0.0;
+    for (size_t k = 0; k + 2 < r.size(); k += 3)
+        s += poids(erreur(type, r[k], r[k + 1], r[k + 2]).maximum);
+    return s;
+}
+
+double AjusteurTablesFiltre::maximumAutour(Table t, int index)
+{
+    std::vector<float> r;
+    reglagesAutour(t, index, r);
+    const int type = t == PasseBas2 ? TypeFiltre::PasseBas2 : TypeFiltre::PlateauAigu;
+    double m = 0.0;
+    for (size_t k = 0; k + 2 < r.size(); k += 3)
+        m = std::max(m, erreur(type, r[k], r[k + 1], r[k + 2]).maximum);
+    return m;
+}
+
+AjusteurTablesFiltre::Point AjusteurTablesFiltre::affine(Table t, int index)
+{
+    Point p = point(t, index);
+    if (t == Cloche)
+        return p;
+    int fi, qi, gi;
+    coordonnees(t, index, fi, qi, gi);
+    Point produit;
+    if (donne(t, index, produit) || (t == PasseBas2 && fi == indiceF1000 && qi < 4))
+        return p;
+    if (maximumAutour(t, index) < seuilAffinage)
+        return p;
+
+    // A move takes the point and gives the candidate, or false when it does
+    // not apply.
+    using Mouvement = bool (*)(Point&, double);
+    struct Essai
+    {
+        Mouvement m;
+        double pas;
+    };
+    std::vector<Essai> essais;
+    if (t == PasseBas2)
+    {
+        const bool ligne9000 = fi == indiceF9000;
+        const bool ligne1000 = fi == indiceF1000;
+        if (ligne1000)
+        {
+            // The product's row leaves only the second Q, 0.40 or 0.41.
+            essais.push_back({[](Point& c, double) {
+                                  c.parametres[2] = c.parametres[2] == 0.40f ? 0.41f : 0.40f;
+                                  return true;
+                              },
+                              0.0});
+        }
+        else
+        {
+            const Mouvement gain = [](Point& c, double d) {
+                const double v = std::min(std::max(c.parametres[1] + d, double(gainMinPasseBas2)),
+                                          double(gainMaxPasseBas2));
+                c.parametres[1] = quantifie(v, 0.01);
+                return true;
+            };
+            const Mouvement q2 = [](Point& c, double d) {
+                const double v = std::min(std::max(c.parametres[2] + d, double(q2MinPasseBas2)),
+                                          double(q2MaxPasseBas2));
+                c.parametres[2] = quantifie(v, 0.001);
+                return true;
+            };
+            const Mouvement coin = [](Point& c, double d) {
+                if (c.parametres[0] <= 0.0f)
+                    return false;
+                const double v = std::min(std::max(c.parametres[0] * (1.0 + d), 1.0),
+                                          double(frequenceMaxPasseBas2));
+                c.parametres[0] = quantifie(v, 1.0);
+                return true;
+            };
+            const Mouvement q = [](Point& c, double d) {
+                if (c.parametres[3] <= 0.0f)
+                    return false;
+                const double v = std::min(std::max(c.parametres[3] * (1.0 + d), 0.01), double(qMaxPasseBas2));
+                c.parametres[3] = quantifieRelatif(v);
+                return true;
+            };
+            const bool libres = !ligne9000 && !gardeCoinPasseBas2(fi, qi);
+            for (const double echelle : {1.0, 0.25, 0.05})
+            {
+                if (!ligne9000)
+                {
+                    essais.push_back({gain, 2.0 * echelle});
+                    essais.push_back({gain, -2.0 * echelle});
+                }
+                essais.push_back({q2, 0.02 * echelle});
+                essais.push_back({q2, -0.02 * echelle});
+                if (libres)
+                {
+                    essais.push_back({coin, 0.04 * echelle});
+                    essais.push_back({coin, -0.04 * echelle});
+                    essais.push_back({q, 0.04 * echelle});
+                    essais.push_back({q, -0.04 * echelle});
+                }
+            }
+        }
+    }
+    else
+    {
+        const Mouvement longueur = [](Point& c, double d) {
+            if (c.longueurFir <= 0)
+                return false;
+            c.longueurFir = std::min(std::max(c.longueurFir + static_cast<int>(d), 1), firMax);
+            return true;
+        };
+        const Mouvement retard = [](Point& c, double d) {
+            if (c.longueurFir <= 0)
+                return false;
+            c.retardSinc = quantifie(std::min(std::max(c.retardSinc + d, double(retardMin)), double(retardMax)), 0.001);
+            return true;
+        };
+        const Mouvement fenetre = [](Point& c, double d) {
+            if (c.longueurFir <= 0)
+                return false;
+            c.largeurFenetre = static_cast<float>(d);
+            return true;
+        };
+        const Mouvement coin = [](Point& c, double d) {
+            c.parametres[0] = quantifie(c.parametres[0] * (1.0 + d), 1.0);
+            return true;
+        };
+        for (const double n : {4.0, -4.0, 1.0, -1.0})
+            essais.push_back({longueur, n});
+        for (const double w : {0.5, 0.65, 0.8})
+            essais.push_back({fenetre, w});
+        for (const double echelle : {1.0, 0.2, 0.04})
+        {
+            essais.push_back({retard, 0.025 * echelle});
+            essais.push_back({retard, -0.025 * echelle});
+            essais.push_back({coin, 0.02 * echelle});
+            essais.push_back({coin, -0.02 * echelle});
+        }
+    }
+
+    double v = potentiel(t, index);
+    if (t == Plateau)
+    {
+        // A neighbour's entries, its corner moved to this point: kernels
+        // that differ a lot between neighbours interpolate badly, and these
+        // moves let a point follow the settled ones around it.
+        const bool exige = firExigePlateau(fi, qi, gi);
+        const int code = codePlateau(fi, qi, gi);
+        for (const int axe : {0, 1, 2})
+            for (const int d : {-1, 1})
+            {
+                int f = fi, q = qi, g = gi;
+                (axe == 0 ? f : axe == 1 ? q : g) += d;
+                if (f < 0 || f >= 21 || q < 0 || q >= 6 || g < 0 || g >= gainsPlateau)
+                    continue;
+                Point c = point(t, indice(t, f, q, g));
+                c.codeConception = code;
+                c.parametres[0] = quantifie(c.parametres[0] * axeFPlateau[fi] / axeFPlateau[f], 1.0);
+                if ((exige && c.longueurFir <= 0) || c == p || refuse(t, c))
+                    continue;
+                setPoint(t, index, c);
+                const double vc = potentiel(t, index);
+                if (vc < v * (1.0 - gainMinimalAffinage))
+                {
+                    p = c;
+                    v = vc;
+                }
+                else
+                    setPoint(t, index, p);
+            }
+    }
+    for (const Essai& e : essais)
+    {
+        // Each move repeats while it helps.
+        for (int fois = 0; fois < 64; ++fois)
+        {
+            Point c = p;
+            if (!e.m(c, e.pas) || c == p || refuse(t, c))
+                break;
+            setPoint(t, index, c);
+            const double vc = potentiel(t, index);
+            if (vc < v * (1.0 - gainMinimalAffinage))
+            {
+                p = c;
+                v = vc;
+            }
+            else
+            {
+                setPoint(t, index, p);
+                break;
+            }
+        }
+    }
+    setPoint(t, index, p);
+    return p;
+}
+
+int AjusteurTablesFiltre::affineTout(Table t, bool journal)
+{
+    const int n = nombrePoints(t);
+    for (int balayage = 1; balayage <= balayagesMax; ++balayage)
+    {
+        int bouges = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            const Point avant = point(t, i);
+            if (!(affine(t, i) == avant))
+                ++bouges;
+        }
+        if (journal)
+            std::fprintf(stderr, "table %d: sweep %d moved %d points\n", static_cast<int>(t), balayage, bouges);
+        if (bouges == 0)
+            return balayage;
+    }
+    std::fprintf(stderr, "table %d: the polish did not settle\n", static_cast<int>(t));
+    std::abort();
+}

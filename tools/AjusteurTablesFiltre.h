@@ -74,6 +74,21 @@ public:
     // Fits every point of a table in order; progress goes to the log.
     void ajusteTout(Table t, bool journal);
 
+    // Polishes a fitted table. The point-by-point fit sees only the
+    // neighbours fitted before it, so the cells between points come out
+    // uneven; the polish moves one free entry of one point at a time, in a
+    // fixed order, while that lowers the error over a grid of settings in
+    // the cells around the point. Sweeps repeat until none moves, so every
+    // point of the result is left as it is by affine().
+    // Returns the number of sweeps.
+    int affineTout(Table t, bool journal);
+    // One point's moves in the table as it stands; stores and returns the
+    // point.
+    Point affine(Table t, int index);
+    // What the polish lowers: the errors over the settings around a point,
+    // each weighted steeply above 1.5 dB, summed.
+    double potentiel(Table t, int index);
+
     // Error of the filter as the current tables realise it at 44.1 kHz.
     Erreur erreur(int type, float frequency, float q, float gain);
     // The table as it stands, for a filter to read.
@@ -115,6 +130,10 @@ private:
     double chercheRetard(Table t, int index, Point& p);
 
     bool concoit(int type, float frequency, float q, float gain);
+    // The settings the polish weighs around a point: sub-steps of its
+    // cells.
+    void reglagesAutour(Table t, int index, std::vector<float>& reglages) const;
+    double maximumAutour(Table t, int index);
 
     CFiltre filtre;
     Travail travail[3];

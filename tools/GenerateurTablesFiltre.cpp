@@ -104,6 +104,8 @@ int main(int argc, char** argv)
             continue;
         std::fprintf(stderr, "fitting %s\n", t.nom);
         a.ajusteTout(t.t, true);
+        if (t.t != AjusteurTablesFiltre::Cloche)
+            a.affineTout(t.t, true);
     }
     if (!a.ecritSource(argv[1]))
     {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "AccesCFiltre.h"
@@ -258,15 +260,11 @@ TEST(TablesAjustees, ReponsesMesurees)
             for (const float q : {0.1f, 0.7f, 1.5f, 3.0f})
             {
                 Filtre x(fs, 7, fc, q, 0.0f);
-                // Resonant corners at the top of the band need a second Q
-                // below the table's least and a gain above 0 dB: there the
-                // fit stops a little short.
-                const double toleranceCoin = (fc >= 19000.0f && q > 1.0f) ? 2.0 : tolerance;
                 for (const double v : ecoutes)
                 {
                     const double mesure = std::max(dB(std::abs(outils::mesure(x.f, v, fs))), -80.0);
                     const double cible = niveauPasseBas(v, fc, q);
-                    EXPECT_NEAR(mesure, cible, toleranceCoin) << "low-pass " << fc << " Hz Q " << q << " at " << v;
+                    EXPECT_NEAR(mesure, cible, tolerance) << "low-pass " << fc << " Hz Q " << q << " at " << v;
                     ASSERT_FALSE(std::isnan(mesure));
                 }
             }
@@ -318,5 +316,213 @@ TEST(TablesAjustees, CoinsSuiventLeRythme)
         EXPECT_NEAR(y.gain, x.gain, 1e-3f * std::fabs(x.gain) + 1e-5f);
         EXPECT_NEAR(y.q, x.q, 1e-4f * x.q);
         EXPECT_EQ(y.firLength, x.firLength);
+    }
+}
+
+namespace
+{
+// Measures the filter at many frequencies in one run: a sum of tones that
+// all fit a whole number of times into one analysis window of fs/20
+// samples (20 Hz apart), played until the filter has settled, then analysed
+// over one window, where each tone's complex gain comes out free of the
+// others.
+class Multiton
+{
+public:
+    explicit Multiton(float fs) : n(static_cast<int>(std::lround(fs / 20.0f)))
+    {
+        std::vector<int> bins;
+        // Log-spaced up to 10 kHz, every 500 Hz above.
+        for (int i = 0; i < 32; ++i)
+            bins.push_back(static_cast<int>(std::lround(std::pow(500.0, i / 31.0))));
+        for (int k = 525; k <= 1000; k += 25)
+            bins.push_back(k);
+        std::sort(bins.begin(), bins.end());
+        bins.erase(std::unique(bins.begin(), bins.end()), bins.end());
+        const int k = static_cast<int>(bins.size());
+        periode.assign(static_cast<size_t>(n), 0.0f);
+        for (int t = 0; t < k; ++t)
+        {
+            // Schroeder phases keep the sum's peaks low.
+            const double phase = pi * t * t / k;
+            tons.push_back({20.0 * bins[static_cast<size_t>(t)], phase});
+            for (int j = 0; j < n; ++j)
+                periode[static_cast<size_t>(j)] += static_cast<float>(
+                    amplitude * std::sin(2.0 * pi * bins[static_cast<size_t>(t)] * j / n + phase));
+        }
+    }
+
+    std::vector<double> frequences() const
+    {
+        std::vector<double> f;
+        for (const Ton& t : tons)
+            f.push_back(t.frequence);
+        return f;
+    }
+
+    // Complex gain of the filter at each tone.
+    std::vector<cplx> mesure(CFiltre& f) const
+    {
+        std::vector<float> sortie(static_cast<size_t>(n));
+        std::vector<float> bloc(44), out(44);
+        std::vector<cplx> y(tons.size(), cplx(0.0));
+        const int attente = 4 * n;
+        for (int debut = 0; debut < attente + n; debut += 44)
+        {
+            const int m = std::min(44, attente + n - debut);
+            for (int j = 0; j < m; ++j)
+                bloc[static_cast<size_t>(j)] = periode[static_cast<size_t>((debut + j) % n)];
+            f.traite(bloc.data(), out.data(), m);
+            for (int j = 0; j < m; ++j)
+                if (debut + j >= attente)
+                    sortie[static_cast<size_t>(debut + j - attente)] = out[static_cast<size_t>(j)];
+        }
+        std::vector<cplx> h;
+        for (const Ton& t : tons)
+        {
+            // The rotation is stepped by hand: complex products checked for
+            // infinities would make this the slowest part of the test.
+            const double w = -2.0 * pi * t.frequence / (20.0 * n);
+            const double pc = std::cos(w), ps = std::sin(w);
+            double rc = 1.0, rs = 0.0, sc = 0.0, ss = 0.0;
+            for (int j = 0; j < n; ++j)
+            {
+                const double v = sortie[static_cast<size_t>(j)];
+                sc += v * rc;
+                ss += v * rs;
+                const double c = rc * pc - rs * ps;
+                rs = rc * ps + rs * pc;
+                rc = c;
+            }
+            const cplx somme(sc, ss);
+            // A sin(w j + phi) sums to A n e^(i phi) / (2 i) in its bin.
+            h.push_back(somme / (amplitude * n * std::polar(1.0, t.phase) / cplx(0.0, 2.0)));
+        }
+        return h;
+    }
+
+private:
+    struct Ton
+    {
+        double frequence, phase;
+    };
+    static constexpr double amplitude = 0.02;
+    int n;
+    std::vector<Ton> tons;
+    std::vector<float> periode;
+};
+
+// Where the entries the product gives bound the fit, the error may exceed
+// the general tolerance; each region says why. Frequencies are at 44.1 kHz.
+struct Exception
+{
+    double fMin, fMax, qMin, qMax, gMin, gMax, tolerance;
+};
+
+double tolerancePour(const std::vector<Exception>& ex, double f, double q, double g)
+{
+    double t = 1.5;
+    for (const Exception& e : ex)
+        if (f >= e.fMin && f <= e.fMax && q > e.qMin && q < e.qMax && g > e.gMin && g < e.gMax)
+            t = std::max(t, e.tolerance);
+    return t;
+}
+}
+
+// Over a dense grid of the settings the controls reach, measured with
+// tones through the filter at three rates: the voice low-pass within
+// 1.5 dB of its analog target (levels below -80 dB taken as -80 dB) and the
+// shelves within 1.5 dB of their reference designed at four times the rate,
+// up to 20 kHz, except in the few cells listed.
+TEST(TablesAjustees, ReponsesDensesMesurees)
+{
+    const std::vector<Exception> exceptionsPasseBas = {
+        // Between Q 0.1 and 0.3 the product's 9 kHz row drops the corner to
+        // 2500 and 6000 Hz.
+        {8000, 10000, 0.1, 0.3, -1, 1, 1.75},
+        // Resonant corners near 8 kHz: the 9 kHz row retunes corner and Q
+        // (Q 1.5 for Q 2, Q 3 for Q 4) where 8 kHz keeps them; and at the top
+        // of the band the second Q stops at 0.18.
+        {7000, 9000, 1.5, 40, -1, 1, 1.75},
+        {19000, 20000, 2.0, 40, -1, 1, 1.75},
+    };
+    const std::vector<Exception> exceptionsPlateau = {
+        // The product's row at 12 kHz, Q 1, -24 dB has the centred delay of
+        // 0 dB where its neighbours have 0.28 and 0.40.
+        {7000, 14000, 0.7, 1.4, -26, -22, 5.0},
+        // From 4 kHz up the boosts switch the plain shelf off, so the 3 kHz
+        // kernel serves a kernel-only cell above and a corrected-shelf cell
+        // below; broad steep shelves there miss by up to 2.5 dB.
+        {2000, 3500, 0.0, 0.5, -31, -19, 2.5},
+        {2000, 3500, 0.0, 0.5, 19, 31, 2.5},
+        // Narrow steep boosts below 12 kHz, where the plain shelf is off.
+        {7000, 12000, 1.4, 2.1, 26, 31, 2.0},
+    };
+    for (const float fs : {44100.0f, 48000.0f, 96000.0f})
+    {
+        SCOPED_TRACE(fs);
+        const double r = fs / 44100.0;
+        // The full grid at 44.1 kHz, a coarser one at the other rates.
+        const int pas = fs == 44100.0f ? 1 : 3;
+        const Multiton m(fs);
+        const std::vector<double> ecoutes = m.frequences();
+        double pire = 0.0;
+        for (int k = 0; k <= 40; k += pas)
+        {
+            const double fc44 = 200.0 * std::pow(100.0, k / 40.0);
+            const float fc = static_cast<float>(fc44 * r);
+            for (int j = 0; j <= 10; ++j)
+            {
+                const float q = static_cast<float>(0.05 * std::pow(80.0, j / 10.0));
+                Filtre x(fs, 7, fc, q, 0.0f);
+                const std::vector<cplx> h = m.mesure(x.f);
+                const double tol = tolerancePour(exceptionsPasseBas, fc44, q, 0.0);
+                for (size_t i = 0; i < h.size(); ++i)
+                {
+                    const double v = ecoutes[i];
+                    if (v > 20000.0)
+                        continue;
+                    const double mesure = std::max(dB(std::abs(h[i])), -80.0);
+                    const double e = std::fabs(mesure - niveauPasseBas(v, fc, q));
+                    ASSERT_TRUE(std::isfinite(mesure));
+                    EXPECT_LE(e, tol) << "low-pass " << fc << " Hz Q " << q << " at " << v << " Hz";
+                    if (tol == 1.5)
+                        pire = std::max(pire, e);
+                }
+            }
+        }
+        CFiltre reference;
+        ASSERT_EQ(reference.prepare(fs, 44), 0);
+        for (int k = 0; k <= 30; k += pas)
+        {
+            const double fc44 = 200.0 * std::pow(100.0, k / 30.0);
+            const float fc = static_cast<float>(fc44 * r);
+            for (int j = 0; j <= 5; ++j)
+            {
+                const float q = static_cast<float>(0.3 * std::pow(2.0 / 0.3, j / 5.0));
+                for (int gi = 0; gi < 16; ++gi)
+                {
+                    // Odd gains lie half way between the table's points.
+                    const float g = gi < 8 ? -29.0f + 4.0f * gi : 1.0f + 4.0f * (gi - 8);
+                    Filtre x(fs, 10, fc, q, g);
+                    const std::vector<cplx> h = m.mesure(x.f);
+                    const SectionBiquad s = AccesCFiltre::concoitSurechantillonne(reference, 6, fc, q, g);
+                    const double tol = tolerancePour(exceptionsPlateau, fc44, q, g);
+                    for (size_t i = 0; i < h.size(); ++i)
+                    {
+                        const double v = ecoutes[i];
+                        if (v > 20000.0)
+                            continue;
+                        const double mesure = dB(std::abs(h[i]));
+                        const double e = std::fabs(mesure - dB(std::abs(reponseSection(s, v, 4.0 * fs))));
+                        ASSERT_TRUE(std::isfinite(mesure));
+                        EXPECT_LE(e, tol) << "shelf " << fc << " Hz Q " << q << " " << g << " dB at " << v << " Hz";
+                        if (tol == 1.5)
+                            pire = std::max(pire, e);
+                    }
+                }
+            }
+        }
+        std::printf("[ worst    ] %.0f Hz: %.2f dB outside the listed cells\n", fs, pire);
     }
 }
