@@ -1324,6 +1324,19 @@ AjusteurTablesFiltre::Point AjusteurTablesFiltre::affine(Table t, int index)
     }
 
     double v = potentiel(t, index);
+    // Keeps a candidate when it lowers the weighted error enough.
+    auto retient = [&](const Point& c) {
+        setPoint(t, index, c);
+        const double vc = potentiel(t, index);
+        if (vc < v * (1.0 - gainMinimalAffinage))
+        {
+            p = c;
+            v = vc;
+            return true;
+        }
+        setPoint(t, index, p);
+        return false;
+    };
     if (t == Plateau)
     {
         // A neighbour's entries, its corner moved to this point: kernels
@@ -1341,17 +1354,8 @@ AjusteurTablesFiltre::Point AjusteurTablesFiltre::affine(Table t, int index)
                 Point c = point(t, indice(t, f, q, g));
                 c.codeConception = code;
                 c.parametres[0] = quantifie(c.parametres[0] * axeFPlateau[fi] / axeFPlateau[f], 1.0);
-                if ((exige && c.longueurFir <= 0) || c == p || refuse(t, c))
-                    continue;
-                setPoint(t, index, c);
-                const double vc = potentiel(t, index);
-                if (vc < v * (1.0 - gainMinimalAffinage))
-                {
-                    p = c;
-                    v = vc;
-                }
-                else
-                    setPoint(t, index, p);
+                if (!(exige && c.longueurFir <= 0) && !(c == p) && !refuse(t, c))
+                    retient(c);
             }
     }
     for (const Essai& e : essais)
@@ -1360,20 +1364,8 @@ AjusteurTablesFiltre::Point AjusteurTablesFiltre::affine(Table t, int index)
         for (int fois = 0; fois < 64; ++fois)
         {
             Point c = p;
-            if (!e.m(c, e.pas) || c == p || refuse(t, c))
+            if (!e.m(c, e.pas) || c == p || refuse(t, c) || !retient(c))
                 break;
-            setPoint(t, index, c);
-            const double vc = potentiel(t, index);
-            if (vc < v * (1.0 - gainMinimalAffinage))
-            {
-                p = c;
-                v = vc;
-            }
-            else
-            {
-                setPoint(t, index, p);
-                break;
-            }
         }
     }
     setPoint(t, index, p);
