@@ -1180,26 +1180,24 @@ void AjusteurTablesFiltre::reglagesAutour(Table t, int index, std::vector<float>
             }
 }
 
-double AjusteurTablesFiltre::potentiel(Table t, int index)
+std::pair<double, double> AjusteurTablesFiltre::erreursAutour(Table t, int index)
 {
     std::vector<float> r;
     reglagesAutour(t, index, r);
     const int type = t == PasseBas2 ? TypeFiltre::PasseBas2 : TypeFiltre::PlateauAigu;
-    double s = 0.0;
+    double somme = 0.0, maximum = 0.0;
     for (size_t k = 0; k + 2 < r.size(); k += 3)
-        s += poids(erreur(type, r[k], r[k + 1], r[k + 2]).maximum);
-    return s;
+    {
+        const double e = erreur(type, r[k], r[k + 1], r[k + 2]).maximum;
+        somme += poids(e);
+        maximum = std::max(maximum, e);
+    }
+    return {somme, maximum};
 }
 
-double AjusteurTablesFiltre::maximumAutour(Table t, int index)
+double AjusteurTablesFiltre::potentiel(Table t, int index)
 {
-    std::vector<float> r;
-    reglagesAutour(t, index, r);
-    const int type = t == PasseBas2 ? TypeFiltre::PasseBas2 : TypeFiltre::PlateauAigu;
-    double m = 0.0;
-    for (size_t k = 0; k + 2 < r.size(); k += 3)
-        m = std::max(m, erreur(type, r[k], r[k + 1], r[k + 2]).maximum);
-    return m;
+    return erreursAutour(t, index).first;
 }
 
 AjusteurTablesFiltre::Point AjusteurTablesFiltre::affine(Table t, int index)
@@ -1212,7 +1210,7 @@ AjusteurTablesFiltre::Point AjusteurTablesFiltre::affine(Table t, int index)
     Point produit;
     if (donne(t, index, produit) || (t == PasseBas2 && fi == indiceF1000 && qi < 4))
         return p;
-    if (maximumAutour(t, index) < seuilAffinage)
+    if (erreursAutour(t, index).second < seuilAffinage)
         return p;
 
     // A move takes the point and gives the candidate, or false when it does

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dsp/blocks/CFiltre.h"
@@ -133,7 +134,8 @@ private:
     // The settings the polish weighs around a point: sub-steps of its
     // cells.
     void reglagesAutour(Table t, int index, std::vector<float>& reglages) const;
-    double maximumAutour(Table t, int index);
+    // The weighted sum and the worst of the errors over those settings.
+    std::pair<double, double> erreursAutour(Table t, int index);
 
     CFiltre filtre;
     Travail travail[3];
