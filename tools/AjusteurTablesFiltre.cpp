@@ -1104,7 +1104,9 @@ namespace
 {
 // Sub-steps of a cell the polish weighs, per axis (frequency, Q, gain).
 constexpr int sousPasPasseBas2[2] = {4, 4};
-constexpr int sousPasPlateau[3] = {4, 2, 2};
+constexpr int sousPasPlateau[3] = {4, 4, 2};
+// How close to a cell's far end the polish looks.
+constexpr float fractionBord = 0.02f;
 // Errors are weighed steeply above this level, and points whose settings
 // all stay below the second one are left alone.
 constexpr double niveauAffinage = 1.5;
@@ -1114,21 +1116,25 @@ constexpr double gainMinimalAffinage = 1e-7;
 constexpr int balayagesMax = 200;
 
 // Positions of one axis around point i of n: sub-steps of the cells on
-// either side, the point itself included.
+// either side, from the lower cell's own point to just short of the upper
+// cell's far end. A point's entries reach that far: some are combined by
+// rules that ignore the weights (the longest sinc, whether every corner has
+// a kernel, the design codes), so they count at a cell's ends too.
 void positions(int i, int n, int sousPas, std::vector<std::pair<int, float>>& r)
 {
     r.clear();
-    for (int k = -(sousPas - 1); k <= sousPas - 1; ++k)
+    const float presque = 1.0f - fractionBord;
+    for (const int cellule : {i - 1, i})
     {
-        if (k < 0 && i == 0)
+        if (cellule < 0 || cellule + 1 >= n)
             continue;
-        if (k > 0 && i == n - 1)
-            continue;
-        if (k < 0)
-            r.push_back({i - 1, static_cast<float>(sousPas + k) / static_cast<float>(sousPas)});
-        else
-            r.push_back({i, static_cast<float>(k) / static_cast<float>(sousPas)});
+        for (int k = 0; k < sousPas; ++k)
+            r.push_back({cellule, static_cast<float>(k) / static_cast<float>(sousPas)});
+        r.push_back({cellule, presque});
     }
+    // The last point of an axis is reached only at itself.
+    if (i == n - 1)
+        r.push_back({i, 0.0f});
 }
 
 float surAxe(const float* axe, const std::pair<int, float>& p)

@@ -448,16 +448,43 @@ TEST(TablesAjustees, ReponsesDensesMesurees)
     };
     const std::vector<Exception> exceptionsPlateau = {
         // The product's row at 12 kHz, Q 1, -24 dB has the centred delay of
-        // 0 dB where its neighbours have 0.28 and 0.40.
-        {7000, 14000, 0.7, 1.4, -26, -22, 5.0},
+        // 0 dB where its neighbours at -30 and -18 dB have 0.28 and 0.40.
+        // The point misses by 3.25 dB and its neighbours, fitted around it,
+        // by up to 4.5 dB in the cells from 7 to 16 kHz.
+        {6900, 16000, 0.6, 1.6, -27.01, -20.99, 5.0},
         // From 4 kHz up the boosts switch the plain shelf off, so the 3 kHz
         // kernel serves a kernel-only cell above and a corrected-shelf cell
-        // below; broad steep shelves there miss by up to 2.5 dB.
-        {2000, 3500, 0.0, 0.5, -31, -19, 2.5},
-        {2000, 3500, 0.0, 0.5, 19, 31, 2.5},
+        // below; broad steep boosts there miss by up to 2 dB.
+        {2000, 3500, 0.0, 0.5, 19, 31, 2.0},
         // Narrow steep boosts below 12 kHz, where the plain shelf is off.
         {7000, 12000, 1.4, 2.1, 26, 31, 2.0},
     };
+    // Log-spaced settings, and settings just short of the table's points,
+    // where a cell's entries meet the next cell's (the entries combined by
+    // rules rather than by weights change there).
+    std::vector<double> frequencesPasseBas, frequencesPlateau;
+    for (int k = 0; k <= 40; ++k)
+        frequencesPasseBas.push_back(200.0 * std::pow(100.0, k / 40.0));
+    for (int k = 0; k <= 30; ++k)
+        frequencesPlateau.push_back(200.0 * std::pow(100.0, k / 30.0));
+    for (const double f : {500.0, 1000.0, 2000.0, 3000.0, 5000.0, 7000.0, 9000.0, 10000.0, 12000.0,
+                           14000.0, 16000.0, 18000.0, 20000.0})
+        frequencesPasseBas.push_back(0.995 * f);
+    for (const double f : {1400.0, 2000.0, 3000.0, 4000.0, 5000.0, 7000.0, 10000.0, 12000.0, 14000.0,
+                           16000.0, 17000.0, 18000.0, 19000.0, 20000.0})
+        frequencesPlateau.push_back(0.995 * f);
+    std::sort(frequencesPasseBas.begin(), frequencesPasseBas.end());
+    std::sort(frequencesPlateau.begin(), frequencesPlateau.end());
+    std::vector<float> qPasseBas;
+    for (int j = 0; j <= 10; ++j)
+        qPasseBas.push_back(static_cast<float>(0.05 * std::pow(80.0, j / 10.0)));
+    for (const float q : {0.098f, 0.29f, 0.49f, 0.69f, 0.98f, 1.96f, 3.9f})
+        qPasseBas.push_back(q);
+    const std::vector<float> qPlateau = {0.3f, 0.4f, 0.49f, 0.6f, 0.69f, 0.85f,
+                                         0.99f, 1.2f, 1.39f, 1.7f, 1.99f};
+    // Odd gains lie half way between the table's points.
+    const std::vector<float> gainsPlateau = {-30, -27, -24, -21, -18, -13, -8, -3, -1,
+                                             1,   3,   8,   13,  18,  21,  24,  27, 30};
     for (const float fs : {44100.0f, 48000.0f, 96000.0f})
     {
         SCOPED_TRACE(fs);
@@ -467,13 +494,12 @@ TEST(TablesAjustees, ReponsesDensesMesurees)
         const Multiton m(fs);
         const std::vector<double> ecoutes = m.frequences();
         double pire = 0.0;
-        for (int k = 0; k <= 40; k += pas)
+        for (size_t k = 0; k < frequencesPasseBas.size(); k += static_cast<size_t>(pas))
         {
-            const double fc44 = 200.0 * std::pow(100.0, k / 40.0);
+            const double fc44 = frequencesPasseBas[k];
             const float fc = static_cast<float>(fc44 * r);
-            for (int j = 0; j <= 10; ++j)
+            for (const float q : qPasseBas)
             {
-                const float q = static_cast<float>(0.05 * std::pow(80.0, j / 10.0));
                 Filtre x(fs, 7, fc, q, 0.0f);
                 const std::vector<cplx> h = m.mesure(x.f);
                 const double tol = tolerancePour(exceptionsPasseBas, fc44, q, 0.0);
@@ -493,17 +519,15 @@ TEST(TablesAjustees, ReponsesDensesMesurees)
         }
         CFiltre reference;
         ASSERT_EQ(reference.prepare(fs, 44), 0);
-        for (int k = 0; k <= 30; k += pas)
+        for (size_t k = 0; k < frequencesPlateau.size(); k += static_cast<size_t>(pas))
         {
-            const double fc44 = 200.0 * std::pow(100.0, k / 30.0);
+            const double fc44 = frequencesPlateau[k];
             const float fc = static_cast<float>(fc44 * r);
-            for (int j = 0; j <= 5; ++j)
+            for (size_t j = 0; j < qPlateau.size(); j += static_cast<size_t>(pas == 1 ? 1 : 2))
             {
-                const float q = static_cast<float>(0.3 * std::pow(2.0 / 0.3, j / 5.0));
-                for (int gi = 0; gi < 16; ++gi)
+                const float q = qPlateau[j];
+                for (const float g : gainsPlateau)
                 {
-                    // Odd gains lie half way between the table's points.
-                    const float g = gi < 8 ? -29.0f + 4.0f * gi : 1.0f + 4.0f * (gi - 8);
                     Filtre x(fs, 10, fc, q, g);
                     const std::vector<cplx> h = m.mesure(x.f);
                     const SectionBiquad s = AccesCFiltre::concoitSurechantillonne(reference, 6, fc, q, g);
