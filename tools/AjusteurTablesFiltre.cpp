@@ -69,6 +69,8 @@ constexpr float frequenceFirCloche = 5000.0f;
 
 // The kernels use the 201-point sinc; points without a kernel index 0.
 constexpr int indiceSincNoyau = 11;
+// Kernels from this length up may choose their taper.
+constexpr int longueurFenetreLibre = 20;
 
 // The low-pass is compared with its analog target down to this level:
 // below it, any response passes.
@@ -449,7 +451,14 @@ bool AjusteurTablesFiltre::refuse(Table t, const Point& p) const
         return !(p.parametres[1] < 0.0f && p.parametres[1] > -400.0f) ||
                p.codeConception != CodeConception::PlateauAigu;
     // A shelf without its section needs a kernel.
-    return p.codeConception == CodeConception::AucuneSection && p.longueurFir <= 0;
+    if (p.codeConception == CodeConception::AucuneSection && p.longueurFir <= 0)
+        return true;
+    // Short shelf kernels keep the one taper: the taps left flat are the
+    // taper's share of the interpolated length, truncated, and where
+    // neighbours differ in taper a short kernel would change its level at
+    // every tap the truncation gains or loses.
+    return t == Plateau && p.longueurFir > 0 && p.longueurFir < longueurFenetreLibre &&
+           p.largeurFenetre != 0.8f;
 }
 
 bool AjusteurTablesFiltre::concoit(int type, float f, float q, float g)

@@ -90,6 +90,12 @@ TEST(TablesAjustees, FormeEtBornes)
         EXPECT_TRUE(s == 0 || s == 10 || s == 11 || s == 12);
         const float w = p.largeurFenetre[i];
         EXPECT_TRUE(w == 0.0f || w == 0.5f || w == 0.65f || w == 0.8f);
+        // Short kernels share one taper, so that the taps an interpolated
+        // taper leaves flat do not jump between neighbours.
+        if (fir > 0 && fir < 20)
+        {
+            EXPECT_EQ(w, 0.8f);
+        }
         EXPECT_GE(p.retardSinc[i], 0.168f);
         EXPECT_LE(p.retardSinc[i], 0.832f);
         const int code = p.codeConception[i];
