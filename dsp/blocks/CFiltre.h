@@ -150,7 +150,9 @@ private:
     static void normalise(SectionBiquad& s);
 
     // Correction.
-    void initialiseCorrection(int referenceCode, int code1x);
+    // Loads the reference and 1x sets; false (and no kernel) when the
+    // correction does not apply.
+    bool initialiseCorrection(int referenceCode, int code1x, bool tableDisponible = true);
     void corrigeType2();
     void corrigeType6();
     void corrigeType7();

@@ -368,7 +368,7 @@ void CFiltre::concoitClocheNyquist(SectionBiquad& s, bool inverse)
 
 // Correction
 
-void CFiltre::initialiseCorrection(int refCode, int code1x)
+bool CFiltre::initialiseCorrection(int refCode, int code1x, bool tableDisponible)
 {
     referenceQ = referenceQ2 = qInUse;
     referenceFrequency = frequencyInUse;
@@ -379,17 +379,22 @@ void CFiltre::initialiseCorrection(int refCode, int code1x)
     correctedGain = gainInUse;
     designCode1x = code1x;
     design1xOn = 1;
+    // Switched off, below the lowest corrected frequency or without its
+    // table, the type is designed plainly.
+    if (!correctionOn || frequencyInUse < 20.0f * rateRatio || !tableDisponible)
+    {
+        firLength = 0;
+        return false;
+    }
+    return true;
 }
 
 void CFiltre::corrigeType2()
 {
-    initialiseCorrection(CodeConception::PasseHautOrdre1, CodeConception::PasseHautOrdre1);
     const TableCorrection* t = tables ? tables->passeHaut1 : nullptr;
-    if (!correctionOn || frequencyInUse < 20.0f * rateRatio || t == nullptr)
-    {
-        firLength = 0;
+    if (!initialiseCorrection(CodeConception::PasseHautOrdre1, CodeConception::PasseHautOrdre1,
+                              t != nullptr))
         return;
-    }
     indiceFrequence(*t);
     firLength = t->longueurFir[frequencyIndex];
     if (firLength <= 0)
@@ -403,13 +408,10 @@ void CFiltre::corrigeType2()
 
 void CFiltre::corrigeType6()
 {
-    initialiseCorrection(CodeConception::PasseBasOrdre1, CodeConception::PasseBasOrdre1);
     const TableCorrection* t = tables ? tables->passeBas1 : nullptr;
-    if (!correctionOn || frequencyInUse < 20.0f * rateRatio || t == nullptr)
-    {
-        firLength = 0;
+    if (!initialiseCorrection(CodeConception::PasseBasOrdre1, CodeConception::PasseBasOrdre1,
+                              t != nullptr))
         return;
-    }
     indiceFrequence(*t);
     firLength = t->longueurFir[frequencyIndex];
     interpoleTable1D(*t);
@@ -418,13 +420,10 @@ void CFiltre::corrigeType6()
 
 void CFiltre::corrigeType7()
 {
-    initialiseCorrection(CodeConception::PasseBasOrdre2, CodeConception::PasseBasOrdre2);
     const TableCorrection* t = tables ? tables->passeBas2 : nullptr;
-    if (!correctionOn || frequencyInUse < 20.0f * rateRatio || t == nullptr)
-    {
-        firLength = 0;
+    if (!initialiseCorrection(CodeConception::PasseBasOrdre2, CodeConception::PasseBasOrdre2,
+                              t != nullptr))
         return;
-    }
     indiceFrequence(*t);
     indiceQ(*t);
     firLength = t->longueurFir[frequencyIndex * t->nombreQ + qIndex];
@@ -436,13 +435,9 @@ void CFiltre::corrigeType10(int type)
 {
     const bool grave = type == TypeFiltre::PlateauGrave;
     const int code = grave ? CodeConception::PlateauGraveDeplace : CodeConception::PlateauAiguDeplace;
-    initialiseCorrection(code, code);
     const TableCorrection* t = tables ? tables->plateau : nullptr;
-    if (!correctionOn || frequencyInUse < 20.0f * rateRatio || t == nullptr)
-    {
-        firLength = 0;
+    if (!initialiseCorrection(code, code, t != nullptr))
         return;
-    }
     // A low shelf reads the table as the high shelf of the opposite gain.
     const float gain = gainInUse;
     if (grave)
@@ -466,12 +461,8 @@ void CFiltre::corrigeType10(int type)
 void CFiltre::corrigeType12()
 {
     outputScale = 1.0f;
-    initialiseCorrection(CodeConception::Cloche, CodeConception::ClocheNyquistInverse);
-    if (!correctionOn || frequencyInUse < 20.0f * rateRatio)
-    {
-        firLength = 0;
+    if (!initialiseCorrection(CodeConception::Cloche, CodeConception::ClocheNyquistInverse))
         return;
-    }
     if (frequencyInUse > 20000.0f * rateRatio)
     {
         corrigeClocheAigu();
