@@ -35,11 +35,13 @@ std::vector<float> bruit(int n, uint32_t graine)
 class Chrono
 {
 public:
-    Chrono() : debut(std::chrono::steady_clock::now()) {}
+    Chrono()
+        : debut(std::chrono::steady_clock::now())
+    {
+    }
     void rapporte(benchmark::State& state) const
     {
-        const double ecoule =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+        const double ecoule = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
         const double audio = static_cast<double>(state.iterations()) * bloc / rythme;
         state.counters["fraction_temps_reel"] = audio > 0.0 ? ecoule / audio : 0.0;
     }
@@ -116,6 +118,6 @@ void PasseHautCorrige(benchmark::State& state)
     chrono.rapporte(state);
 }
 BENCHMARK(PasseHautCorrige);
-}
+} // namespace
 
 BENCHMARK_MAIN();

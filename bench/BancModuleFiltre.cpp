@@ -27,8 +27,8 @@ void ModulesFiltreAvecNoyau(benchmark::State& state)
         graine = graine * 1664525u + 1013904223u;
         x = static_cast<float>(graine >> 8) / 16777216.0f - 0.5f;
     }
-    SortieDescripteur d{TypeSortie::Flottants, CadenceSortie::ParEchantillon, source.data(), nullptr,
-                        1.0f, 1.0f};
+    SortieDescripteur d{
+        TypeSortie::Flottants, CadenceSortie::ParEchantillon, source.data(), nullptr, 1.0f, 1.0f};
     std::unique_ptr<CModuleFiltre[]> modules(new CModuleFiltre[nombreModules]);
     for (int i = 0; i < nombreModules; ++i)
     {
@@ -58,10 +58,9 @@ void ModulesFiltreAvecNoyau(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
-    const double ecoule =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    const double ecoule = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
     const double audio = static_cast<double>(state.iterations()) * blocModules / rythmeModules;
     state.counters["fraction_temps_reel"] = audio > 0.0 ? ecoule / audio : 0.0;
 }
 BENCHMARK(ModulesFiltreAvecNoyau)->Arg(-12)->Arg(-30)->ArgName("gain_dB");
-}
+} // namespace

@@ -20,9 +20,9 @@ constexpr double pi = 3.14159265358979323846;
 
 void tempsReel(benchmark::State& state)
 {
-    state.counters["fraction_temps_reel"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * bloc / rythme,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["fraction_temps_reel"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * bloc / rythme,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // White and pink outputs both held.
@@ -92,8 +92,8 @@ void ExtracteurPitch(benchmark::State& state)
     p.setLimites(50.0f, 1000.0f, 0);
     p.setGamme(1.0f, 3, 1);
     std::vector<float> signal(bloc);
-    SortieDescripteur entree{TypeSortie::Flottants, CadenceSortie::ParEchantillon, signal.data(),
-                             nullptr, 1.0f, 1.0f};
+    SortieDescripteur entree{
+        TypeSortie::Flottants, CadenceSortie::ParEchantillon, signal.data(), nullptr, 1.0f, 1.0f};
     p.connecteDestination(0, &entree, 1);
     p.setQuantiteModulation(1, 0, 0, 1.0f);
     // 220.5 Hz has a period of 200 samples: 50 blocks hold 11 periods and
@@ -122,4 +122,4 @@ void ExtracteurPitch(benchmark::State& state)
     tempsReel(state);
 }
 BENCHMARK(ExtracteurPitch);
-}
+} // namespace

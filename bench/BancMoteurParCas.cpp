@@ -52,8 +52,7 @@ void MoteurParCas(benchmark::State& state)
     }
     // One iteration is one second of audio.
     state.counters["fraction_temps_reel"] = benchmark::Counter(
-        static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     m->libere();
 }
 BENCHMARK(MoteurParCas)

@@ -48,8 +48,7 @@ void MoteurVocodeur(benchmark::State& state)
     }
     // One iteration is one second of audio.
     state.counters["fraction_temps_reel"] = benchmark::Counter(
-        static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     m->libere();
 }
 BENCHMARK(MoteurVocodeur)->Arg(0)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);

@@ -108,9 +108,9 @@ void Voix(benchmark::State& state, const Reglage& r)
             benchmark::DoNotOptimize(v->mix.getSortie());
         }
     }
-    state.counters["fraction_temps_reel"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * bloc / rythme,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["fraction_temps_reel"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * bloc / rythme,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     table.relache();
 }
 
@@ -124,4 +124,4 @@ void VoixPireCas(benchmark::State& state)
 }
 BENCHMARK(VoixTypique)->Arg(1)->Arg(32);
 BENCHMARK(VoixPireCas)->Arg(1)->Arg(32);
-}
+} // namespace

@@ -20,7 +20,10 @@ constexpr float rythme = 44100.0f;
 class Passage
 {
 public:
-    explicit Passage(int canauxVoulus) : canaux(canauxVoulus) {}
+    explicit Passage(int canauxVoulus)
+        : canaux(canauxVoulus)
+    {
+    }
 
     bool prepare()
     {
@@ -53,8 +56,8 @@ public:
             for (int i = 0; i < morceau; ++i, ++t)
             {
                 const double x = static_cast<double>(t);
-                const float v = amplitude *
-                                static_cast<float>(std::sin(0.029 * x) + 0.4 * std::sin(0.21 * x));
+                const float v =
+                    amplitude * static_cast<float>(std::sin(0.029 * x) + 0.4 * std::sin(0.21 * x));
                 g[static_cast<size_t>(i)] = v;
                 d[static_cast<size_t>(i)] = 0.7f * v;
             }
@@ -77,8 +80,7 @@ void temps(benchmark::State& state)
 {
     // One iteration is one second of audio.
     state.counters["fraction_temps_reel"] = benchmark::Counter(
-        static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // A second of the loud passage itself, the reference.
@@ -113,7 +115,12 @@ void SilenceApresPassageFort(benchmark::State& state)
     temps(state);
 }
 
-BENCHMARK(SilencePassageFort)->ArgName("canaux")->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SilencePassageFort)
+    ->ArgName("canaux")
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(SilenceApresPassageFort)
     ->ArgNames({"canaux", "silence_s"})
     ->ArgsProduct({{1, 2}, {0, 10, 60}})

@@ -38,7 +38,8 @@ struct Tampon
     std::vector<float> valeurs;
     SortieDescripteur descripteur;
 
-    Tampon(int cadence, float v) : valeurs(bloc, v)
+    Tampon(int cadence, float v)
+        : valeurs(bloc, v)
     {
         descripteur = SortieDescripteur{TypeSortie::Flottants, cadence, valeurs.data(), nullptr, 1.0f, 1.0f};
     }
@@ -100,7 +101,8 @@ struct VoixBanc
         voix.setQuantiteModulation(CVoix::destinationFiltreBruit, 42, 0, 1.0f, 0, 0);
         lie(CVoix::sourceFiltreBruit, CVoix::destinationBus2, 0.1f);
         // The voiced and unvoiced envelopes on the carriers' gain groups.
-        for (int d : {CVoix::destinationGroupeBus0, CVoix::destinationGroupeBus1, CVoix::destinationGroupeBus2})
+        for (int d :
+             {CVoix::destinationGroupeBus0, CVoix::destinationGroupeBus1, CVoix::destinationGroupeBus2})
             voix.connecteDestination(d, 26, &voise.descripteur);
         voix.acquiertSource(CVoix::sourceMixeur);
         return 0;
@@ -145,9 +147,9 @@ void Voix(benchmark::State& state, const Reglage& r)
             benchmark::DoNotOptimize(v->voix.getSortie());
         }
     }
-    state.counters["fraction_temps_reel"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * bloc / rythme,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["fraction_temps_reel"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * bloc / rythme,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     for (auto& v : voix)
         v->voix.libere();
     table.relache();
@@ -163,4 +165,4 @@ void VoixCompletePireCas(benchmark::State& state)
 }
 BENCHMARK(VoixCompleteTypique)->Arg(1)->Arg(32);
 BENCHMARK(VoixCompletePireCas)->Arg(1)->Arg(32);
-}
+} // namespace

@@ -48,11 +48,13 @@ inline void entreeDeBanc(int n, std::vector<float>& l, std::vector<float>& r, bo
     l.assign(static_cast<size_t>(n), 0.0f);
     r.assign(static_cast<size_t>(n), 0.0f);
     uint32_t s = 1;
-    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+    {
         s = s * 1664525u + 1013904223u;
         l[i] = static_cast<float>(static_cast<int32_t>(s)) * 1e-10f;
         r[i] = 0.5f * l[i];
-        if (decorrelee) {
+        if (decorrelee)
+        {
             s = s * 1664525u + 1013904223u;
             r[i] += static_cast<float>(static_cast<int32_t>(s)) * 5e-11f;
         }

@@ -3,7 +3,8 @@
 bool CAnneauEchos::deposer(const EchoEditeur& echo)
 {
     const uint32_t ecrit = ecriture.load(std::memory_order_relaxed);
-    if (ecrit - lecture.load(std::memory_order_acquire) >= kCapacite) {
+    if (ecrit - lecture.load(std::memory_order_acquire) >= kCapacite)
+    {
         nombrePerdus.fetch_add(1, std::memory_order_relaxed);
         return false;
     }

@@ -8,16 +8,24 @@
 #include <atomic>
 #include <cstdint>
 
-struct EchoEditeur {
-    enum Type : int32_t { valeur, visibilite, touche, rafraichir };
+struct EchoEditeur
+{
+    enum Type : int32_t
+    {
+        valeur,
+        visibilite,
+        touche,
+        rafraichir
+    };
     Type type;
     int32_t tag;
-    float nombre;     // the value of a value echo
-    int32_t note;     // the key of a keyboard echo
-    int32_t etat;     // visibility (0/1) or key state
+    float nombre; // the value of a value echo
+    int32_t note; // the key of a keyboard echo
+    int32_t etat; // visibility (0/1) or key state
 };
 
-class CAnneauEchos {
+class CAnneauEchos
+{
 public:
     static constexpr uint32_t kCapacite = 512;
 
@@ -31,7 +39,8 @@ public:
         uint32_t lu = lecture.load(std::memory_order_relaxed);
         const uint32_t ecrit = ecriture.load(std::memory_order_acquire);
         int n = 0;
-        while (lu != ecrit) {
+        while (lu != ecrit)
+        {
             const EchoEditeur e = echos[lu % kCapacite];
             ++lu;
             lecture.store(lu, std::memory_order_release);

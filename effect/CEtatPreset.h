@@ -11,7 +11,8 @@
 
 #include "effect/CInfoPreset.h"
 
-class CEtatPreset {
+class CEtatPreset
+{
 public:
     static constexpr int kNombreMots = 749;
 
@@ -64,10 +65,7 @@ public:
 
     float reel(int mot) const { return depuisBits(mots[mot].load(std::memory_order_relaxed)); }
     void setReel(int mot, float v) { mots[mot].store(versBits(v), std::memory_order_relaxed); }
-    int32_t entier(int mot) const
-    {
-        return static_cast<int32_t>(mots[mot].load(std::memory_order_relaxed));
-    }
+    int32_t entier(int mot) const { return static_cast<int32_t>(mots[mot].load(std::memory_order_relaxed)); }
     void setEntier(int mot, int32_t v)
     {
         mots[mot].store(static_cast<uint32_t>(v), std::memory_order_relaxed);
@@ -95,7 +93,8 @@ public:
     // Texts stored in consecutive words, as the bytes of those words.
     void lireTexte(int premierMot, int nombreMots, char* destination) const
     {
-        for (int i = 0; i < nombreMots; ++i) {
+        for (int i = 0; i < nombreMots; ++i)
+        {
             uint32_t b = mots[premierMot + i].load(std::memory_order_relaxed);
             std::memcpy(destination + 4 * i, &b, 4);
         }
@@ -108,7 +107,8 @@ public:
         if (n > static_cast<size_t>(4 * nombreMots - 1))
             n = static_cast<size_t>(4 * nombreMots - 1);
         std::memcpy(octets, source, n);
-        for (int i = 0; i < nombreMots; ++i) {
+        for (int i = 0; i < nombreMots; ++i)
+        {
             uint32_t b;
             std::memcpy(&b, octets + 4 * i, 4);
             mots[premierMot + i].store(b, std::memory_order_relaxed);
@@ -134,14 +134,16 @@ public:
 private:
     void lireOctets(int premierMot, int nombreMots, char* destination) const
     {
-        for (int i = 0; i < nombreMots; ++i) {
+        for (int i = 0; i < nombreMots; ++i)
+        {
             uint32_t b = mots[premierMot + i].load(std::memory_order_relaxed);
             std::memcpy(destination + 4 * i, &b, 4);
         }
     }
     void ecrireOctets(int premierMot, int nombreMots, const char* source)
     {
-        for (int i = 0; i < nombreMots; ++i) {
+        for (int i = 0; i < nombreMots; ++i)
+        {
             uint32_t b;
             std::memcpy(&b, source + 4 * i, 4);
             mots[premierMot + i].store(b, std::memory_order_relaxed);

@@ -3,7 +3,8 @@
 // callback, both on the audio thread. A fixed array: nothing is allocated.
 #pragma once
 
-class CFileEvenementsMidi {
+class CFileEvenementsMidi
+{
 public:
     static constexpr int kCapacite = 128;
     // At most this many events are kept per host block; later ones are dropped.

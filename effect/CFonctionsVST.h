@@ -4,7 +4,8 @@
 // text is asked for.
 #pragma once
 
-class CFonctionsVST {
+class CFonctionsVST
+{
 public:
     virtual ~CFonctionsVST() = default;
 

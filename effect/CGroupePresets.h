@@ -2,8 +2,9 @@
 // share a bank, an author or a project, depending on the sort mode.
 #pragma once
 
-struct CGroupePresets {
-    int premier = 0;  // first position in the working list
-    int dernier = 0;  // last position
-    int taille = 0;   // number of entries
+struct CGroupePresets
+{
+    int premier = 0; // first position in the working list
+    int dernier = 0; // last position
+    int taille = 0;  // number of entries
 };

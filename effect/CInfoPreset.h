@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-struct CInfoPreset {
+struct CInfoPreset
+{
     static constexpr int kTailleNom = 32;
     static constexpr int kTailleDate = 16;
 

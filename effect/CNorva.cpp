@@ -9,7 +9,8 @@
 #include "platform/os/ServicesSysteme.h"
 #include "presets/LecteurJetons.h"
 
-namespace {
+namespace
+{
 
 constexpr int32_t kOpcodeDessinerRect = -1;
 constexpr int32_t kOpcodeEvenementSouris = -2;
@@ -22,9 +23,10 @@ void copierBorne(char* destination, const char* source, size_t taille)
     std::snprintf(destination, taille, "%s", source);
 }
 
-}  // namespace
+} // namespace
 
-CNorva::CNorva(audioMasterCallback maitre, bool avecEditeur) : AudioEffectX(maitre, 1, 0)
+CNorva::CNorva(audioMasterCallback maitre, bool avecEditeur)
+    : AudioEffectX(maitre, 1, 0)
 {
     pret = 0;
     for (auto& attente : changementsEnAttente)
@@ -33,7 +35,8 @@ CNorva::CNorva(audioMasterCallback maitre, bool avecEditeur) : AudioEffectX(mait
     lireRepertoireInstallation();
     numeroInstance = tirerNumeroInstance();
 
-    if (avecEditeur) {
+    if (avecEditeur)
+    {
         editeur = new (std::nothrow) NorvaEdit(this);
         if (editeur)
             editeur->setKnobMode(2);
@@ -41,7 +44,8 @@ CNorva::CNorva(audioMasterCallback maitre, bool avecEditeur) : AudioEffectX(mait
     etat.reset(new (std::nothrow) CEtatPreset);
 
     nombreSorties = nombreEntrees = sortiesAffichees = entreesAffichees = 2;
-    if (maitre) {
+    if (maitre)
+    {
         setNumInputs(2);
         setNumOutputs(2);
         canProcessReplacing();
@@ -69,7 +73,8 @@ CNorva::CNorva(audioMasterCallback maitre, bool avecEditeur) : AudioEffectX(mait
 
     groupeCourant = indexCourant = 0;
     localiserPreset(0);
-    if (chargerFichierPreset(0) != 0) {
+    if (chargerFichierPreset(0) != 0)
+    {
         // Slot 0 holds no preset: the reset state in the record is what the
         // window shows, so the engine gets it too.
         curProgram = -1;
@@ -94,7 +99,8 @@ intptr_t CNorva::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
         return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
     if (!editeur)
         return 0;
-    if (opcode == kOpcodeDessinerRect) {
+    if (opcode == kOpcodeDessinerRect)
+    {
         editeur->dessinerRect(static_cast<ERect*>(ptr));
         return 0;
     }
@@ -116,7 +122,8 @@ void CNorva::getProgramName(char* name)
 {
     if (!name)
         return;
-    if (!etat) {
+    if (!etat)
+    {
         name[0] = 0;
         return;
     }
@@ -127,7 +134,8 @@ void CNorva::getProgramName(char* name)
 
 bool CNorva::getProgramNameIndexed(int32_t, int32_t index, char* text)
 {
-    if (index < 1) {
+    if (index < 1)
+    {
         getProgramName(text);
         return true;
     }
@@ -192,8 +200,8 @@ intptr_t CNorva::vendorSpecific(int32_t index, intptr_t value, void*, float opt)
 
 int32_t CNorva::canDo(char* text)
 {
-    static const char* const capacites[] = {"receiveVstEvents", "receiveVstMidiEvent", "2in2out",
-                                            "1in1out", "1in2out"};
+    static const char* const capacites[] = {"receiveVstEvents", "receiveVstMidiEvent", "2in2out", "1in1out",
+                                            "1in2out"};
     if (!text)
         return -1;
     for (const char* c : capacites)
@@ -300,8 +308,8 @@ void CNorva::lireRepertoireInstallation()
 
     repertoireInstallation[0] = 0;
     repertoireIllisible = false;
-    switch (systeme.lireRegistre(cle, "InstallDirectory", repertoireInstallation,
-                                 kTailleValeurRegistre)) {
+    switch (systeme.lireRegistre(cle, "InstallDirectory", repertoireInstallation, kTailleValeurRegistre))
+    {
     case ResultatRegistre::cleAbsente:
         repertoireInstallation[0] = 0;
         systeme.afficherAlerte(message);
@@ -316,13 +324,14 @@ void CNorva::lireRepertoireInstallation()
     }
     repertoireInstallation[kTailleValeurRegistre - 1] = 0;
     size_t n = std::strlen(repertoireInstallation);
-    if (n == 0 || repertoireInstallation[n - 1] != separateur) {
+    if (n == 0 || repertoireInstallation[n - 1] != separateur)
+    {
         repertoireInstallation[n] = separateur;
         repertoireInstallation[n + 1] = 0;
     }
-    if (std::strlen(repertoireInstallation) > kLongueurRepertoireMax) {
-        std::snprintf(message, sizeof message, "Wrong install's directory of your %s plugIn",
-                      kFabricant);
+    if (std::strlen(repertoireInstallation) > kLongueurRepertoireMax)
+    {
+        std::snprintf(message, sizeof message, "Wrong install's directory of your %s plugIn", kFabricant);
         systeme.afficherAlerte(message);
     }
 }
@@ -338,8 +347,10 @@ bool CNorva::cheminFichier(const char* nom, char* chemin, size_t taille) const
 int CNorva::tirerNumeroInstance()
 {
     ServicesSysteme& systeme = servicesSysteme();
-    if (cheminFichier("Modif", texte, sizeof texte)) {
-        if (FILE* f = std::fopen(texte, "rb")) {
+    if (cheminFichier("Modif", texte, sizeof texte))
+    {
+        if (FILE* f = std::fopen(texte, "rb"))
+        {
             std::fclose(f);
             supprimerFichier(texte);
         }
@@ -361,14 +372,17 @@ void CNorva::verifierFichierModif()
         return;
     char jeton[kTailleJeton + 1];
     int fin = lireJeton(f, jeton);
-    if (std::strcmp(jeton, "removed") == 0) {
+    if (std::strcmp(jeton, "removed") == 0)
+    {
         std::fclose(f);
         supprimerFichier(chemin);
         return;
     }
     bool vu = false;
-    for (;;) {
-        if (std::strcmp(jeton, "NUM_INSTANCE") == 0 && !fin) {
+    for (;;)
+    {
+        if (std::strcmp(jeton, "NUM_INSTANCE") == 0 && !fin)
+        {
             int numero = 0;
             fin = lireJetonEntier(f, &numero);
             if (numero == numeroInstance)
@@ -379,11 +393,13 @@ void CNorva::verifierFichierModif()
         fin = lireJeton(f, jeton);
     }
     std::fclose(f);
-    if (vu) {
+    if (vu)
+    {
         supprimerFichier(chemin);
         return;
     }
-    if (FILE* ajout = std::fopen(chemin, "ab")) {
+    if (FILE* ajout = std::fopen(chemin, "ab"))
+    {
         std::fprintf(ajout, "!NUM_INSTANCE#%.2d#\n", numeroInstance);
         std::fclose(ajout);
     }

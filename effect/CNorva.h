@@ -24,7 +24,8 @@
 
 class NorvaEdit;
 
-class CNorva : public AudioEffectX, public CNorvaFonctions {
+class CNorva : public AudioEffectX, public CNorvaFonctions
+{
 public:
     static constexpr const char* kProduit = "Tarvo Vocoder";
     static constexpr const char* kFabricant = "Quenor";
@@ -233,8 +234,8 @@ protected:
     void lireTempoHote();
     void decouperBloc(float** inputs, float** outputs, int32_t sampleFrames);
     // One engine chunk; a seam so that the schedule can be observed.
-    virtual void traiterMorceau(const float* entreeGauche, const float* entreeDroite,
-                                float* sortieGauche, float* sortieDroite, int taille);
+    virtual void traiterMorceau(const float* entreeGauche, const float* entreeDroite, float* sortieGauche,
+                                float* sortieDroite, int taille);
 
     void appliquerFrequence(float rate);
 
@@ -328,7 +329,14 @@ private:
     // The texts of the current preset's information tags.
     void texteInfoPreset(int tag, char* sortie, size_t taille);
 
-    enum class ChampPreset { banque, auteur, usine, projet, dateCreation, dateModification };
-    void texteChampPreset(ChampPreset champ, char* sortie, size_t taille, int groupe,
-                          int index) const;
+    enum class ChampPreset
+    {
+        banque,
+        auteur,
+        usine,
+        projet,
+        dateCreation,
+        dateModification
+    };
+    void texteChampPreset(ChampPreset champ, char* sortie, size_t taille, int groupe, int index) const;
 };

@@ -17,9 +17,11 @@
 #include "effect/FilAudio.h"
 #include "effect/TablesConversion.h"
 
-namespace {
+namespace
+{
 
-enum class Groupe {
+enum class Groupe
+{
     aucun,
     niveauSortie,
     accordVco,
@@ -68,7 +70,8 @@ enum class Groupe {
 
 // The group of an index and which of its kind: oscillator or LFO 0 or 1, or
 // the band.
-struct Affectation {
+struct Affectation
+{
     Groupe groupe;
     int numero;
 };
@@ -184,18 +187,24 @@ constexpr Affectation affectationDe(int i)
 
 // Every index's group, and the first index of the same group: one pass of
 // the audio thread sends a group once, at its first changed member.
-struct Affectations {
+struct Affectations
+{
     Affectation affectation[kNombreParametres];
     int premier[kNombreParametres];
 
-    constexpr Affectations() : affectation{}, premier{}
+    constexpr Affectations()
+        : affectation{}
+        , premier{}
     {
-        for (int i = 0; i < kNombreParametres; ++i) {
+        for (int i = 0; i < kNombreParametres; ++i)
+        {
             affectation[i] = affectationDe(i);
             premier[i] = i;
-            for (int j = 0; j < i; ++j) {
+            for (int j = 0; j < i; ++j)
+            {
                 if (affectation[j].groupe == affectation[i].groupe &&
-                    affectation[j].numero == affectation[i].numero) {
+                    affectation[j].numero == affectation[i].numero)
+                {
                     premier[i] = j;
                     break;
                 }
@@ -244,20 +253,21 @@ constexpr int kSourceVco2 = 19;
 constexpr int kSourceTracker = 20;
 
 // The words of one oscillator's parameters.
-struct MotsVco {
-    int accord, niveau, largeur, forme, quantiteLargeur, quantiteFrequence, marche, suivi,
-        clavier, quantiteSuivi, sourceLargeur, largeurCoupee, largeurMono, sourceFrequence,
-        choixFrequence, frequenceMono, gamme, frequenceFiltre, resonance, gainFiltre, typeFiltre;
+struct MotsVco
+{
+    int accord, niveau, largeur, forme, quantiteLargeur, quantiteFrequence, marche, suivi, clavier,
+        quantiteSuivi, sourceLargeur, largeurCoupee, largeurMono, sourceFrequence, choixFrequence,
+        frequenceMono, gamme, frequenceFiltre, resonance, gainFiltre, typeFiltre;
     int autreVco;
 };
 constexpr MotsVco kMotsVco[2] = {
     {4, 6, 7, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, kSourceVco2},
-    {26, 28, 29, 27, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46,
-     kSourceVco1},
+    {26, 28, 29, 27, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, kSourceVco1},
 };
 
 // The words of one LFO's parameters.
-struct MotsLfo {
+struct MotsLfo
+{
     int frequence, suivi, delai, fondu, forme, synchro, redeclenchement, largeur;
 };
 constexpr MotsLfo kMotsLfo[2] = {
@@ -268,12 +278,12 @@ constexpr MotsLfo kMotsLfo[2] = {
 // The five wave flags of the oscillator's wave choices 0..5: saw, pulse,
 // triangle, sine, and the count of pulse trains.
 constexpr int kFormesOnde[6][5] = {
-    {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 0, 1, 0},
-    {0, 0, 1, 0, 0}, {0, 1, 0, 0, 1}, {0, 1, 0, 0, 2},
+    {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 1, 0, 0}, {0, 1, 0, 0, 1}, {0, 1, 0, 0, 2},
 };
 
 // The readings of a word.
-struct Mots {
+struct Mots
+{
     const CEtatPreset& e;
 
     float w(int n) const { return e.reel(n); }
@@ -340,7 +350,7 @@ float borne(float v, float limite)
     return v < -limite ? -limite : (v > limite ? limite : v);
 }
 
-}  // namespace
+} // namespace
 
 #define ENVOYER(operation, ...) envoyer(#operation, &CMoteurVocodeur::operation, __VA_ARGS__)
 
@@ -349,10 +359,10 @@ void CNorva::envoyer(const char* nom, void (CMoteurVocodeur::*operation)(P...), 
 {
     static_assert(sizeof...(A) == sizeof...(P), "one value per argument");
     static_assert(sizeof...(A) <= AppelMoteur::kArgumentsMax, "room for every argument");
-    if (observateurMoteur) {
+    if (observateurMoteur)
+    {
         const AppelMoteur appel{
-            nom, static_cast<int>(sizeof...(A)),
-            {static_cast<double>(static_cast<P>(arguments))...}};
+            nom, static_cast<int>(sizeof...(A)), {static_cast<double>(static_cast<P>(arguments))...}};
         observateurMoteur->appel(appel);
     }
     (moteur.*operation)(static_cast<P>(arguments)...);
@@ -362,7 +372,8 @@ void CNorva::appliquerAuMoteur(int index)
 {
     if (index < 0 || index >= kNombreParametres || !etat)
         return;
-    switch (kAffectations.affectation[index].groupe) {
+    switch (kAffectations.affectation[index].groupe)
+    {
     case Groupe::aucun:
         return;
     // These reach the effect itself, not the engine: they act on the thread
@@ -388,7 +399,8 @@ void CNorva::appliquerAuMoteur(int index)
 
     // On the audio thread the engine is ours, unless the interface thread
     // is changing its sample rate while the host has not started audio.
-    if (estFilAudio() && reconfiguration.load(std::memory_order_acquire) == 0) {
+    if (estFilAudio() && reconfiguration.load(std::memory_order_acquire) == 0)
+    {
         appliquerGroupe(index, false);
         return;
     }
@@ -404,7 +416,8 @@ void CNorva::appliquerChangementsEnAttente()
     if (!etat)
         return;
     bool envoye[kNombreParametres] = {};
-    for (int i = 0; i < kNombreParametres; ++i) {
+    for (int i = 0; i < kNombreParametres; ++i)
+    {
         const int attente = changementsEnAttente[i].exchange(kSansAttente, std::memory_order_acquire);
         if (attente == kSansAttente)
             continue;
@@ -422,20 +435,33 @@ void CNorva::appliquerMolette()
     // The wheel's value becomes the value of the parameter it is assigned to.
     const float v = etat->reel(kMotMolette);
     const float affectation = etat->reel(kMotRoueAffectation);
-    if (affectation == 1.0f) {
+    if (affectation == 1.0f)
+    {
         setParameter(55, v);
-    } else if (affectation == 2.0f) {
+    }
+    else if (affectation == 2.0f)
+    {
         setParameter(4, v);
-    } else if (affectation == 3.0f) {
+    }
+    else if (affectation == 3.0f)
+    {
         setParameter(13, v);
-    } else if (affectation == 4.0f) {
+    }
+    else if (affectation == 4.0f)
+    {
         setParameter(4, v);
         setParameter(13, v);
-    } else if (affectation == 5.0f) {
+    }
+    else if (affectation == 5.0f)
+    {
         setParameter(5, v);
-    } else if (affectation == 6.0f) {
+    }
+    else if (affectation == 6.0f)
+    {
         setParameter(14, v);
-    } else if (affectation == 7.0f) {
+    }
+    else if (affectation == 7.0f)
+    {
         setParameter(5, v);
         setParameter(14, v);
     }
@@ -445,22 +471,27 @@ void CNorva::rejouerNotesTenues(bool eteindreDabord)
 {
     const int premier = CEtatPreset::kPremiereNoteTenue;
     const int n = CEtatPreset::kNombreNotesTenues;
-    if (eteindreDabord) {
-        for (int i = 0; i < n; ++i) {
+    if (eteindreDabord)
+    {
+        for (int i = 0; i < n; ++i)
+        {
             const int note = etat->entier(premier + i);
             if (note > 0)
                 ENVOYER(ajouteNote, note, 0, kVelociteRejeu);
         }
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
+        {
             const int note = etat->entier(premier + i);
             if (note > 0)
                 ENVOYER(ajouteNote, note, 1, kVelociteRejeu);
         }
         return;
     }
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         const int note = etat->entier(premier + i);
-        if (note > 0) {
+        if (note > 0)
+        {
             ENVOYER(ajouteNote, note, 1, kVelociteRejeu);
             echoNote(kTagClavier, note, 1);
         }
@@ -475,7 +506,8 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
     // fine mode); from a file or the defaults it is taken as it stands.
     const int externe = demiTonsEntiers ? 0 : 1;
 
-    switch (a.groupe) {
+    switch (a.groupe)
+    {
     case Groupe::niveauSortie:
         ENVOYER(setNiveauSortie, m.dB(1));
         break;
@@ -499,7 +531,8 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
         ENVOYER(setPorteEntree, m.dB(58), m.table(56, tableSeuils), m.table(57, tableSeuils),
                 m.table(55, tableAttaqueGate), m.table(54, tableRelachementGate));
         break;
-    case Groupe::glissement: {
+    case Groupe::glissement:
+    {
         // Detection choices 0..3: RMS, rectified, and each with a fast attack.
         const float choix = m.w(kMotChoixDetection);
         int mode = 11;
@@ -510,19 +543,19 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
         ENVOYER(setGel, m.bas(87), m.bas(88), m.bas(89), m.bas(90), m.entier(91), m.entier(92));
         break;
     }
-    case Groupe::extractionPitch: {
+    case Groupe::extractionPitch:
+    {
         float plage = m.w(kMotPlagePitch);
         if (plage < kPlagePitchMinimale)
             plage = kPlagePitchPlancher;
-        const float reference =
-            demiTons(borne(1.0f - m.w(94), kDemiTonsMaximal), nullptr, 0, externe);
+        const float reference = demiTons(borne(1.0f - m.w(94), kDemiTonsMaximal), nullptr, 0, externe);
         ENVOYER(setExtractionPitch, m.table(93, tableQualitePitch), reference,
                 texteGammeVco(plage, nullptr, 0), m.bas(95));
         break;
     }
     case Groupe::limitesPitch:
-        ENVOYER(setLimitesPitch, m.table(98, tableFrequencesBasses),
-                m.table(99, tableFrequencesHautes), m.bas(97));
+        ENVOYER(setLimitesPitch, m.table(98, tableFrequencesBasses), m.table(99, tableFrequencesHautes),
+                m.bas(97));
         break;
     case Groupe::frequenceDecalage:
         ENVOYER(setFrequenceDecalage, m.table(101, tableFrequencesBasses));
@@ -532,17 +565,19 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
         // excitation, vocoder, the whole mix.
         ENVOYER(setDecalage, m.bas(104), m.quart(103), 3 - m.quart(106), m.w(102));
         break;
-    case Groupe::mixageDecalage: {
+    case Groupe::mixageDecalage:
+    {
         // With one output there is no stereo to widen.
         const float largeur = nombreSorties == 1 ? 0.0f : m.w(107);
-        ENVOYER(setMixageDecalage, largeur, m.w(108), m.dB(113), m.w(114), m.dB(111), m.w(112),
-                m.dB(109), m.w(110));
+        ENVOYER(setMixageDecalage, largeur, m.w(108), m.dB(113), m.w(114), m.dB(111), m.w(112), m.dB(109),
+                m.w(110));
         break;
     }
     case Groupe::panoramique:
         ENVOYER(setPanoramique, m.w(116), 1.0f - m.w(117));
         break;
-    case Groupe::qualite: {
+    case Groupe::qualite:
+    {
         // Filtering choices 0, 1, 2 and any other.
         const float choix = m.w(CEtatPreset::kMotChoixFiltrage);
         const int code = choix == 0.0f ? 9 : (choix == 1.0f ? 4 : (choix == 2.0f ? 7 : 2));
@@ -557,15 +592,13 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
                 m.table(156, tableOuvertureFermeture), m.bas(158), m.entier(159));
         break;
     case Groupe::modeJeu:
-        ENVOYER(setModeJeu, m.table(657, tableEnveloppe), m.bas(658), m.bas(659), m.bas(660),
-                m.bas(661), -1);
+        ENVOYER(setModeJeu, m.table(657, tableEnveloppe), m.bas(658), m.bas(659), m.bas(660), m.bas(661), -1);
         break;
     case Groupe::pitchBend:
         ENVOYER(setPitchBend, 2.0f * m.w(649) - 1.0f, -1);
         break;
     case Groupe::frequencesExtremes:
-        ENVOYER(setFrequencesExtremes, m.table(CEtatPreset::kMotFrequencePasseBas,
-                                               tableFrequencesBasses),
+        ENVOYER(setFrequencesExtremes, m.table(CEtatPreset::kMotFrequencePasseBas, tableFrequencesBasses),
                 m.table(CEtatPreset::kMotFrequencePasseHaut, tableFrequencesHautes));
         break;
     case Groupe::contourne:
@@ -574,13 +607,16 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
     case Groupe::stereo:
         ENVOYER(setStereo, m.bas(160), m.bas(161));
         break;
-    case Groupe::polyphonie: {
+    case Groupe::polyphonie:
+    {
         // Play modes 0..4: poly, then mono, unison of 2, 4 and 8 voices.
         static const int modes[5][2] = {{0, 1}, {3, 1}, {3, 2}, {3, 4}, {3, 8}};
         const float choix = m.w(kMotModeJeux);
         int mode = 0, nombre = 1;
-        for (int c = 0; c < 5; ++c) {
-            if (choix == static_cast<float>(c)) {
+        for (int c = 0; c < 5; ++c)
+        {
+            if (choix == static_cast<float>(c))
+            {
                 mode = modes[c][0];
                 nombre = modes[c][1];
             }
@@ -594,13 +630,15 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
         rejouerNotesTenues(false);
         break;
 
-    case Groupe::accordVco: {
+    case Groupe::accordVco:
+    {
         const MotsVco& v = kMotsVco[a.numero];
         ENVOYER(setAccordVco, a.numero,
                 demiTons(borne(m.w(v.accord), kDemiTonsMaximal), nullptr, 0, externe));
         break;
     }
-    case Groupe::niveauVco: {
+    case Groupe::niveauVco:
+    {
         const MotsVco& v = kMotsVco[a.numero];
         ENVOYER(setNiveauVco, a.numero, m.dB(v.niveau), m.mode3(v.marche));
         break;
@@ -608,7 +646,8 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
     case Groupe::largeurVco:
         ENVOYER(setLargeurVco, a.numero, m.table(kMotsVco[a.numero].largeur, tableLargeur));
         break;
-    case Groupe::modulationLargeur: {
+    case Groupe::modulationLargeur:
+    {
         // The switch is "On" below 0.5; "Off" sends no amount at all.
         const MotsVco& v = kMotsVco[a.numero];
         const float quantite = m.haut(v.largeurCoupee) ? 0.0f : m.w(v.quantiteLargeur);
@@ -616,7 +655,8 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
                 quantite, m.haut(v.largeurMono));
         break;
     }
-    case Groupe::modulationFrequence: {
+    case Groupe::modulationFrequence:
+    {
         // "On", "Low" (the amount unscaled) or "Off".
         const MotsVco& v = kMotsVco[a.numero];
         const int choix = m.mode3(v.choixFrequence);
@@ -625,7 +665,8 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
                 quantite, m.haut(v.frequenceMono), choix == 1 ? 1 : 0);
         break;
     }
-    case Groupe::suiviVco: {
+    case Groupe::suiviVco:
+    {
         const MotsVco& v = kMotsVco[a.numero];
         ENVOYER(setSuiviVco, a.numero, m.mode3(v.suivi), m.w(v.quantiteSuivi));
         break;
@@ -636,7 +677,8 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
     case Groupe::gammeVco:
         ENVOYER(setGammeVco, a.numero, texteGammeVco(m.w(kMotsVco[a.numero].gamme), nullptr, 0));
         break;
-    case Groupe::formeOndeVco: {
+    case Groupe::formeOndeVco:
+    {
         static const int aucune[5] = {0, 0, 0, 0, 0};
         const float choix = m.w(kMotsVco[a.numero].forme);
         const int* f = aucune;
@@ -646,18 +688,20 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
         ENVOYER(setFormeOndeVco, a.numero, f[0], f[1], f[2], f[3], f[4]);
         break;
     }
-    case Groupe::filtreVco: {
+    case Groupe::filtreVco:
+    {
         const MotsVco& v = kMotsVco[a.numero];
         const int plateau = m.filtrePlateau(v.typeFiltre);
         ENVOYER(setFiltreVco, a.numero, m.filtreActif(v.typeFiltre), plateau,
-                m.table(v.frequenceFiltre, tableFrequenceFiltre),
-                valeurResonance(m.w(v.resonance), plateau), m.table(v.gainFiltre, tableGainFiltre));
+                m.table(v.frequenceFiltre, tableFrequenceFiltre), valeurResonance(m.w(v.resonance), plateau),
+                m.table(v.gainFiltre, tableGainFiltre));
         break;
     }
     case Groupe::niveauBruit:
         ENVOYER(setNiveauBruit, m.dB(48), m.mode3(49));
         break;
-    case Groupe::filtreBruit: {
+    case Groupe::filtreBruit:
+    {
         const int plateau = m.filtrePlateau(53);
         ENVOYER(setFiltreBruit, m.filtreActif(53), plateau, m.table(50, tableFrequenceFiltre),
                 valeurResonance(m.w(51), plateau), m.table(52, tableGainFiltre));
@@ -666,7 +710,8 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
     case Groupe::desaccord:
         ENVOYER(setDesaccord, m.w(115));
         break;
-    case Groupe::lfo: {
+    case Groupe::lfo:
+    {
         const MotsLfo& l = kMotsLfo[a.numero];
         ENVOYER(setLfo, a.numero, m.table(l.frequence, tableFrequenceLfo),
                 static_cast<float>(rapportTempo(m.w(l.frequence))), m.w(l.suivi), m.entier(l.forme),

@@ -8,7 +8,8 @@
 #include "effect/FilAudio.h"
 #include "gui/NorvaEdit.h"
 
-namespace {
+namespace
+{
 
 void silence(float** outputs, int32_t sampleFrames, int32_t sorties)
 {
@@ -22,7 +23,7 @@ void silence(float** outputs, int32_t sampleFrames, int32_t sorties)
 constexpr int kTagClavier = 223;
 constexpr int kTagNomPreset = 185;
 
-}  // namespace
+} // namespace
 
 int32_t CNorva::processEvents(VstEvents* events)
 {
@@ -32,7 +33,8 @@ int32_t CNorva::processEvents(VstEvents* events)
     // The host allocates as many pointers as it announces, past the two
     // that the structure declares.
     VstEvent* const* liste = events->events;
-    for (int32_t i = 0; i < events->numEvents; ++i) {
+    for (int32_t i = 0; i < events->numEvents; ++i)
+    {
         const VstEvent* e = liste[i];
         if (!e || e->type != kVstMidiType)
             continue;
@@ -43,7 +45,8 @@ int32_t CNorva::processEvents(VstEvents* events)
         const int canal = s & 0x0F;
         if (s == 0xF8)
             continue;
-        switch (s & 0xF0) {
+        switch (s & 0xF0)
+        {
         case 0x90:
             fileMidi.ajouter(d1, d2, m->deltaFrames);
             break;
@@ -51,13 +54,20 @@ int32_t CNorva::processEvents(VstEvents* events)
             fileMidi.ajouter(d1, 0, m->deltaFrames);
             break;
         case 0xB0:
-            if (d1 == 1) {
+            if (d1 == 1)
+            {
                 setParameter(99, static_cast<float>(d2) * (1.0f / 127.0f));
                 traiterControleur(d1, d2, canal);
-            } else if (d1 == 123) {
-            } else if (d1 >= 124) {
+            }
+            else if (d1 == 123)
+            {
+            }
+            else if (d1 >= 124)
+            {
                 fileMidi.ajouter(-1, 0, m->deltaFrames);
-            } else {
+            }
+            else
+            {
                 traiterControleur(d1, d2, canal);
             }
             break;
@@ -91,11 +101,13 @@ int CNorva::traiterNote(int note, int on, int velocite)
 
     const int premier = CEtatPreset::kPremiereNoteTenue;
     int resultat = 0;
-    if (on == 1 && modeFin != 0) {
+    if (on == 1 && modeFin != 0)
+    {
         // The keyboard latch: the note is held until its note off. The
         // window's keyboard and MIDI may latch at once, so an entry is
         // claimed only while it is still free.
-        for (int i = 0; i < CEtatPreset::kNombreNotesTenues; ++i) {
+        for (int i = 0; i < CEtatPreset::kNombreNotesTenues; ++i)
+        {
             const int32_t v = etat->entier(premier + i);
             if (v < 0 && etat->remplacerEntier(premier + i, v, note))
                 break;
@@ -104,9 +116,12 @@ int CNorva::traiterNote(int note, int on, int velocite)
         for (int i = 0; i < CEtatPreset::kNombreNotesTenues; ++i)
             if (etat->entier(premier + i) == note)
                 resultat = 1;
-    } else if (on == 0 && note >= 0) {
+    }
+    else if (on == 0 && note >= 0)
+    {
         bool trouvee = false;
-        for (int i = 0; i < CEtatPreset::kNombreNotesTenues; ++i) {
+        for (int i = 0; i < CEtatPreset::kNombreNotesTenues; ++i)
+        {
             if (etat->remplacerEntier(premier + i, note, -1))
                 trouvee = true;
         }
@@ -144,7 +159,8 @@ void CNorva::processReplacing(float** inputs, float** outputs, int32_t sampleFra
     // While nothing is processed the host still gets silence, not whatever
     // its buffers held before. The engine is being reconfigured by the
     // interface thread: parameter changes keep waiting for a later block.
-    if (reconfiguration.load(std::memory_order_acquire)) {
+    if (reconfiguration.load(std::memory_order_acquire))
+    {
         silence(outputs, sampleFrames, cEffect.numOutputs);
         return;
     }
@@ -152,7 +168,8 @@ void CNorva::processReplacing(float** inputs, float** outputs, int32_t sampleFra
     // before it runs again, even while the effect is not ready, so that the
     // engine always holds what the state record holds.
     appliquerChangementsEnAttente();
-    if (!pret) {
+    if (!pret)
+    {
         fileMidi.vider();
         silence(outputs, sampleFrames, cEffect.numOutputs);
         return;
@@ -188,30 +205,32 @@ void CNorva::decouperBloc(float** inputs, float** outputs, int32_t sampleFrames)
     const float* entreeD = (inputs && nombreEntrees == 2) ? inputs[1] : nullptr;
     float* sortieG = outputs ? outputs[0] : nullptr;
     float* sortieD = (outputs && nombreSorties == 2) ? outputs[1] : nullptr;
-    while (reste > 0) {
-        while (fileMidi.lecture < fileMidi.nombre &&
-               fileMidi.position[fileMidi.lecture] <= debut) {
+    while (reste > 0)
+    {
+        while (fileMidi.lecture < fileMidi.nombre && fileMidi.position[fileMidi.lecture] <= debut)
+        {
             jouerNote(fileMidi.note[fileMidi.lecture], fileMidi.velocite[fileMidi.lecture]);
             ++fileMidi.lecture;
         }
         int morceau = bloc;
-        if (reste <= bloc) {
-            while (fileMidi.lecture < fileMidi.nombre) {
+        if (reste <= bloc)
+        {
+            while (fileMidi.lecture < fileMidi.nombre)
+            {
                 jouerNote(fileMidi.note[fileMidi.lecture], fileMidi.velocite[fileMidi.lecture]);
                 ++fileMidi.lecture;
             }
             morceau = reste;
         }
         traiterMorceau(entreeG ? entreeG + debut : nullptr, entreeD ? entreeD + debut : nullptr,
-                       sortieG ? sortieG + debut : nullptr, sortieD ? sortieD + debut : nullptr,
-                       morceau);
+                       sortieG ? sortieG + debut : nullptr, sortieD ? sortieD + debut : nullptr, morceau);
         debut += morceau;
         reste -= morceau;
     }
 }
 
-void CNorva::traiterMorceau(const float* entreeGauche, const float* entreeDroite,
-                            float* sortieGauche, float* sortieDroite, int taille)
+void CNorva::traiterMorceau(const float* entreeGauche, const float* entreeDroite, float* sortieGauche,
+                            float* sortieDroite, int taille)
 {
     moteur.traite(entreeGauche, entreeDroite, sortieGauche, sortieDroite, taille, nombreEntrees,
                   nombreSorties);

@@ -4,7 +4,8 @@
 
 #include "effect/CFonctionsVST.h"
 
-class CNorvaFonctions : public CFonctionsVST {
+class CNorvaFonctions : public CFonctionsVST
+{
 public:
     ~CNorvaFonctions() override = default;
 

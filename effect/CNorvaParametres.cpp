@@ -11,7 +11,8 @@
 #include "effect/TablesConversion.h"
 #include "gui/NorvaEdit.h"
 
-namespace {
+namespace
+{
 
 constexpr int kPitchBasse = 59;
 constexpr int kPitchHaute = 60;
@@ -47,26 +48,26 @@ constexpr float kDetecteurLibre = 4.0f;
 constexpr float kPlagePitchMinimale = 0.16666667f;
 constexpr float kPlagePitchPlancher = 0.25f;
 
-struct Reglage {
+struct Reglage
+{
     int index;
     float valeur;
 };
 
 // The fixed detector settings of choices 1 and 2, in the order they are set.
 // 0.1300001 is the stored value, not 0.13.
-const Reglage kDetecteur1[] = {{90, 0.15f},  {91, 0.76f}, {93, 0.39f}, {94, 0.44f},
-                               {92, 0.0f},   {95, 0.665f}, {96, 0.37f}, {167, 3.0f}};
-const Reglage kDetecteur2[] = {{90, 0.39f},  {91, 0.76f},       {93, 0.465f}, {94, 0.145f},
+const Reglage kDetecteur1[] = {{90, 0.15f}, {91, 0.76f},  {93, 0.39f}, {94, 0.44f},
+                               {92, 0.0f},  {95, 0.665f}, {96, 0.37f}, {167, 3.0f}};
+const Reglage kDetecteur2[] = {{90, 0.39f},  {91, 0.76f},      {93, 0.465f}, {94, 0.145f},
                                {92, 0.255f}, {95, 0.1300001f}, {96, 0.32f},  {167, 0.0f}};
 
 // The fixed pitch ranges 0..6: the high frequency, then the low one.
 const float kPlagesPitch[7][2] = {
-    {0.17125f, 0.7657499f}, {0.06925001f, 0.6949999f}, {0.1575f, 0.7532499f},
-    {0.23925f, 0.8f},       {0.18425f, 0.78f},         {0.16425f, 0.76f},
-    {0.10425f, 0.675f},
+    {0.17125f, 0.7657499f}, {0.06925001f, 0.6949999f}, {0.1575f, 0.7532499f}, {0.23925f, 0.8f},
+    {0.18425f, 0.78f},      {0.16425f, 0.76f},         {0.10425f, 0.675f},
 };
 
-}  // namespace
+} // namespace
 
 float CNorva::getParameter(int32_t index)
 {
@@ -109,7 +110,8 @@ void CNorva::stockerParametre(int index, float& valeur)
     if (mot < 0)
         return;
 
-    switch (index) {
+    switch (index)
+    {
     case kPlagePitch:
         if (valeur < kPlagePitchMinimale)
             valeur = kPlagePitchPlancher;
@@ -127,24 +129,25 @@ void CNorva::stockerParametre(int index, float& valeur)
     }
     etat->setReel(mot, valeur);
 
-    switch (index) {
+    switch (index)
+    {
     case kPitchBasse:
-    case kPitchHaute: {
+    case kPitchHaute:
+    {
         // The pair always ends with the low frequency not above the high one:
         // the other end of the range follows the one just set.
         const float basse = interpoleTable(etat->reel(kMotPitchBasse), tableFrequencesBasses,
                                            tailleTable(tableFrequencesBasses));
         const float haute = interpoleTable(etat->reel(kMotPitchHaute), tableFrequencesHautes,
                                            tailleTable(tableFrequencesHautes));
-        if (haute < basse) {
+        if (haute < basse)
+        {
             if (index == kPitchBasse)
-                etat->setReel(kMotPitchHaute,
-                              interpoleInverse(basse, tableFrequencesHautes,
-                                               tailleTable(tableFrequencesHautes)));
+                etat->setReel(kMotPitchHaute, interpoleInverse(basse, tableFrequencesHautes,
+                                                               tailleTable(tableFrequencesHautes)));
             else
-                etat->setReel(kMotPitchBasse,
-                              interpoleInverse(haute, tableFrequencesBasses,
-                                               tailleTable(tableFrequencesBasses)));
+                etat->setReel(kMotPitchBasse, interpoleInverse(haute, tableFrequencesBasses,
+                                                               tailleTable(tableFrequencesBasses)));
         }
         break;
     }
@@ -176,8 +179,10 @@ void CNorva::regleMacroPlagePitch(float valeur)
 {
     changementExterne = 1;
     const float choix = std::trunc(valeur);
-    for (int i = 0; i < 7; ++i) {
-        if (choix == static_cast<float>(i)) {
+    for (int i = 0; i < 7; ++i)
+    {
+        if (choix == static_cast<float>(i))
+        {
             setParameter(kPitchHaute, kPlagesPitch[i][0]);
             setParameter(kPitchBasse, kPlagesPitch[i][1]);
             return;
@@ -192,17 +197,22 @@ void CNorva::marquerModifie(int index)
     // makes during a drag is no gesture of the user's.
     if (changementExterne != 0 || estFilAudio())
         return;
-    if (index <= 142) {
-        if (index == kPitchBasse || index == kPitchHaute) {
+    if (index <= 142)
+    {
+        if (index == kPitchBasse || index == kPitchHaute)
+        {
             etat->setReel(kMotMacroPlagePitch, kPlagePitchLibre);
             echoValeur(kMacroPlagePitch, kPlagePitchLibre);
-        } else if (index >= 90 && index <= 96) {
+        }
+        else if (index >= 90 && index <= 96)
+        {
             etat->setReel(kMotMacroDetecteur, kDetecteurLibre);
             echoValeur(kMacroDetecteur, kDetecteurLibre);
         }
         etat->setEntier(CEtatPreset::kMotModifie, 1);
-    } else if ((index >= 144 && index <= 154) || (index >= 167 && index <= 171) ||
-               index == kMatrice) {
+    }
+    else if ((index >= 144 && index <= 154) || (index >= 167 && index <= 171) || index == kMatrice)
+    {
         etat->setEntier(CEtatPreset::kMotModifie, 1);
     }
 }
@@ -211,27 +221,39 @@ void CNorva::echoParametre(int index, float valeur)
 {
     if (!editeur)
         return;
-    if (index == kPitchBasse || index == kPitchHaute) {
+    if (index == kPitchBasse || index == kPitchHaute)
+    {
         echoValeur(kPitchHaute, getParameter(kPitchHaute));
         echoValeur(kPitchBasse, getParameter(kPitchBasse));
-    } else if (index == kStereoSynthese) {
+    }
+    else if (index == kStereoSynthese)
+    {
         echoValeur(kStereoSynthese, getParameter(kStereoSynthese));
         // The pans of the stereo synthesis mean nothing when it is off, and
         // the right one nothing with a single output.
-        if (etat->reel(kMotStereoSynthese) > 0.5f) {
+        if (etat->reel(kMotStereoSynthese) > 0.5f)
+        {
             echoVisibilite(kPanGauche, false);
             echoVisibilite(kPanDroite, false);
             echoRafraichir();
-        } else if (nombreSorties == 2) {
+        }
+        else if (nombreSorties == 2)
+        {
             echoVisibilite(kPanGauche, true);
             echoVisibilite(kPanDroite, true);
             echoRafraichir();
         }
-    } else if (index == kChoixNombreBandes) {
+    }
+    else if (index == kChoixNombreBandes)
+    {
         // Nothing to show.
-    } else if (index <= kDernierParametre) {
+    }
+    else if (index <= kDernierParametre)
+    {
         echoValeur(index, getParameter(index));
-    } else {
+    }
+    else
+    {
         // A GUI-only tag: the value passes through to its controls.
         echoValeur(index, valeur);
     }
@@ -299,7 +321,8 @@ void CNorva::livrerEcho(const EchoEditeur& echo)
 {
     if (!editeur)
         return;
-    switch (echo.type) {
+    switch (echo.type)
+    {
     case EchoEditeur::valeur:
         editeur->majValeur(echo.tag, echo.nombre);
         break;

@@ -15,7 +15,8 @@
 #include "presets/LecteurJetons.h"
 #include "presets/TableMotsCles.h"
 
-namespace {
+namespace
+{
 
 constexpr int kTagBanques = 180;
 constexpr int kTagPresets = 181;
@@ -54,7 +55,8 @@ int comparerNoms(const char* a, const char* b)
 // mode 3 the name.
 const char* cleTri(const CInfoPreset& info, int mode)
 {
-    switch (mode) {
+    switch (mode)
+    {
     case kModeBanque:
         return info.banque;
     case kModeAuteur:
@@ -73,7 +75,7 @@ void texteBorne(char* sortie, size_t taille, const char* champ, size_t longueur)
     std::snprintf(sortie, taille, "%.*s", static_cast<int>(longueur), champ);
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Files
@@ -98,7 +100,8 @@ int CNorva::lireInfoPreset(int slot, CInfoPreset* info)
     if (!fichierInfo)
         return kPresetAbsent;
     FILE* fichierParametres = std::fopen(cheminParametres, "rb");
-    if (!fichierParametres) {
+    if (!fichierParametres)
+    {
         std::fclose(fichierInfo);
         return kPresetAbsent;
     }
@@ -107,7 +110,8 @@ int CNorva::lireInfoPreset(int slot, CInfoPreset* info)
     // a file that is not ours. Neither is listed, and neither is touched.
     char jeton[kTailleJeton + 1];
     lireJeton(fichierInfo, jeton);
-    if (std::strcmp(jeton, "removed") == 0 || !nomValide(jeton, CInfoPreset::kTailleNom)) {
+    if (std::strcmp(jeton, "removed") == 0 || !nomValide(jeton, CInfoPreset::kTailleNom))
+    {
         std::fclose(fichierInfo);
         std::fclose(fichierParametres);
         return kPresetSupprime;
@@ -123,7 +127,8 @@ int CNorva::lireInfoPreset(int slot, CInfoPreset* info)
     copierChamp(info->dateModification, "-");
     info->usine = 0;
     info->numero = slot;
-    while (lireCleInfoPreset(fichierInfo, info) == 0) {
+    while (lireCleInfoPreset(fichierInfo, info) == 0)
+    {
     }
     std::fclose(fichierInfo);
     std::fclose(fichierParametres);
@@ -132,7 +137,8 @@ int CNorva::lireInfoPreset(int slot, CInfoPreset* info)
 
 int CNorva::lireCleInfoPreset(FILE* fichier, CInfoPreset* info)
 {
-    struct CleTexte {
+    struct CleTexte
+    {
         const char* cle;
         char* champ;
         size_t taille;
@@ -150,19 +156,24 @@ int CNorva::lireCleInfoPreset(FILE* fichier, CInfoPreset* info)
     int fin = lireJeton(fichier, cle);
     if (fin)
         return fin;
-    for (const CleTexte& t : textes) {
-        if (std::strcmp(cle, t.cle) == 0) {
+    for (const CleTexte& t : textes)
+    {
+        if (std::strcmp(cle, t.cle) == 0)
+        {
             char valeur[kTailleJeton + 1];
             fin = lireJeton(fichier, valeur);
             copierChamp(t.champ, t.taille, valeur);
             return fin;
         }
     }
-    if (std::strcmp(cle, "USINE") == 0) {
+    if (std::strcmp(cle, "USINE") == 0)
+    {
         int usine = 0;
         fin = lireJetonEntier(fichier, &usine);
         info->usine = usine;
-    } else if (std::strcmp(cle, "NUMERO_PRESET") == 0) {
+    }
+    else if (std::strcmp(cle, "NUMERO_PRESET") == 0)
+    {
         // The slot decides the number, whatever the file says.
         int ignore = 0;
         fin = lireJetonEntier(fichier, &ignore);
@@ -177,16 +188,19 @@ void CNorva::lireFichierParametres(FILE* fichier)
     char jeton[kTailleJeton + 1];
     char ignore[kTailleJeton + 1];
     int fin = 0;
-    while (!fin) {
+    while (!fin)
+    {
         fin = lireJeton(fichier, jeton);
         // The end of the file after a word: no value follows it.
         if (jeton[0] == 0 || fin)
             break;
-        if (std::strcmp(jeton, "MATRICE_SWITCH") == 0) {
+        if (std::strcmp(jeton, "MATRICE_SWITCH") == 0)
+        {
             int n = 0;
             fin = lireJetonEntier(fichier, &n);
             n = std::min(n, CEtatPreset::kTailleMatrice);
-            for (int i = 0; i < n && !fin; ++i) {
+            for (int i = 0; i < n && !fin; ++i)
+            {
                 // Each entry is a word that says nothing, then its value.
                 if ((fin = lireJeton(fichier, ignore)) != 0)
                     break;
@@ -196,11 +210,14 @@ void CNorva::lireFichierParametres(FILE* fichier)
                 if (std::isfinite(v))
                     etat->setReel(CEtatPreset::kPremierMotMatrice + i, v);
             }
-        } else if (std::strcmp(jeton, "MEMO_NOTE_CLAVIER") == 0) {
+        }
+        else if (std::strcmp(jeton, "MEMO_NOTE_CLAVIER") == 0)
+        {
             int n = 0;
             fin = lireJetonEntier(fichier, &n);
             n = std::min(n, CEtatPreset::kNombreNotesTenues);
-            for (int i = 0; i < n && !fin; ++i) {
+            for (int i = 0; i < n && !fin; ++i)
+            {
                 if ((fin = lireJeton(fichier, ignore)) != 0)
                     break;
                 int note = 0;
@@ -210,7 +227,9 @@ void CNorva::lireFichierParametres(FILE* fichier)
                 if (note >= -1 && note <= 127)
                     etat->setEntier(CEtatPreset::kPremiereNoteTenue + i, note);
             }
-        } else {
+        }
+        else
+        {
             float v = 0.0f;
             fin = lireJetonReel(fichier, &v);
             appliquerMotCle(*etat, jeton, v);
@@ -229,10 +248,9 @@ int CNorva::chargerFichierPreset(int slot)
 
     int resultat = 1;
     char chemin[kTailleValeurRegistre + 32];
-    FILE* fichier = cheminPreset(slot, "prt", chemin, sizeof chemin)
-                        ? std::fopen(chemin, "rb")
-                        : nullptr;
-    if (fichier) {
+    FILE* fichier = cheminPreset(slot, "prt", chemin, sizeof chemin) ? std::fopen(chemin, "rb") : nullptr;
+    if (fichier)
+    {
         traiterNote(-1, 0, 0);
         appliquerInitSettings();
         lireFichierParametres(fichier);
@@ -253,9 +271,11 @@ int CNorva::chargerFichierPreset(int slot)
 void CNorva::scannerPresets()
 {
     int manques = 0;
-    for (int slot = 0; slot < kNombreSlotsPresets && manques < 3; ++slot) {
+    for (int slot = 0; slot < kNombreSlotsPresets && manques < 3; ++slot)
+    {
         CInfoPreset info;
-        switch (lireInfoPreset(slot, &info)) {
+        switch (lireInfoPreset(slot, &info))
+        {
         case kPresetLu:
             presets[slot] = info;
             manques = 0;
@@ -287,12 +307,14 @@ void CNorva::reconstruireListe()
 
 int CNorva::trierPresets()
 {
-    if (listePresets.empty()) {
+    if (listePresets.empty())
+    {
         // No group is left either: a count asked of an old group would send
         // the menus looking for entries that are gone.
         groupes.clear();
         nombreGroupes = groupeCourant = indexCourant = -1;
-        if (etat) {
+        if (etat)
+        {
             CInfoPreset vide;
             for (char* champ : {vide.nom, vide.banque, vide.auteur, vide.projet})
                 copierChamp(champ, CInfoPreset::kTailleNom, "-");
@@ -308,7 +330,8 @@ int CNorva::trierPresets()
     // keep their slot order.
     const int mode = modeTri;
     std::stable_sort(listePresets.begin(), listePresets.end(),
-                     [mode](const CInfoPreset& a, const CInfoPreset& b) {
+                     [mode](const CInfoPreset& a, const CInfoPreset& b)
+                     {
                          const int c = comparerNoms(cleTri(a, mode), cleTri(b, mode));
                          if (c != 0 || mode == kModeNom)
                              return c < 0;
@@ -327,9 +350,11 @@ int CNorva::construireGroupes()
         return 0;
     int g = -1;
     const int n = static_cast<int>(listePresets.size());
-    for (int i = 0; i < n; ++i) {
-        if (i == 0 || comparerNoms(cleTri(listePresets[i], modeTri),
-                                     cleTri(listePresets[i - 1], modeTri)) != 0) {
+    for (int i = 0; i < n; ++i)
+    {
+        if (i == 0 ||
+            comparerNoms(cleTri(listePresets[i], modeTri), cleTri(listePresets[i - 1], modeTri)) != 0)
+        {
             ++g;
             groupes[g].premier = i;
         }
@@ -344,7 +369,8 @@ int CNorva::positionListe(int groupe, int index) const
     if (groupe < 0 || index < 0 || nombrePresets == 0)
         return -1;
     int premier = 0;
-    if (modeTri != kModeNom) {
+    if (modeTri != kModeNom)
+    {
         auto g = groupes.find(groupe);
         if (g != groupes.end())
             premier = g->second.premier;
@@ -370,24 +396,34 @@ int CNorva::numeroPreset(int groupe, int index) const
 void CNorva::localiserPreset(int numero)
 {
     groupeCourant = indexCourant = 0;
-    if (numero >= 0 && nombreGroupes > 0) {
-        for (const auto& g : groupes) {
-            for (int p = g.second.premier; p <= g.second.dernier; ++p) {
-                if (listePresets[static_cast<size_t>(p)].numero == numero) {
+    if (numero >= 0 && nombreGroupes > 0)
+    {
+        for (const auto& g : groupes)
+        {
+            for (int p = g.second.premier; p <= g.second.dernier; ++p)
+            {
+                if (listePresets[static_cast<size_t>(p)].numero == numero)
+                {
                     groupeCourant = g.first;
                     indexCourant = p - g.second.premier;
                     return;
                 }
             }
         }
-    } else if (numero >= 0 && nombreGroupes == 0) {
-        for (size_t p = 0; p < listePresets.size(); ++p) {
-            if (listePresets[p].numero == numero) {
+    }
+    else if (numero >= 0 && nombreGroupes == 0)
+    {
+        for (size_t p = 0; p < listePresets.size(); ++p)
+        {
+            if (listePresets[p].numero == numero)
+            {
                 indexCourant = static_cast<int>(p);
                 return;
             }
         }
-    } else if (numero < 0 && nombreGroupes < 0) {
+    }
+    else if (numero < 0 && nombreGroupes < 0)
+    {
         groupeCourant = indexCourant = -1;
     }
 }
@@ -426,19 +462,20 @@ int CNorva::getNombrePresets(int groupe)
 void CNorva::getNomPreset(char* etiquette, char* nom, int groupe, int index)
 {
     const CInfoPreset* e = entreeListe(groupe, index);
-    if (!e) {
+    if (!e)
+    {
         if (etiquette)
             copierChamp(etiquette, CInfoPreset::kTailleNom, "-");
         if (nom)
             copierChamp(nom, CInfoPreset::kTailleNom, "-");
         return;
     }
-    if (etiquette) {
+    if (etiquette)
+    {
         if (modeTri == kModeNom)
             copierChamp(etiquette, CInfoPreset::kTailleNom, "All");
         else
-            texteBorne(etiquette, CInfoPreset::kTailleNom, cleTri(*e, modeTri),
-                       CInfoPreset::kTailleNom - 1);
+            texteBorne(etiquette, CInfoPreset::kTailleNom, cleTri(*e, modeTri), CInfoPreset::kTailleNom - 1);
     }
     if (nom)
         texteBorne(nom, CInfoPreset::kTailleNom, e->nom, CInfoPreset::kTailleNom - 1);
@@ -448,16 +485,19 @@ void CNorva::getNomBanque(char* sortie, int groupe)
 {
     if (!sortie)
         return;
-    if (listePresets.empty()) {
+    if (listePresets.empty())
+    {
         copierChamp(sortie, CInfoPreset::kTailleNom, "-");
         return;
     }
-    if (modeTri == kModeNom) {
+    if (modeTri == kModeNom)
+    {
         copierChamp(sortie, CInfoPreset::kTailleNom, "All");
         return;
     }
     auto g = groupes.find(groupe);
-    if (g == groupes.end()) {
+    if (g == groupes.end())
+    {
         copierChamp(sortie, CInfoPreset::kTailleNom, "-");
         return;
     }
@@ -470,7 +510,8 @@ int CNorva::banqueExiste(const char* nom)
 {
     if (!nom)
         return 0;
-    for (int g = 0; g < nombreGroupes; ++g) {
+    for (int g = 0; g < nombreGroupes; ++g)
+    {
         auto it = groupes.find(g);
         if (it == groupes.end())
             continue;
@@ -497,9 +538,12 @@ void CNorva::basculerFactory()
     CInfoPreset courant;
     if (etat)
         etat->lireInfo(courant);
-    if (utiliseFactory || courant.usine == 0) {
+    if (utiliseFactory || courant.usine == 0)
+    {
         localiserPreset(courant.numero);
-    } else {
+    }
+    else
+    {
         // The current factory preset has left the list: the first one left
         // takes its place.
         groupeCourant = indexCourant = 0;
@@ -512,7 +556,8 @@ void CNorva::chargerPreset(int index)
 {
     indexCourant = index;
     chargerFichierPreset(numeroPreset(groupeCourant, index));
-    if (editeur) {
+    if (editeur)
+    {
         editeur->majValeur(kTagNomPreset, 0.0f);
         editeur->demanderMajMenus();
     }
@@ -523,7 +568,8 @@ void CNorva::chargerPresetBanque(int groupe, int index)
     groupeCourant = groupe;
     indexCourant = index;
     chargerFichierPreset(numeroPreset(groupe, index));
-    if (editeur) {
+    if (editeur)
+    {
         editeur->majValeur(kTagGroupe, 0.0f);
         editeur->majValeur(kTagNomPreset, 0.0f);
         editeur->demanderMajMenus();
@@ -533,19 +579,20 @@ void CNorva::chargerPresetBanque(int groupe, int index)
 // ---------------------------------------------------------------------------
 // Texts of the entry at a group and position
 
-void CNorva::texteChampPreset(ChampPreset champ, char* sortie, size_t taille, int groupe,
-                              int index) const
+void CNorva::texteChampPreset(ChampPreset champ, char* sortie, size_t taille, int groupe, int index) const
 {
     if (!sortie || taille == 0)
         return;
     const CInfoPreset* e = entreeListe(groupe, index);
-    if (!e) {
+    if (!e)
+    {
         std::snprintf(sortie, taille, "-");
         return;
     }
     const size_t nom = CInfoPreset::kTailleNom - 1;
     const size_t date = CInfoPreset::kTailleDate - 1;
-    switch (champ) {
+    switch (champ)
+    {
     case ChampPreset::banque:
         texteBorne(sortie, taille, e->banque, nom);
         break;

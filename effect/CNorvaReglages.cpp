@@ -12,7 +12,8 @@
 #include "presets/LecteurJetons.h"
 #include "presets/TableMotsCles.h"
 
-namespace {
+namespace
+{
 
 constexpr int kIndexPitchBend = 98;
 constexpr int kMotPitchBend = 649;
@@ -25,7 +26,8 @@ constexpr int kPasDiagonaleUsine = kBandesRoutageUsine + 1;
 const char* const kFichierInitSettings = "InitSettings";
 const char* const kFichierOptions = "options";
 
-enum MotOption {
+enum MotOption
+{
     kDspSave = CEtatPreset::kPremierMotOptions,
     kSaveInProject,
     kGainOutOn,
@@ -36,8 +38,7 @@ enum MotOption {
 };
 
 // The option words that a reset leaves, in word order.
-const float kOptionsReinitialisees[CEtatPreset::kNombreOptions] = {0.0f, 0.0f, 0.0f, 0.0f,
-                                                                   1.0f, 1.0f, 0.0f};
+const float kOptionsReinitialisees[CEtatPreset::kNombreOptions] = {0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f};
 
 // The words of one parameter's default: the factory-default kind only.
 bool aUnDefaut(const DescriptionParametre* d)
@@ -120,14 +121,15 @@ bool lireValeur(FILE* f, char* tampon)
     return tampon[0] != 0;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Default block
 
 void CNorva::initSettingsUsine()
 {
-    for (int i = 0; i < kNombreParametres; ++i) {
+    for (int i = 0; i < kNombreParametres; ++i)
+    {
         const DescriptionParametre* d = descriptionParametre(i);
         if (aUnDefaut(d))
             etatDefaut.setReel(d->mot, d->defaut);
@@ -241,7 +243,8 @@ void CNorva::sauverInitSettings()
     FILE* f = std::fopen(chemin, "wb");
     if (!f)
         return;
-    for (int i = 0; i < nombreMotsCles(); ++i) {
+    for (int i = 0; i < nombreMotsCles(); ++i)
+    {
         const EntreeMotCle& e = entreeMotCle(i);
         const float v = etatDefaut.reel(e.mot);
         char nombre[48];
@@ -270,8 +273,7 @@ int CNorva::sauverOptions()
     ok = ecrireLigneEntier(f, "POP_UP_ACTIVE", tronquer(etat->reel(kPopUpActive))) && ok;
     ok = ecrireLigneEntier(f, "NOM_POP_UP_ACTIVE", tronquer(etat->reel(kNomPopUpActive))) && ok;
     ok = ecrireLigneExposant(f, "INCR_WHEEL", etat->reel(kIncrWheel)) && ok;
-    ok = ecrireLigneExposant(f, "RAFRAICHISSEMENT_VUMETRE", etat->reel(kRafraichissementVumetre)) &&
-         ok;
+    ok = ecrireLigneExposant(f, "RAFRAICHISSEMENT_VUMETRE", etat->reel(kRafraichissementVumetre)) && ok;
     // Saving in the host's project is never kept from one use to the next.
     ok = ecrireLigneEntier(f, "SAVE_IN_PROJECT", 0) && ok;
     ok = std::fclose(f) == 0 && ok;
@@ -288,7 +290,8 @@ void CNorva::lireOptions()
     FILE* f = std::fopen(chemin, "rb");
     if (!f)
         return;
-    struct Cle {
+    struct Cle
+    {
         const char* nom;
         int mot;
         bool reel;
@@ -306,11 +309,14 @@ void CNorva::lireOptions()
     char valeur[kTailleJeton + 1];
     // Token by token: anything that is no key is passed over, so the keys
     // may come in any order among foreign lines.
-    while (!lireJeton(f, jeton)) {
-        for (const Cle& c : cles) {
+    while (!lireJeton(f, jeton))
+    {
+        for (const Cle& c : cles)
+        {
             if (std::strcmp(jeton, c.nom) != 0)
                 continue;
-            if (lireValeur(f, valeur)) {
+            if (lireValeur(f, valeur))
+            {
                 const float v = c.reel ? static_cast<float>(convertirReel(valeur))
                                        : static_cast<float>(convertirEntier(valeur));
                 if (std::isfinite(v))

@@ -7,7 +7,8 @@
 #include "effect/CNorva.h"
 #include "gui/NorvaEdit.h"
 
-namespace {
+namespace
+{
 
 constexpr int kTagUsine = 183;
 constexpr int kTagNomPreset = 185;
@@ -38,7 +39,7 @@ constexpr int kTicksVerification = 80;
 constexpr int kBoutonsFins = 0x0C;
 constexpr int kBoutonsGlisser = 0x0D;
 
-}  // namespace
+} // namespace
 
 void CNorva::setParametre(int index, float valeur)
 {
@@ -74,7 +75,8 @@ float CNorva::getPasMolette()
 
 float CNorva::getEtatLed(int tag)
 {
-    switch (tag) {
+    switch (tag)
+    {
     case kTagVoise1:
     case kTagVoise2:
         return moteur.getEtatVoise() != 0 ? 1.0f : 0.0f;
@@ -168,23 +170,28 @@ void CNorva::lireValeurTexte(int, const char*) {}
 
 void CNorva::rafraichirInterface()
 {
-    if (boutonEnfonce == 0) {
+    if (boutonEnfonce == 0)
+    {
         // The bend springs back to the centre: each tick halves its distance,
         // and the last ten-thousandth snaps.
         const float v = 2.0f * getParameter(kPitchBend) - 1.0f;
-        if (v != 0.0f) {
+        if (v != 0.0f)
+        {
             float b = v * 0.5f;
             if (b > -0.0001f && b < 0.0001f)
                 b = 0.0f;
             setParameter(kPitchBend, (b + 1.0f) * 0.5f);
         }
-        if (popUpAffiche == 1) {
+        if (popUpAffiche == 1)
+        {
             if (editeur)
                 editeur->afficherPopUp(-1, nomPopUpActif);
             tagPopUp = -1;
             popUpAffiche = 0;
         }
-    } else if (tagPopUp != -1 && popUpActif == 1) {
+    }
+    else if (tagPopUp != -1 && popUpActif == 1)
+    {
         // Every tick while the button is held, so the value shown follows
         // the control.
         popUpAffiche = 1;
@@ -195,7 +202,8 @@ void CNorva::rafraichirInterface()
     ++compteurVumetre;
     ++compteurTicks;
     int periode = 2;
-    if (etat) {
+    if (etat)
+    {
         const float w = etat->reel(kMotRafraichissementVumetre);
         periode = w == 0.0f ? 10 : (w == 1.0f ? 5 : 2);
     }
@@ -229,27 +237,35 @@ void CNorva::majCanauxAffiches()
         return;
 
     auto montrer = [this](int tag, bool visible) { editeur->majVisibilite(tag, visible); };
-    if (sorties == 1) {
+    if (sorties == 1)
+    {
         for (int tag : {130, 131, 72, 73, 66, 68, 70})
             montrer(tag, false);
-    } else {
+    }
+    else
+    {
         // 130 Stereo Analysis, 131 Stereo Synthesis, 72/73 the synthesis
         // pans, 63 Shift Stereo, 66/68/70 the shifter's pans. The settings
         // are "on" below 0.5.
         const bool syntheseMono = getParameter(131) > 0.5f;
         const bool analyseMono = getParameter(130) > 0.5f;
         montrer(131, true);
-        if (entrees == 1) {
+        if (entrees == 1)
+        {
             montrer(63, false);
             montrer(130, false);
-            if (!syntheseMono) {
+            if (!syntheseMono)
+            {
                 montrer(72, true);
                 montrer(73, true);
             }
-        } else {
+        }
+        else
+        {
             montrer(63, true);
             montrer(130, true);
-            if (!(syntheseMono && analyseMono)) {
+            if (!(syntheseMono && analyseMono))
+            {
                 montrer(72, true);
                 montrer(73, true);
             }

@@ -30,20 +30,24 @@ float interpoleInverse(float v, const float* table, int n)
     while (k < n - 1 && !(table[k] > v))
         ++k;
     const double pas = static_cast<double>(n - 1);
-    return static_cast<float>((k - 1) / pas +
-                              (static_cast<double>(v) - table[k - 1]) /
-                                  (pas * (static_cast<double>(table[k]) - table[k - 1])));
+    return static_cast<float>((k - 1) / pas + (static_cast<double>(v) - table[k - 1]) /
+                                                  (pas * (static_cast<double>(table[k]) - table[k - 1])));
 }
 
 float valeurInferieure(float x, const float* table, int n, int* index)
 {
     const float t = x + 0.01f;
     int i;
-    if (t >= table[n - 1]) {
+    if (t >= table[n - 1])
+    {
         i = n - 1;
-    } else if (!(t > table[0])) {
+    }
+    else if (!(t > table[0]))
+    {
         i = 0;
-    } else {
+    }
+    else
+    {
         int k = 1;
         while (k < n - 1 && !(table[k] > t))
             ++k;
@@ -64,7 +68,8 @@ int rapportTempo(float x)
     return pas[15];
 }
 
-namespace {
+namespace
+{
 
 void ecrire(char* texte, size_t taille, const char* s)
 {
@@ -72,7 +77,7 @@ void ecrire(char* texte, size_t taille, const char* s)
         std::snprintf(texte, taille, "%s", s);
 }
 
-}  // namespace
+} // namespace
 
 int texteGammeVco(float x, char* texte, size_t taille)
 {
@@ -104,7 +109,8 @@ void texteBalance(float x, char* texte, size_t taille)
 float texteDecibels(float x, char* texte, size_t taille)
 {
     const float d = interpoleTable(x, tableDecibels, tailleTable(tableDecibels));
-    if (texte && taille > 0) {
+    if (texte && taille > 0)
+    {
         if (x == 0.0f)
             std::snprintf(texte, taille, "-inf");
         else
@@ -118,7 +124,8 @@ void texteFrequence(float frequence, int modeNote, char* texte, size_t taille)
     if (!texte || taille == 0)
         return;
     const double f = frequence;
-    if (modeNote == 0) {
+    if (modeNote == 0)
+    {
         std::snprintf(texte, taille, "%.2f Hz", f);
         return;
     }
@@ -126,14 +133,20 @@ void texteFrequence(float frequence, int modeNote, char* texte, size_t taille)
     const double v = valeurInferieure(frequence, tableFrequencesNotes, kNombreNotes, &i);
     const char* nom = tableNomsNotes[i];
     const char* signe = "";
-    if (f > 1.029 * v) {
-        if (i < kNombreNotes - 1) {
+    if (f > 1.029 * v)
+    {
+        if (i < kNombreNotes - 1)
+        {
             nom = tableNomsNotes[i + 1];
             signe = "-";
-        } else {
+        }
+        else
+        {
             signe = "+";
         }
-    } else if (f > 1.005 * v) {
+    }
+    else if (f > 1.005 * v)
+    {
         signe = "+";
     }
     std::snprintf(texte, taille, "%s%s(%.2f Hz)", nom, signe, f);

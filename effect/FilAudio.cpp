@@ -1,6 +1,7 @@
 #include "effect/FilAudio.h"
 
-namespace {
+namespace
+{
 
 // In a library loaded at run time, an ordinary thread-local variable gets its
 // storage on a thread's first use of it, from the heap; the first callback
@@ -14,9 +15,10 @@ namespace {
 
 thread_local bool dansRappelAudio TARVO_TLS_FIXE = false;
 
-}  // namespace
+} // namespace
 
-GardeFilAudio::GardeFilAudio() : precedent(dansRappelAudio)
+GardeFilAudio::GardeFilAudio()
+    : precedent(dansRappelAudio)
 {
     dansRappelAudio = true;
 }

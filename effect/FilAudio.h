@@ -4,7 +4,8 @@
 #pragma once
 
 // Marks the running thread as the audio thread for its lifetime.
-class GardeFilAudio {
+class GardeFilAudio
+{
 public:
     GardeFilAudio();
     ~GardeFilAudio();

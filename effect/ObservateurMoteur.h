@@ -4,14 +4,16 @@
 // placed in a running plug-in.
 #pragma once
 
-struct AppelMoteur {
+struct AppelMoteur
+{
     static constexpr int kArgumentsMax = 11;
-    const char* operation;  // the engine operation's name, e.g. "setNiveauSortie"
-    int nombre;             // how many arguments follow
+    const char* operation; // the engine operation's name, e.g. "setNiveauSortie"
+    int nombre;            // how many arguments follow
     double arguments[kArgumentsMax];
 };
 
-class ObservateurMoteur {
+class ObservateurMoteur
+{
 public:
     virtual ~ObservateurMoteur() = default;
     // Called on the thread that calls the engine, just before the call.

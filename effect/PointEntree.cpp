@@ -10,7 +10,8 @@
 #define TARVO_EXPORTE extern "C" __attribute__((visibility("default")))
 #endif
 
-namespace {
+namespace
+{
 
 AEffect* creerEffet(audioMasterCallback audioMaster)
 {
@@ -21,7 +22,7 @@ AEffect* creerEffet(audioMasterCallback audioMaster)
     return effet ? effet->getAeffect() : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TARVO_EXPORTE AEffect* VSTPluginMain(audioMasterCallback audioMaster)
 {

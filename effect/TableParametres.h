@@ -4,17 +4,19 @@
 // preset store and the editor's texts all read it.
 #pragma once
 
-enum class TypeDefaut {
-    aucun,            // the index holds no parameter
-    usine,            // the factory default, written into the default block
-    reinitialisation  // not in the default block: the value the reset writes
+enum class TypeDefaut
+{
+    aucun,           // the index holds no parameter
+    usine,           // the factory default, written into the default block
+    reinitialisation // not in the default block: the value the reset writes
 };
 
-struct DescriptionParametre {
-    const char* nom;     // "" when the index has no name
-    const char* unite;   // "" when it has none (76 and 81: only while not tempo-synced)
-    int mot;             // word of the state record, -1 for none
-    const char* motCle;  // nullptr when no file sets it
+struct DescriptionParametre
+{
+    const char* nom;    // "" when the index has no name
+    const char* unite;  // "" when it has none (76 and 81: only while not tempo-synced)
+    int mot;            // word of the state record, -1 for none
+    const char* motCle; // nullptr when no file sets it
     float defaut;
     TypeDefaut typeDefaut;
 };

@@ -1,12 +1,14 @@
 #include "gui/NomValide.h"
 
-namespace {
+namespace
+{
 
 bool caractereValide(unsigned char c)
 {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
         return true;
-    switch (c) {
+    switch (c)
+    {
     case ' ':
     case '&':
     case '(':
@@ -22,14 +24,15 @@ bool caractereValide(unsigned char c)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool nomValide(const char* texte, int longueurMax)
 {
     if (!texte || texte[0] == 0)
         return false;
     int n = 0;
-    for (const char* p = texte; *p; ++p) {
+    for (const char* p = texte; *p; ++p)
+    {
         if (++n >= longueurMax || !caractereValide(static_cast<unsigned char>(*p)))
             return false;
     }

@@ -3,7 +3,10 @@
 #include "effect/CNorva.h"
 #include "gui/ObservateurEditeur.h"
 
-NorvaEdit::NorvaEdit(AudioEffect* effet) : AEffGUIEditor(effet) {}
+NorvaEdit::NorvaEdit(AudioEffect* effet)
+    : AEffGUIEditor(effet)
+{
+}
 
 NorvaEdit::~NorvaEdit() = default;
 

@@ -8,7 +8,8 @@
 
 class ObservateurEditeur;
 
-class NorvaEdit : public AEffGUIEditor, public VstGuiPelmark {
+class NorvaEdit : public AEffGUIEditor, public VstGuiPelmark
+{
 public:
     explicit NorvaEdit(AudioEffect* effet);
     ~NorvaEdit() override;

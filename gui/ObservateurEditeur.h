@@ -2,7 +2,8 @@
 // update calls the effect makes through an observer placed on the editor.
 #pragma once
 
-class ObservateurEditeur {
+class ObservateurEditeur
+{
 public:
     virtual ~ObservateurEditeur() = default;
     virtual void valeur(int tag, float valeur) {}

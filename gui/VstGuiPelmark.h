@@ -6,7 +6,8 @@
 
 struct ERect;
 
-class VstGuiPelmark {
+class VstGuiPelmark
+{
 public:
     virtual ~VstGuiPelmark() = default;
     virtual void dessinerRect(ERect* rect) = 0;

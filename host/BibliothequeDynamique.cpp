@@ -9,14 +9,15 @@
 #endif
 #endif
 
-namespace {
+namespace
+{
 
 #if defined(_WIN32)
 std::string texteErreurSysteme(DWORD code)
 {
     char tampon[512] = {};
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             code, 0, tampon, sizeof(tampon) - 1, nullptr);
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                             tampon, sizeof(tampon) - 1, nullptr);
     std::string texte(tampon, n);
     while (!texte.empty() && (texte.back() == '\n' || texte.back() == '\r' || texte.back() == ' '))
         texte.pop_back();
@@ -24,7 +25,7 @@ std::string texteErreurSysteme(DWORD code)
 }
 #endif
 
-}  // namespace
+} // namespace
 
 BibliothequeDynamique::~BibliothequeDynamique()
 {
@@ -41,7 +42,8 @@ bool BibliothequeDynamique::ouvre(const std::string& chemin)
     HMODULE module = LoadLibraryA(chemin.c_str());
     DWORD code = GetLastError();
     SetErrorMode(ancienMode);
-    if (!module) {
+    if (!module)
+    {
         message = "cannot load " + chemin + ": " + texteErreurSysteme(code);
         return false;
     }
@@ -49,7 +51,8 @@ bool BibliothequeDynamique::ouvre(const std::string& chemin)
 #else
     // RTLD_LOCAL keeps the plug-in's symbols from resolving another plug-in's.
     poignee = dlopen(chemin.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!poignee) {
+    if (!poignee)
+    {
         const char* texte = dlerror();
         message = "cannot load " + chemin + ": " + (texte ? texte : "unknown error");
         return false;

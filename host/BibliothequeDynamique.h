@@ -4,7 +4,8 @@
 
 #include <string>
 
-class BibliothequeDynamique {
+class BibliothequeDynamique
+{
 public:
     BibliothequeDynamique() = default;
     ~BibliothequeDynamique();

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-struct EvenementMidi {
+struct EvenementMidi
+{
     int64_t trame = 0;
     uint8_t octets[3] = {0, 0, 0};
 };

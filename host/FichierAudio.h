@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 
-enum class FormatEcriture {
+enum class FormatEcriture
+{
     Flottant32,
     Pcm16,
 };
 
-class FichierAudio {
+class FichierAudio
+{
 public:
     virtual ~FichierAudio() = default;
 

@@ -3,7 +3,8 @@
 
 #include "host/FichierAudio.h"
 
-class FichierAudioSndfile : public FichierAudio {
+class FichierAudioSndfile : public FichierAudio
+{
 public:
     bool lit(const std::string& chemin, SignalAudio& signal, std::string& erreur) override;
     bool ecrit(const std::string& chemin, const SignalAudio& signal, FormatEcriture format,

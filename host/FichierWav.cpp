@@ -6,7 +6,8 @@
 #include <cstring>
 #include <limits>
 
-namespace {
+namespace
+{
 
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFlottant = 3;
@@ -42,18 +43,21 @@ void ajouteBalise(std::vector<uint8_t>& v, const char* balise)
 // One sample of the given layout, scaled to -1..1 for the integer formats.
 float echantillon(const uint8_t* p, uint16_t format, uint16_t bits)
 {
-    if (format == kFormatFlottant) {
+    if (format == kFormatFlottant)
+    {
         uint32_t brut = lit32(p);
         float x;
         std::memcpy(&x, &brut, sizeof(x));
         return x;
     }
-    switch (bits) {
+    switch (bits)
+    {
     case 8:
         return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
     case 16:
         return static_cast<float>(static_cast<int16_t>(lit16(p))) / 32768.0f;
-    case 24: {
+    case 24:
+    {
         int32_t x = static_cast<int32_t>(lit16(p) << 8 | static_cast<uint32_t>(p[2]) << 24) >> 8;
         return static_cast<float>(x) / 8388608.0f;
     }
@@ -62,13 +66,14 @@ float echantillon(const uint8_t* p, uint16_t format, uint16_t bits)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool FichierWav::decode(const std::vector<uint8_t>& octets, SignalAudio& signal, std::string& erreur)
 {
     const size_t taille = octets.size();
     if (taille < 12 || std::memcmp(octets.data(), "RIFF", 4) != 0 ||
-        std::memcmp(octets.data() + 8, "WAVE", 4) != 0) {
+        std::memcmp(octets.data() + 8, "WAVE", 4) != 0)
+    {
         erreur = "not a RIFF WAVE file";
         return false;
     }
@@ -79,7 +84,8 @@ bool FichierWav::decode(const std::vector<uint8_t>& octets, SignalAudio& signal,
     uint16_t bits = 0;
     uint16_t alignement = 0;
     size_t pos = 12;
-    while (pos + 8 <= taille) {
+    while (pos + 8 <= taille)
+    {
         const uint8_t* entete = octets.data() + pos;
         const size_t tailleBloc = lit32(entete + 4);
         const size_t debut = pos + 8;
@@ -87,8 +93,10 @@ bool FichierWav::decode(const std::vector<uint8_t>& octets, SignalAudio& signal,
         // holds less than it claims: use what is there.
         const size_t disponible = taille - debut;
         const size_t utile = std::min(tailleBloc, disponible);
-        if (std::memcmp(entete, "fmt ", 4) == 0) {
-            if (utile < 16) {
+        if (std::memcmp(entete, "fmt ", 4) == 0)
+        {
+            if (utile < 16)
+            {
                 erreur = "format chunk too short";
                 return false;
             }
@@ -98,33 +106,41 @@ bool FichierWav::decode(const std::vector<uint8_t>& octets, SignalAudio& signal,
             frequence = lit32(f + 4);
             alignement = static_cast<uint16_t>(lit16(f + 12));
             bits = static_cast<uint16_t>(lit16(f + 14));
-            if (format == kFormatExtensible) {
+            if (format == kFormatExtensible)
+            {
                 // The sub-format GUID begins with the plain format code.
-                if (utile < 40) {
+                if (utile < 40)
+                {
                     erreur = "extensible format chunk too short";
                     return false;
                 }
                 format = static_cast<uint16_t>(lit16(f + 24));
             }
             formatVu = true;
-        } else if (std::memcmp(entete, "data", 4) == 0) {
-            if (!formatVu) {
+        }
+        else if (std::memcmp(entete, "data", 4) == 0)
+        {
+            if (!formatVu)
+            {
                 erreur = "data before the format chunk";
                 return false;
             }
             const bool pcm = format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
             const bool flottant = format == kFormatFlottant && bits == 32;
-            if (!pcm && !flottant) {
+            if (!pcm && !flottant)
+            {
                 erreur = "unsupported sample format (code " + std::to_string(format) + ", " +
                          std::to_string(bits) + " bits)";
                 return false;
             }
-            if (nbCanaux == 0 || frequence == 0) {
+            if (nbCanaux == 0 || frequence == 0)
+            {
                 erreur = "no channels or no sample rate";
                 return false;
             }
             const size_t octetsParEchantillon = bits / 8u;
-            if (alignement != nbCanaux * octetsParEchantillon) {
+            if (alignement != nbCanaux * octetsParEchantillon)
+            {
                 erreur = "inconsistent block alignment";
                 return false;
             }
@@ -132,8 +148,10 @@ bool FichierWav::decode(const std::vector<uint8_t>& octets, SignalAudio& signal,
             signal.frequence = frequence;
             signal.canaux.assign(nbCanaux, std::vector<float>(trames));
             const uint8_t* p = octets.data() + debut;
-            for (size_t t = 0; t < trames; ++t) {
-                for (size_t c = 0; c < nbCanaux; ++c) {
+            for (size_t t = 0; t < trames; ++t)
+            {
+                for (size_t c = 0; c < nbCanaux; ++c)
+                {
                     signal.canaux[c][t] = echantillon(p, format, bits);
                     p += octetsParEchantillon;
                 }
@@ -156,11 +174,13 @@ bool FichierWav::encode(const SignalAudio& signal, FormatEcriture format, std::v
 {
     const size_t nbCanaux = signal.canaux.size();
     const double frequence = std::round(signal.frequence);
-    if (nbCanaux == 0 || nbCanaux > 0xFFFF) {
+    if (nbCanaux == 0 || nbCanaux > 0xFFFF)
+    {
         erreur = "bad channel count";
         return false;
     }
-    if (!(frequence >= 1.0 && frequence <= 4294967295.0)) {
+    if (!(frequence >= 1.0 && frequence <= 4294967295.0))
+    {
         erreur = "bad sample rate";
         return false;
     }
@@ -171,7 +191,8 @@ bool FichierWav::encode(const SignalAudio& signal, FormatEcriture format, std::v
     // fmt (16 or 18 bytes) + fact for float + data, with their headers.
     const size_t tailleFormat = pcm ? 16 : 18;
     const size_t tailleRiff = 4 + (8 + tailleFormat) + (pcm ? 0 : 12) + 8 + tailleDonnees;
-    if (tailleRiff + (tailleDonnees & 1u) > std::numeric_limits<uint32_t>::max()) {
+    if (tailleRiff + (tailleDonnees & 1u) > std::numeric_limits<uint32_t>::max())
+    {
         erreur = "too long for a WAV file";
         return false;
     }
@@ -188,8 +209,9 @@ bool FichierWav::encode(const SignalAudio& signal, FormatEcriture format, std::v
     ajoute32(octets, static_cast<uint32_t>(frequence * static_cast<double>(nbCanaux * octetsParEchantillon)));
     ajoute16(octets, static_cast<uint32_t>(nbCanaux * octetsParEchantillon));
     ajoute16(octets, static_cast<uint32_t>(octetsParEchantillon * 8));
-    if (!pcm) {
-        ajoute16(octets, 0);  // no extension bytes
+    if (!pcm)
+    {
+        ajoute16(octets, 0); // no extension bytes
         // Non-PCM files carry the frame count in a fact chunk.
         ajouteBalise(octets, "fact");
         ajoute32(octets, 4);
@@ -197,17 +219,22 @@ bool FichierWav::encode(const SignalAudio& signal, FormatEcriture format, std::v
     }
     ajouteBalise(octets, "data");
     ajoute32(octets, static_cast<uint32_t>(tailleDonnees));
-    for (size_t t = 0; t < trames; ++t) {
-        for (size_t c = 0; c < nbCanaux; ++c) {
+    for (size_t t = 0; t < trames; ++t)
+    {
+        for (size_t c = 0; c < nbCanaux; ++c)
+        {
             const std::vector<float>& canal = signal.canaux[c];
             float x = t < canal.size() ? canal[t] : 0.0f;
-            if (pcm) {
+            if (pcm)
+            {
                 if (!std::isfinite(x))
                     x = 0.0f;
                 double v = std::round(static_cast<double>(x) * 32767.0);
                 v = std::min(32767.0, std::max(-32768.0, v));
                 ajoute16(octets, static_cast<uint32_t>(static_cast<int32_t>(v)) & 0xFFFF);
-            } else {
+            }
+            else
+            {
                 uint32_t brut;
                 std::memcpy(&brut, &x, sizeof(brut));
                 ajoute32(octets, brut);
@@ -222,7 +249,8 @@ bool FichierWav::encode(const SignalAudio& signal, FormatEcriture format, std::v
 bool FichierWav::lit(const std::string& chemin, SignalAudio& signal, std::string& erreur)
 {
     std::FILE* fichier = std::fopen(chemin.c_str(), "rb");
-    if (!fichier) {
+    if (!fichier)
+    {
         erreur = "cannot open " + chemin;
         return false;
     }
@@ -233,12 +261,14 @@ bool FichierWav::lit(const std::string& chemin, SignalAudio& signal, std::string
         octets.insert(octets.end(), tampon, tampon + n);
     const bool fauteLecture = std::ferror(fichier) != 0;
     std::fclose(fichier);
-    if (fauteLecture) {
+    if (fauteLecture)
+    {
         erreur = "cannot read " + chemin;
         return false;
     }
     std::string cause;
-    if (!decode(octets, signal, cause)) {
+    if (!decode(octets, signal, cause))
+    {
         erreur = "cannot read " + chemin + ": " + cause;
         return false;
     }
@@ -250,18 +280,21 @@ bool FichierWav::ecrit(const std::string& chemin, const SignalAudio& signal, For
 {
     std::vector<uint8_t> octets;
     std::string cause;
-    if (!encode(signal, format, octets, cause)) {
+    if (!encode(signal, format, octets, cause))
+    {
         erreur = "cannot write " + chemin + ": " + cause;
         return false;
     }
     std::FILE* fichier = std::fopen(chemin.c_str(), "wb");
-    if (!fichier) {
+    if (!fichier)
+    {
         erreur = "cannot create " + chemin;
         return false;
     }
     const bool ok = std::fwrite(octets.data(), 1, octets.size(), fichier) == octets.size();
     const bool fermeOk = std::fclose(fichier) == 0;
-    if (!ok || !fermeOk) {
+    if (!ok || !fermeOk)
+    {
         erreur = "cannot write " + chemin;
         return false;
     }

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-class FichierWav : public FichierAudio {
+class FichierWav : public FichierAudio
+{
 public:
     bool lit(const std::string& chemin, SignalAudio& signal, std::string& erreur) override;
     bool ecrit(const std::string& chemin, const SignalAudio& signal, FormatEcriture format,

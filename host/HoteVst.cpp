@@ -7,7 +7,8 @@
 #include <mutex>
 #include <utility>
 
-namespace {
+namespace
+{
 
 typedef AEffect*(VST_APPEL* PointEntreeVst)(audioMasterCallback);
 
@@ -43,7 +44,8 @@ void desinscrit(HoteVst* hote)
 
 HoteVst* trouve(AEffect* effet)
 {
-    if (effet) {
+    if (effet)
+    {
         std::lock_guard<std::mutex> garde(verrouHotes);
         for (const auto& e : hotes)
             if (e.first == effet)
@@ -71,9 +73,9 @@ std::string texteBorne(const char* texte, size_t taille)
 
 const char* nomCategorie(int32_t categorie)
 {
-    static const char* const noms[] = {"unknown",     "effect",      "synth",          "analysis",
-                                       "mastering",   "spacializer", "roomFx",         "surroundFx",
-                                       "restoration", "offlineProcess", "shell",       "generator"};
+    static const char* const noms[] = {"unknown",     "effect",         "synth",  "analysis",
+                                       "mastering",   "spacializer",    "roomFx", "surroundFx",
+                                       "restoration", "offlineProcess", "shell",  "generator"};
     if (categorie >= 0 && categorie < static_cast<int32_t>(sizeof(noms) / sizeof(noms[0])))
         return noms[categorie];
     return "?";
@@ -88,14 +90,17 @@ std::string nomsDrapeauxEffet(int32_t drapeaux)
     };
     std::string texte;
     int32_t reste = drapeaux;
-    for (const auto& n : noms) {
-        if (drapeaux & n.first) {
+    for (const auto& n : noms)
+    {
+        if (drapeaux & n.first)
+        {
             texte += texte.empty() ? "" : " ";
             texte += n.second;
             reste &= ~n.first;
         }
     }
-    if (reste) {
+    if (reste)
+    {
         char autre[32];
         std::snprintf(autre, sizeof(autre), "%s0x%x", texte.empty() ? "" : " ", static_cast<unsigned>(reste));
         texte += autre;
@@ -120,15 +125,14 @@ const char* sensReponse(intptr_t reponse)
     return reponse > 0 ? "yes" : reponse < 0 ? "no" : "don't know";
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<std::string>& HoteVst::chainesPeutFaire()
 {
     // The last is a near miss of a real capability: a plug-in that matches
     // prefixes instead of whole strings answers it wrongly.
-    static const std::vector<std::string> chaines = {"receiveVstEvents", "receiveVstMidiEvent",
-                                                     "2in2out",          "1in1out",
-                                                     "1in2out",          "receiveVstMidiEvents"};
+    static const std::vector<std::string> chaines = {
+        "receiveVstEvents", "receiveVstMidiEvent", "2in2out", "1in1out", "1in2out", "receiveVstMidiEvents"};
     return chaines;
 }
 
@@ -143,14 +147,16 @@ bool HoteVst::charge(const std::string& chemin)
 {
     decharge();
     message.clear();
-    if (!bibliotheque.ouvre(chemin)) {
+    if (!bibliotheque.ouvre(chemin))
+    {
         message = bibliotheque.erreur();
         return false;
     }
     void* adresse = bibliotheque.symbole("VSTPluginMain");
     if (!adresse)
-        adresse = bibliotheque.symbole("main");  // what older plug-ins export
-    if (!adresse) {
+        adresse = bibliotheque.symbole("main"); // what older plug-ins export
+    if (!adresse)
+    {
         message = chemin + ": exports neither VSTPluginMain nor main";
         bibliotheque.ferme();
         return false;
@@ -159,27 +165,31 @@ bool HoteVst::charge(const std::string& chemin)
     hoteEnChargement = this;
     AEffect* resultat = entree(&HoteVst::rappel);
     hoteEnChargement = nullptr;
-    if (!resultat) {
+    if (!resultat)
+    {
         message = chemin + ": the plug-in's entry returned no effect";
         bibliotheque.ferme();
         return false;
     }
-    if (resultat->magic != kEffectMagic) {
+    if (resultat->magic != kEffectMagic)
+    {
         char texte[64];
         std::snprintf(texte, sizeof(texte), "0x%08x", static_cast<unsigned>(resultat->magic));
         message = chemin + ": not a VST 2 effect (magic " + texte + ")";
         bibliotheque.ferme();
         return false;
     }
-    if (!resultat->dispatcher) {
+    if (!resultat->dispatcher)
+    {
         message = chemin + ": the effect has no dispatcher";
         bibliotheque.ferme();
         return false;
     }
     if (resultat->numInputs < 0 || resultat->numInputs > kCanauxMax || resultat->numOutputs < 0 ||
-        resultat->numOutputs > kCanauxMax) {
-        message = chemin + ": implausible channel counts (" + std::to_string(resultat->numInputs) +
-                  " in, " + std::to_string(resultat->numOutputs) + " out)";
+        resultat->numOutputs > kCanauxMax)
+    {
+        message = chemin + ": implausible channel counts (" + std::to_string(resultat->numInputs) + " in, " +
+                  std::to_string(resultat->numOutputs) + " out)";
         // The instance exists: let it go before the library does.
         resultat->dispatcher(resultat, effClose, 0, 0, nullptr, 0.0f);
         bibliotheque.ferme();
@@ -255,9 +265,11 @@ InfoPlugin HoteVst::info()
     info.drapeaux = effet->flags;
     for (const std::string& s : chainesPeutFaire())
         info.peutFaire.emplace_back(s, peutFaire(s));
-    for (int32_t i = 0; i < effet->numOutputs; ++i) {
+    for (int32_t i = 0; i < effet->numOutputs; ++i)
+    {
         // Generous room: a plug-in that writes past the structure hurts no one.
-        union {
+        union
+        {
             VstPinProperties proprietes;
             char octets[1024];
         } tampon;
@@ -286,7 +298,8 @@ std::string HoteVst::texteInfo(const InfoPlugin& info)
     ajoute();
     std::snprintf(ligne, sizeof(ligne), "vendor version:  %d\n", info.versionVendeur);
     ajoute();
-    std::snprintf(ligne, sizeof(ligne), "category:        %d (%s)\n", info.categorie, nomCategorie(info.categorie));
+    std::snprintf(ligne, sizeof(ligne), "category:        %d (%s)\n", info.categorie,
+                  nomCategorie(info.categorie));
     ajoute();
     std::snprintf(ligne, sizeof(ligne), "inputs:          %d\n", info.entrees);
     ajoute();
@@ -297,27 +310,32 @@ std::string HoteVst::texteInfo(const InfoPlugin& info)
     std::snprintf(ligne, sizeof(ligne), "parameters:      %d\n", info.parametres);
     ajoute();
     char code[5];
-    for (int i = 0; i < 4; ++i) {
-        const unsigned char c = static_cast<unsigned char>(static_cast<uint32_t>(info.identifiant) >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+    {
+        const unsigned char c =
+            static_cast<unsigned char>(static_cast<uint32_t>(info.identifiant) >> (24 - 8 * i));
         code[i] = (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '.';
     }
     code[4] = '\0';
     std::snprintf(ligne, sizeof(ligne), "unique id:       '%s' (0x%08x)\n", code,
                   static_cast<unsigned>(info.identifiant));
     ajoute();
-    std::snprintf(ligne, sizeof(ligne), "flags:           0x%08x (%s)\n", static_cast<unsigned>(info.drapeaux),
-                  nomsDrapeauxEffet(info.drapeaux).c_str());
+    std::snprintf(ligne, sizeof(ligne), "flags:           0x%08x (%s)\n",
+                  static_cast<unsigned>(info.drapeaux), nomsDrapeauxEffet(info.drapeaux).c_str());
     ajoute();
-    for (const auto& p : info.peutFaire) {
+    for (const auto& p : info.peutFaire)
+    {
         std::snprintf(ligne, sizeof(ligne), "canDo %-22s %ld (%s)\n", (p.first + ":").c_str(),
                       static_cast<long>(p.second), sensReponse(p.second));
         ajoute();
     }
-    if (info.broches.empty()) {
+    if (info.broches.empty())
+    {
         std::snprintf(ligne, sizeof(ligne), "output pins:     none described\n");
         ajoute();
     }
-    for (size_t i = 0; i < info.broches.size(); ++i) {
+    for (size_t i = 0; i < info.broches.size(); ++i)
+    {
         const BrocheSortie& b = info.broches[i];
         std::snprintf(ligne, sizeof(ligne), "output pin %zu:    \"%s\" short \"%s\" flags 0x%x (%s)\n", i,
                       b.libelle.c_str(), b.libelleCourt.c_str(), static_cast<unsigned>(b.drapeaux),
@@ -329,15 +347,18 @@ std::string HoteVst::texteInfo(const InfoPlugin& info)
 
 bool HoteVst::demarre(double frequenceVoulue, int32_t tailleBlocVoulue)
 {
-    if (!effet) {
+    if (!effet)
+    {
         message = "no plug-in loaded";
         return false;
     }
-    if (!(frequenceVoulue > 0.0 && frequenceVoulue < 1e7)) {
+    if (!(frequenceVoulue > 0.0 && frequenceVoulue < 1e7))
+    {
         message = "bad sample rate";
         return false;
     }
-    if (tailleBlocVoulue < 1 || tailleBlocVoulue > kTailleBlocMax) {
+    if (tailleBlocVoulue < 1 || tailleBlocVoulue > kTailleBlocMax)
+    {
         message = "bad block size";
         return false;
     }
@@ -366,7 +387,8 @@ bool HoteVst::traiteBloc(float* const* entrees, float* const* sorties, int32_t n
 {
     if (!effet || !enMarche || n < 1 || n > tailleBloc)
         return false;
-    if (!evenements.empty()) {
+    if (!evenements.empty())
+    {
         const size_t nb = evenements.size();
         midiBloc.assign(nb, VstMidiEvent{});
         // The header, then one pointer per event: the structure's own array
@@ -379,11 +401,13 @@ bool HoteVst::traiteBloc(float* const* entrees, float* const* sorties, int32_t n
         VstEvents* liste = reinterpret_cast<VstEvents*>(base);
         VstEvent** pointeurs = reinterpret_cast<VstEvent**>(base + offsetof(VstEvents, events));
         liste->numEvents = static_cast<int32_t>(nb);
-        for (size_t i = 0; i < nb; ++i) {
+        for (size_t i = 0; i < nb; ++i)
+        {
             VstMidiEvent& m = midiBloc[i];
             m.type = kVstMidiType;
             m.byteSize = static_cast<int32_t>(sizeof(VstMidiEvent));
-            m.deltaFrames = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(evenements[i].trame, 0), n - 1));
+            m.deltaFrames =
+                static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(evenements[i].trame, 0), n - 1));
             for (int k = 0; k < 3; ++k)
                 m.midiData[k] = static_cast<char>(evenements[i].octets[k]);
             pointeurs[i] = reinterpret_cast<VstEvent*>(&m);
@@ -391,9 +415,12 @@ bool HoteVst::traiteBloc(float* const* entrees, float* const* sorties, int32_t n
         dispatche(effProcessEvents, 0, 0, liste);
     }
     enTraitement = true;
-    if (effet->processReplacing) {
+    if (effet->processReplacing)
+    {
         effet->processReplacing(effet, const_cast<float**>(entrees), const_cast<float**>(sorties), n);
-    } else if (effet->process) {
+    }
+    else if (effet->process)
+    {
         // The accumulating call adds to what is in the outputs.
         for (int32_t c = 0; c < effet->numOutputs; ++c)
             std::fill(sorties[c], sorties[c] + n, 0.0f);
@@ -409,17 +436,20 @@ bool HoteVst::rend(const std::vector<std::vector<float>>& entree, size_t trames,
                    std::vector<std::vector<float>>& sortie,
                    const std::function<void(size_t fait, size_t total)>& progression)
 {
-    if (!effet) {
+    if (!effet)
+    {
         message = "no plug-in loaded";
         return false;
     }
     const int32_t nbEntrees = effet->numInputs;
     const int32_t nbSorties = effet->numOutputs;
-    if (nbSorties < 1) {
+    if (nbSorties < 1)
+    {
         message = "the plug-in has no outputs";
         return false;
     }
-    if (!effet->processReplacing && !effet->process) {
+    if (!effet->processReplacing && !effet->process)
+    {
         message = "the plug-in has no process call";
         return false;
     }
@@ -430,7 +460,8 @@ bool HoteVst::rend(const std::vector<std::vector<float>>& entree, size_t trames,
     // A plug-in without inputs still gets a valid (silent) input array.
     std::vector<std::vector<float>> tamponsEntree(static_cast<size_t>(std::max(nbEntrees, 1)),
                                                   std::vector<float>(bloc, 0.0f));
-    std::vector<std::vector<float>> tamponsSortie(static_cast<size_t>(nbSorties), std::vector<float>(bloc, 0.0f));
+    std::vector<std::vector<float>> tamponsSortie(static_cast<size_t>(nbSorties),
+                                                  std::vector<float>(bloc, 0.0f));
     std::vector<float*> pointeursEntree;
     std::vector<float*> pointeursSortie;
     for (auto& t : tamponsEntree)
@@ -446,23 +477,30 @@ bool HoteVst::rend(const std::vector<std::vector<float>>& entree, size_t trames,
     std::vector<EvenementMidi> duBloc;
 
     const size_t nbCanauxFichier = entree.size();
-    auto echantillonFichier = [&entree](size_t c, size_t t) {
-        return t < entree[c].size() ? entree[c][t] : 0.0f;
-    };
+    auto echantillonFichier = [&entree](size_t c, size_t t)
+    { return t < entree[c].size() ? entree[c][t] : 0.0f; };
 
-    for (size_t debut = 0; debut < trames; debut += bloc) {
+    for (size_t debut = 0; debut < trames; debut += bloc)
+    {
         const size_t n = std::min(bloc, trames - debut);
-        for (int32_t i = 0; i < nbEntrees; ++i) {
+        for (int32_t i = 0; i < nbEntrees; ++i)
+        {
             float* cible = tamponsEntree[static_cast<size_t>(i)].data();
-            for (size_t t = 0; t < n; ++t) {
+            for (size_t t = 0; t < n; ++t)
+            {
                 float x = 0.0f;
-                if (nbCanauxFichier == 0) {
+                if (nbCanauxFichier == 0)
+                {
                     x = 0.0f;
-                } else if (nbEntrees == 1 && nbCanauxFichier > 1) {
+                }
+                else if (nbEntrees == 1 && nbCanauxFichier > 1)
+                {
                     for (size_t c = 0; c < nbCanauxFichier; ++c)
                         x += echantillonFichier(c, debut + t);
                     x /= static_cast<float>(nbCanauxFichier);
-                } else {
+                }
+                else
+                {
                     x = echantillonFichier(static_cast<size_t>(i) % nbCanauxFichier, debut + t);
                 }
                 cible[t] = x;
@@ -472,7 +510,8 @@ bool HoteVst::rend(const std::vector<std::vector<float>>& entree, size_t trames,
             std::fill(t.begin(), t.end(), 0.0f);
 
         duBloc.clear();
-        while (prochain < evenements.size() && evenements[prochain].trame < static_cast<int64_t>(debut + n)) {
+        while (prochain < evenements.size() && evenements[prochain].trame < static_cast<int64_t>(debut + n))
+        {
             EvenementMidi e = evenements[prochain++];
             e.trame = std::max<int64_t>(e.trame - static_cast<int64_t>(debut), 0);
             duBloc.push_back(e);
@@ -522,7 +561,8 @@ intptr_t VST_APPEL HoteVst::rappel(AEffect* effet, int32_t opcode, int32_t index
                                    float opt)
 {
     HoteVst* hote = trouve(effet);
-    if (!hote) {
+    if (!hote)
+    {
         // A call from an instance we don't know (or none): answer what needs
         // no state.
         return opcode == audioMasterVersion ? kVersionHote : 0;
@@ -534,7 +574,8 @@ intptr_t HoteVst::repond(int32_t opcode, int32_t index, intptr_t valeur, void* p
 {
     const bool texteEntrant = opcode == audioMasterCanDo && ptr;
     enregistre(opcode, index, valeur, opt, texteEntrant ? static_cast<const char*>(ptr) : nullptr);
-    switch (opcode) {
+    switch (opcode)
+    {
     case audioMasterVersion:
         return kVersionHote;
     case audioMasterCurrentId:
@@ -547,7 +588,8 @@ intptr_t HoteVst::repond(int32_t opcode, int32_t index, intptr_t valeur, void* p
     case audioMasterSizeWindow:
         // No window here, but the size is taken note of.
         return 1;
-    case audioMasterGetTime: {
+    case audioMasterGetTime:
+    {
         if (!tempsDisponible)
             return 0;
         const double secondes = position / frequence;
@@ -572,7 +614,7 @@ intptr_t HoteVst::repond(int32_t opcode, int32_t index, intptr_t valeur, void* p
         // the real-time thread, everything else as the user interface.
         return enTraitement ? 2 : 1;
     case audioMasterGetAutomationState:
-        return 1;  // automation off
+        return 1; // automation off
     case audioMasterGetVendorString:
         copieTexte(ptr, "Tarvo", kVstMaxVendorStrLen);
         return 1;
@@ -582,11 +624,13 @@ intptr_t HoteVst::repond(int32_t opcode, int32_t index, intptr_t valeur, void* p
     case audioMasterGetVendorVersion:
         return 1;
     case audioMasterGetLanguage:
-        return 1;  // English
-    case audioMasterCanDo: {
+        return 1; // English
+    case audioMasterCanDo:
+    {
         if (!ptr)
             return 0;
-        static const char* const oui[] = {"sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo", "sizeWindow"};
+        static const char* const oui[] = {"sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo",
+                                          "sizeWindow"};
         const std::string demande = texteBorne(static_cast<const char*>(ptr), 256);
         for (const char* o : oui)
             if (demande == o)

@@ -17,21 +17,24 @@
 #include <vector>
 
 // One call the plug-in made to the host.
-struct RappelHote {
+struct RappelHote
+{
     int32_t opcode = 0;
     int32_t index = 0;
     intptr_t valeur = 0;
     float opt = 0.0f;
-    std::string texte;  // the string passed by canDo and similar calls
+    std::string texte; // the string passed by canDo and similar calls
 };
 
-struct BrocheSortie {
+struct BrocheSortie
+{
     std::string libelle;
     std::string libelleCourt;
     int32_t drapeaux = 0;
 };
 
-struct InfoPlugin {
+struct InfoPlugin
+{
     std::string effet;
     std::string vendeur;
     std::string produit;
@@ -43,18 +46,19 @@ struct InfoPlugin {
     int32_t parametres = 0;
     int32_t identifiant = 0;
     int32_t drapeaux = 0;
-    std::vector<std::pair<std::string, intptr_t>> peutFaire;  // canDo string, answer
+    std::vector<std::pair<std::string, intptr_t>> peutFaire; // canDo string, answer
     std::vector<BrocheSortie> broches;
 };
 
-class HoteVst {
+class HoteVst
+{
 public:
     // The host's version answer: VST 2.4.
     static constexpr intptr_t kVersionHote = 2400;
     // Playing, with tempo, musical position, bars and a 4/4 signature.
     static constexpr int32_t kDrapeauxTempsParDefaut = kVstTransportPlaying | kVstNanosValid |
-                                                       kVstPpqPosValid | kVstTempoValid |
-                                                       kVstBarsValid | kVstTimeSigValid;
+                                                       kVstPpqPosValid | kVstTempoValid | kVstBarsValid |
+                                                       kVstTimeSigValid;
 
     // The capability strings --info asks the plug-in about.
     static const std::vector<std::string>& chainesPeutFaire();
@@ -162,6 +166,6 @@ private:
 
     std::vector<RappelHote> journal;
     std::map<int32_t, size_t> compteurs;
-    std::vector<uintptr_t> tamponEvenements;  // VstEvents header + pointers
+    std::vector<uintptr_t> tamponEvenements; // VstEvents header + pointers
     std::vector<VstMidiEvent> midiBloc;
 };

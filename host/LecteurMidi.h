@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-struct EvenementMidiFichier {
+struct EvenementMidiFichier
+{
     double seconde = 0.0;
     uint8_t octets[3] = {0, 0, 0};
-    uint8_t taille = 0;  // 2 or 3
+    uint8_t taille = 0; // 2 or 3
 };
 
-class LecteurMidi {
+class LecteurMidi
+{
 public:
     bool litFichier(const std::string& chemin);
     bool decode(const std::vector<uint8_t>& octets);

@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-struct SignalAudio {
+struct SignalAudio
+{
     double frequence = 0.0;
     std::vector<std::vector<float>> canaux;
 

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const char* const kAide =
     "usage:\n"
@@ -67,7 +68,8 @@ bool litEntier(const std::string& texte, long minimum, long maximum, long& valeu
     return errno == 0 && fin && *fin == '\0' && valeur >= minimum && valeur <= maximum;
 }
 
-struct Note {
+struct Note
+{
     long numero;
     double debut;
     double duree;
@@ -78,7 +80,8 @@ bool litNote(const std::string& texte, Note& note)
 {
     std::vector<std::string> champs;
     size_t debut = 0;
-    for (;;) {
+    for (;;)
+    {
         const size_t deuxPoints = texte.find(':', debut);
         champs.push_back(texte.substr(debut, deuxPoints - debut));
         if (deuxPoints == std::string::npos)
@@ -113,14 +116,15 @@ int info(const std::string& chemin)
     return 0;
 }
 
-struct OptionsRendu {
+struct OptionsRendu
+{
     std::string plugin;
     std::string entree;
     bool silence = false;
     double dureeSilence = 0.0;
     std::string sortie;
     bool pcm16 = false;
-    double frequence = 0.0;  // 0: from the input
+    double frequence = 0.0; // 0: from the input
     long bloc = 512;
     double tempo = 120.0;
     std::vector<Note> notes;
@@ -133,17 +137,23 @@ int rendu(const OptionsRendu& o)
     SignalAudio entree;
     double frequence = o.frequence;
     size_t trames = 0;
-    if (o.silence) {
+    if (o.silence)
+    {
         if (frequence == 0.0)
             frequence = 44100.0;
         trames = static_cast<size_t>(std::llround(o.dureeSilence * frequence));
-    } else {
+    }
+    else
+    {
         std::string erreur;
         if (!fichiers->lit(o.entree, entree, erreur))
             return echec(erreur);
-        if (frequence == 0.0) {
+        if (frequence == 0.0)
+        {
             frequence = entree.frequence;
-        } else if (frequence != entree.frequence) {
+        }
+        else if (frequence != entree.frequence)
+        {
             std::fprintf(stderr, "tarvo-host: warning: %s is at %g Hz; it is played at %g Hz unchanged\n",
                          o.entree.c_str(), entree.frequence, frequence);
         }
@@ -151,8 +161,10 @@ int rendu(const OptionsRendu& o)
     }
 
     std::vector<EvenementMidi> evenements;
-    auto trameDe = [frequence](double secondes) { return static_cast<int64_t>(std::llround(secondes * frequence)); };
-    for (const Note& n : o.notes) {
+    auto trameDe = [frequence](double secondes)
+    { return static_cast<int64_t>(std::llround(secondes * frequence)); };
+    for (const Note& n : o.notes)
+    {
         EvenementMidi marche;
         marche.trame = trameDe(n.debut);
         marche.octets[0] = 0x90;
@@ -168,16 +180,20 @@ int rendu(const OptionsRendu& o)
     }
     // At the same frame a note ends before another begins, so a note played
     // again right after itself sounds.
-    std::stable_sort(evenements.begin(), evenements.end(), [](const EvenementMidi& a, const EvenementMidi& b) {
-        if (a.trame != b.trame)
-            return a.trame < b.trame;
-        return (a.octets[0] & 0xF0) == 0x80 && (b.octets[0] & 0xF0) != 0x80;
-    });
-    if (!o.midi.empty()) {
+    std::stable_sort(evenements.begin(), evenements.end(),
+                     [](const EvenementMidi& a, const EvenementMidi& b)
+                     {
+                         if (a.trame != b.trame)
+                             return a.trame < b.trame;
+                         return (a.octets[0] & 0xF0) == 0x80 && (b.octets[0] & 0xF0) != 0x80;
+                     });
+    if (!o.midi.empty())
+    {
         LecteurMidi lecteur;
         if (!lecteur.litFichier(o.midi))
             return echec(lecteur.erreur());
-        for (const EvenementMidiFichier& f : lecteur.evenements()) {
+        for (const EvenementMidiFichier& f : lecteur.evenements())
+        {
             EvenementMidi e;
             e.trame = trameDe(f.seconde);
             std::memcpy(e.octets, f.octets, sizeof(e.octets));
@@ -192,10 +208,12 @@ int rendu(const OptionsRendu& o)
 
     const bool progression = static_cast<double>(trames) > kDureeAvecProgression * frequence;
     int dernierPourcent = -1;
-    auto avance = [&dernierPourcent](size_t fait, size_t total) {
+    auto avance = [&dernierPourcent](size_t fait, size_t total)
+    {
         const int pourcent =
             10 * static_cast<int>(10.0 * static_cast<double>(fait) / static_cast<double>(total));
-        if (pourcent != dernierPourcent) {
+        if (pourcent != dernierPourcent)
+        {
             dernierPourcent = pourcent;
             std::fprintf(stderr, "\rrendering: %3d%%", pourcent);
             std::fflush(stderr);
@@ -204,10 +222,9 @@ int rendu(const OptionsRendu& o)
 
     SignalAudio sortie;
     sortie.frequence = frequence;
-    const bool ok = hote.rend(entree.canaux, trames, frequence, static_cast<int32_t>(o.bloc), std::move(evenements),
-                              sortie.canaux,
-                              progression ? std::function<void(size_t, size_t)>(avance)
-                                          : std::function<void(size_t, size_t)>());
+    const bool ok = hote.rend(
+        entree.canaux, trames, frequence, static_cast<int32_t>(o.bloc), std::move(evenements), sortie.canaux,
+        progression ? std::function<void(size_t, size_t)>(avance) : std::function<void(size_t, size_t)>());
     if (progression)
         std::fputc('\n', stderr);
     if (!ok)
@@ -215,23 +232,26 @@ int rendu(const OptionsRendu& o)
     hote.decharge();
 
     std::string erreur;
-    if (!fichiers->ecrit(o.sortie, sortie, o.pcm16 ? FormatEcriture::Pcm16 : FormatEcriture::Flottant32, erreur))
+    if (!fichiers->ecrit(o.sortie, sortie, o.pcm16 ? FormatEcriture::Pcm16 : FormatEcriture::Flottant32,
+                         erreur))
         return echec(erreur);
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return erreurUsage("nothing to do");
-    if (args[0] == "--help" || args[0] == "-h") {
+    if (args[0] == "--help" || args[0] == "-h")
+    {
         std::fputs(kAide, stdout);
         return 0;
     }
-    if (args[0] == "--info") {
+    if (args[0] == "--info")
+    {
         if (args.size() != 2)
             return erreurUsage("--info takes one plug-in path");
         return info(args[1]);
@@ -244,9 +264,11 @@ int main(int argc, char** argv)
     OptionsRendu o;
     o.plugin = args[1];
     bool avecEntree = false;
-    for (size_t i = 2; i < args.size(); ++i) {
+    for (size_t i = 2; i < args.size(); ++i)
+    {
         const std::string& a = args[i];
-        if (a == "--pcm16") {
+        if (a == "--pcm16")
+        {
             o.pcm16 = true;
             continue;
         }
@@ -254,33 +276,50 @@ int main(int argc, char** argv)
             return erreurUsage(a + " needs a value");
         const std::string& v = args[++i];
         long entier = 0;
-        if (a == "--in") {
+        if (a == "--in")
+        {
             o.entree = v;
             avecEntree = true;
-        } else if (a == "--silence") {
+        }
+        else if (a == "--silence")
+        {
             if (!litNombre(v, o.dureeSilence) || o.dureeSilence < 0.0 || o.dureeSilence > 86400.0)
                 return erreurUsage("bad --silence length " + v);
             o.silence = true;
-        } else if (a == "--out") {
+        }
+        else if (a == "--out")
+        {
             o.sortie = v;
-        } else if (a == "--rate") {
+        }
+        else if (a == "--rate")
+        {
             if (!litNombre(v, o.frequence) || o.frequence < 1000.0 || o.frequence > 1536000.0)
                 return erreurUsage("bad --rate " + v);
-        } else if (a == "--block") {
+        }
+        else if (a == "--block")
+        {
             if (!litEntier(v, 1, 1 << 20, entier))
                 return erreurUsage("bad --block " + v);
             o.bloc = entier;
-        } else if (a == "--tempo") {
+        }
+        else if (a == "--tempo")
+        {
             if (!litNombre(v, o.tempo) || o.tempo <= 0.0)
                 return erreurUsage("bad --tempo " + v);
-        } else if (a == "--note") {
+        }
+        else if (a == "--note")
+        {
             Note n{};
             if (!litNote(v, n))
                 return erreurUsage("bad --note " + v + " (NOTE:START:LENGTH:VELOCITY)");
             o.notes.push_back(n);
-        } else if (a == "--midi") {
+        }
+        else if (a == "--midi")
+        {
             o.midi = v;
-        } else {
+        }
+        else
+        {
             return erreurUsage("unknown option " + a);
         }
     }

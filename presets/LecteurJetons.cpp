@@ -12,29 +12,34 @@ int lireJeton(FILE* fichier, char* tampon)
     tampon[0] = 0;
     if (!fichier)
         return 1;
-    for (;;) {
+    for (;;)
+    {
         int c = std::fgetc(fichier);
-        if (c == EOF) {
+        if (c == EOF)
+        {
             tampon[longueur] = 0;
             return 1;
         }
         if (c == '!')
             continue;
-        if (c == '#' || c == '\n' || c == '\r') {
+        if (c == '#' || c == '\n' || c == '\r')
+        {
             if (longueur == 0)
                 continue;
             tampon[longueur] = 0;
             return 0;
         }
         tampon[longueur++] = static_cast<char>(c);
-        if (longueur == kTailleJeton) {
+        if (longueur == kTailleJeton)
+        {
             tampon[longueur] = 0;
             return 0;
         }
     }
 }
 
-namespace {
+namespace
+{
 
 // Rough decimal magnitude of a number text already known to be well formed:
 // positive when it is at least 1, otherwise zero or negative.
@@ -44,15 +49,18 @@ long ordreDeGrandeur(const char* debut, const char* fin)
     while (p < fin && *p == '0')
         ++p;
     long entiers = 0;
-    while (p < fin && *p >= '0' && *p <= '9') {
+    while (p < fin && *p >= '0' && *p <= '9')
+    {
         ++entiers;
         ++p;
     }
     long zeros = 0;
-    if (p < fin && *p == '.') {
+    if (p < fin && *p == '.')
+    {
         ++p;
         if (entiers == 0)
-            while (p < fin && *p == '0') {
+            while (p < fin && *p == '0')
+            {
                 ++zeros;
                 ++p;
             }
@@ -60,12 +68,14 @@ long ordreDeGrandeur(const char* debut, const char* fin)
             ++p;
     }
     long exposant = 0;
-    if (p < fin && (*p == 'e' || *p == 'E')) {
+    if (p < fin && (*p == 'e' || *p == 'E'))
+    {
         ++p;
         bool negatif = false;
         if (p < fin && (*p == '+' || *p == '-'))
             negatif = (*p++ == '-');
-        while (p < fin && *p >= '0' && *p <= '9') {
+        while (p < fin && *p >= '0' && *p <= '9')
+        {
             if (exposant < 100000)
                 exposant = exposant * 10 + (*p - '0');
             ++p;
@@ -76,7 +86,7 @@ long ordreDeGrandeur(const char* debut, const char* fin)
     return (entiers > 0 ? entiers : -zeros) + exposant;
 }
 
-}  // namespace
+} // namespace
 
 double convertirReel(const char* texte)
 {
@@ -84,7 +94,8 @@ double convertirReel(const char* texte)
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
         ++p;
     bool negatif = false;
-    if (*p == '+' || *p == '-') {
+    if (*p == '+' || *p == '-')
+    {
         negatif = (*p == '-');
         ++p;
     }
@@ -92,24 +103,29 @@ double convertirReel(const char* texte)
     const char* debut = p;
     const char* q = p;
     int chiffres = 0;
-    while (*q >= '0' && *q <= '9') {
+    while (*q >= '0' && *q <= '9')
+    {
         ++q;
         ++chiffres;
     }
-    if (*q == '.') {
+    if (*q == '.')
+    {
         ++q;
-        while (*q >= '0' && *q <= '9') {
+        while (*q >= '0' && *q <= '9')
+        {
             ++q;
             ++chiffres;
         }
     }
     if (chiffres == 0)
         return 0.0;
-    if (*q == 'e' || *q == 'E') {
+    if (*q == 'e' || *q == 'E')
+    {
         const char* r = q + 1;
         if (*r == '+' || *r == '-')
             ++r;
-        if (*r >= '0' && *r <= '9') {
+        if (*r >= '0' && *r <= '9')
+        {
             while (*r >= '0' && *r <= '9')
                 ++r;
             q = r;
@@ -117,10 +133,13 @@ double convertirReel(const char* texte)
     }
     double valeur = 0.0;
     auto resultat = std::from_chars(debut, q, valeur, std::chars_format::general);
-    if (resultat.ec == std::errc::result_out_of_range) {
+    if (resultat.ec == std::errc::result_out_of_range)
+    {
         // Like the C conversion: overflow gives infinity, underflow zero.
         valeur = ordreDeGrandeur(debut, q) > 0 ? HUGE_VAL : 0.0;
-    } else if (resultat.ec != std::errc()) {
+    }
+    else if (resultat.ec != std::errc())
+    {
         valeur = 0.0;
     }
     return negatif ? -valeur : valeur;
@@ -132,12 +151,14 @@ int convertirEntier(const char* texte)
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
         ++p;
     bool negatif = false;
-    if (*p == '+' || *p == '-') {
+    if (*p == '+' || *p == '-')
+    {
         negatif = (*p == '-');
         ++p;
     }
     long long valeur = 0;
-    while (*p >= '0' && *p <= '9') {
+    while (*p >= '0' && *p <= '9')
+    {
         if (valeur <= static_cast<long long>(INT_MAX) + 1)
             valeur = valeur * 10 + (*p - '0');
         ++p;
@@ -169,13 +190,15 @@ int lireJetonEntier(FILE* fichier, int* valeur)
 
 bool supprimerFichier(const char* chemin)
 {
-    if (FILE* f = std::fopen(chemin, "wb")) {
+    if (FILE* f = std::fopen(chemin, "wb"))
+    {
         std::fputs("!removed#", f);
         std::fclose(f);
     }
     std::remove(chemin);
     FILE* reste = std::fopen(chemin, "rb");
-    if (reste) {
+    if (reste)
+    {
         std::fclose(reste);
         return false;
     }

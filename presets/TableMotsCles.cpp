@@ -7,9 +7,11 @@
 
 #include "effect/TableParametres.h"
 
-namespace {
+namespace
+{
 
-struct Table {
+struct Table
+{
     std::vector<EntreeMotCle> parIndex;
     // The same entries sorted by keyword, for the lookups of file reading.
     std::vector<EntreeMotCle> triees;
@@ -22,9 +24,11 @@ bool avant(const EntreeMotCle& a, const EntreeMotCle& b)
 
 const Table& table()
 {
-    static const Table t = [] {
+    static const Table t = []
+    {
         Table r;
-        for (int i = 0; i < kNombreParametres; ++i) {
+        for (int i = 0; i < kNombreParametres; ++i)
+        {
             const DescriptionParametre* d = descriptionParametre(i);
             if (d->motCle && d->mot >= 0)
                 r.parIndex.push_back({d->motCle, d->mot});
@@ -36,7 +40,7 @@ const Table& table()
     return t;
 }
 
-}  // namespace
+} // namespace
 
 int nombreMotsCles()
 {

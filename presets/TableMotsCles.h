@@ -6,7 +6,8 @@
 
 #include "effect/CEtatPreset.h"
 
-struct EntreeMotCle {
+struct EntreeMotCle
+{
     const char* motCle;
     int mot;
 };

@@ -7,25 +7,27 @@
 
 #include "platform/vst/VstAbi.h"
 
-struct AppelHote {
+struct AppelHote
+{
     int32_t opcode;
     int32_t index;
     intptr_t value;
 };
 
-struct HoteFactice {
+struct HoteFactice
+{
     static HoteFactice& courant()
     {
         static HoteFactice hote;
         return hote;
     }
 
-    static intptr_t VST_APPEL rappel(AEffect*, int32_t opcode, int32_t index, intptr_t value,
-                                     void*, float)
+    static intptr_t VST_APPEL rappel(AEffect*, int32_t opcode, int32_t index, intptr_t value, void*, float)
     {
         HoteFactice& h = courant();
         h.appels.push_back({opcode, index, value});
-        switch (opcode) {
+        switch (opcode)
+        {
         case audioMasterVersion:
             return h.version;
         case audioMasterGetTime:

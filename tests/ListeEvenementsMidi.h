@@ -7,7 +7,8 @@
 
 #include "platform/vst/VstAbi.h"
 
-struct ListeEvenementsMidi {
+struct ListeEvenementsMidi
+{
     void ajouter(int position, int s, int d1 = 0, int d2 = 0)
     {
         VstMidiEvent e{};

@@ -7,14 +7,17 @@
 #include <clocale>
 #include <cstring>
 
-class LocaleVirgule {
+class LocaleVirgule
+{
 public:
     LocaleVirgule()
     {
-        static const char* const noms[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "German_Germany.1252",
-                                           "German", "fr_FR.UTF-8", "fr_FR.utf8"};
-        for (const char* nom : noms) {
-            if (std::setlocale(LC_ALL, nom) && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+        static const char* const noms[] = {"de_DE.UTF-8", "de_DE.utf8",  "de_DE",     "German_Germany.1252",
+                                           "German",      "fr_FR.UTF-8", "fr_FR.utf8"};
+        for (const char* nom : noms)
+        {
+            if (std::setlocale(LC_ALL, nom) && std::strcmp(std::localeconv()->decimal_point, ",") == 0)
+            {
                 active = true;
                 return;
             }

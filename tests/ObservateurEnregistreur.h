@@ -7,7 +7,8 @@
 
 #include "gui/ObservateurEditeur.h"
 
-class ObservateurEnregistreur : public ObservateurEditeur {
+class ObservateurEnregistreur : public ObservateurEditeur
+{
 public:
     void valeur(int tag, float v) override { ajouter("valeur %d %g", tag, v); }
     void apparence(int tag, int variante) override { ajouter("apparence %d %d", tag, variante); }

@@ -8,7 +8,8 @@
 
 #include "platform/os/ServicesSysteme.h"
 
-class ServicesFactices : public ServicesSysteme {
+class ServicesFactices : public ServicesSysteme
+{
 public:
     ServicesFactices() { remplacerServicesSysteme(this); }
     ~ServicesFactices() override { remplacerServicesSysteme(nullptr); }
@@ -18,7 +19,8 @@ public:
     {
         cleLue = cle;
         valeurLue = nomValeur;
-        if (resultat == ResultatRegistre::ok) {
+        if (resultat == ResultatRegistre::ok)
+        {
             if (valeur.size() >= capacite)
                 return ResultatRegistre::valeurIllisible;
             std::memcpy(texte, valeur.c_str(), valeur.size() + 1);

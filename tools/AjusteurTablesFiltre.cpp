@@ -17,9 +17,9 @@ constexpr float rythme = 44100.0f;
 const float axeFPasseBas2[24] = {20,    100,   200,   500,   1000,  2000,  3000,  4000,
                                  5000,  6000,  7000,  8000,  9000,  10000, 11000, 12000,
                                  13000, 14000, 15000, 16000, 17000, 18000, 19000, 20000};
-const float axeQPasseBas2[15] = {0.01f, 0.05f, 0.1f, 0.3f, 0.5f, 0.7f, 1.0f, 2.0f,
+const float axeQPasseBas2[15] = {0.01f, 0.05f, 0.1f, 0.3f,  0.5f,  0.7f,  1.0f, 2.0f,
                                  4.0f,  6.0f,  9.0f, 12.0f, 20.0f, 30.0f, 40.0f};
-const float axeFPlateau[21] = {20,   100,  200,  300,   500,   700,   1000,  1400,  2000,  3000, 4000,
+const float axeFPlateau[21] = {20,   100,  200,   300,   500,   700,   1000,  1400,  2000,  3000, 4000,
                                5000, 7000, 10000, 12000, 14000, 16000, 17000, 18000, 19000, 20000};
 const float axeQPlateau[6] = {0.3f, 0.5f, 0.7f, 1.0f, 1.4f, 2.0f};
 const float axeQCloche[12] = {0.05f, 0.1f, 0.2f, 0.3f, 0.5f, 0.7f, 1.0f, 1.4f, 2.0f, 3.0f, 5.0f, 7.0f};
@@ -114,8 +114,8 @@ cplx biquad(const SectionBiquad& s, cplx z1)
 
 // Nelder-Mead on a few variables; deterministic.
 template <typename F>
-std::vector<double> neldermead(F f, std::vector<double> x0, const std::vector<double>& pas,
-                               int iterations, double& meilleur)
+std::vector<double> neldermead(F f, std::vector<double> x0, const std::vector<double>& pas, int iterations,
+                               double& meilleur)
 {
     const size_t n = x0.size();
     std::vector<std::vector<double>> p(n + 1, x0);
@@ -145,7 +145,8 @@ std::vector<double> neldermead(F f, std::vector<double> x0, const std::vector<do
         for (size_t i = 0; i < n; ++i)
             for (size_t k = 0; k < n; ++k)
                 c[k] += p[i][k] / static_cast<double>(n);
-        auto point = [&](double t) {
+        auto point = [&](double t)
+        {
             std::vector<double> r(n);
             for (size_t k = 0; k < n; ++k)
                 r[k] = c[k] + t * (p[n][k] - c[k]);
@@ -200,7 +201,7 @@ std::vector<double> neldermead(F f, std::vector<double> x0, const std::vector<do
     meilleur = v[b];
     return p[b];
 }
-}
+} // namespace
 
 bool AjusteurTablesFiltre::Point::operator==(const Point& o) const
 {
@@ -237,8 +238,8 @@ AjusteurTablesFiltre::AjusteurTablesFiltre()
             w.table.parametres[k] = w.p[k].data();
         reinitialise(table);
     }
-    jeu = TablesCorrectionFiltre{&TablePasseHaut1, &TablePasseBas1, &travail[0].table,
-                                 &travail[1].table, &travail[2].table};
+    jeu = TablesCorrectionFiltre{&TablePasseHaut1, &TablePasseBas1, &travail[0].table, &travail[1].table,
+                                 &travail[2].table};
     filtre.setTablesCorrection(&jeu);
 
     // Log-spaced over the band, denser in the top octave where the
@@ -290,8 +291,8 @@ AjusteurTablesFiltre::Point AjusteurTablesFiltre::point(Table t, int i) const
 {
     const Travail& w = travail[t];
     const size_t k = static_cast<size_t>(i);
-    return Point{w.fir[k],  w.retard[k], w.sinc[k], w.fenetre[k], w.code[k],
-                 {w.p[0][k], w.p[1][k], w.p[2][k], w.p[3][k]}};
+    return Point{w.fir[k],     w.retard[k], w.sinc[k],
+                 w.fenetre[k], w.code[k],   {w.p[0][k], w.p[1][k], w.p[2][k], w.p[3][k]}};
 }
 
 void AjusteurTablesFiltre::setPoint(Table t, int i, const Point& p)
@@ -324,10 +325,12 @@ void AjusteurTablesFiltre::charge(Table t, const TableCorrection& s)
     {
         const size_t k = static_cast<size_t>(i);
         setPoint(t, i,
-                 Point{s.longueurFir[k], s.retardSinc[k], s.indiceLongueurSinc[k],
-                       s.largeurFenetre[k], s.codeConception[k],
-                       {s.parametres[0][k], s.parametres[1][k], s.parametres[2][k],
-                        s.parametres[3][k]}});
+                 Point{s.longueurFir[k],
+                       s.retardSinc[k],
+                       s.indiceLongueurSinc[k],
+                       s.largeurFenetre[k],
+                       s.codeConception[k],
+                       {s.parametres[0][k], s.parametres[1][k], s.parametres[2][k], s.parametres[3][k]}});
     }
 }
 
@@ -363,8 +366,7 @@ bool AjusteurTablesFiltre::donne(Table t, int index, Point& p) const
     {
         if (fi == indicePlateau1000)
         {
-            p = Point{0, 0.5f, 0, 0.0f, CodeConception::PlateauAiguDeplace,
-                      {axeFPlateau[fi], 0, 0, 0}};
+            p = Point{0, 0.5f, 0, 0.0f, CodeConception::PlateauAiguDeplace, {axeFPlateau[fi], 0, 0, 0}};
             return true;
         }
         if (fi == indicePlateau12000 && qi == indiceQPlateau1 && gi % 3 == 0)
@@ -413,9 +415,12 @@ AjusteurTablesFiltre::Point AjusteurTablesFiltre::provisoire(Table t, int index)
         const double r = 20000.0 / f;
         const double niveau = -10.0 * std::log10((1 - r * r) * (1 - r * r) + r * r / (q * q));
         const float gain = quantifie(std::min(std::max(niveau, -100.0), -1.0), 0.01);
-        p = Point{0, 0.5f, 0, 0.0f, CodeConception::PlateauAigu,
-                  {std::min(static_cast<float>(f), frequenceMaxPasseBas2), gain, 0.4f,
-                   axeQPasseBas2[qi]}};
+        p = Point{0,
+                  0.5f,
+                  0,
+                  0.0f,
+                  CodeConception::PlateauAigu,
+                  {std::min(static_cast<float>(f), frequenceMaxPasseBas2), gain, 0.4f, axeQPasseBas2[qi]}};
         if (gardeCoinPasseBas2(fi, qi))
             p.parametres[0] = p.parametres[3] = 0.0f;
         break;
@@ -554,8 +559,7 @@ double AjusteurTablesFiltre::scoreA(int type, float f, float q, float g)
 {
     // Low-pass Qs below the lowest a control gives count only at their own
     // points, so that they do not pull the cells the controls reach.
-    if (type == TypeFiltre::PasseBas2 && q < qMinimalPasseBas2 &&
-        !(q == axeQPasseBas2[0] && pointEnCours))
+    if (type == TypeFiltre::PasseBas2 && q < qMinimalPasseBas2 && !(q == axeQPasseBas2[0] && pointEnCours))
         return 0.0;
     return erreur(type, f, q, g).maximum;
 }
@@ -709,7 +713,8 @@ AjusteurTablesFiltre::Point AjusteurTablesFiltre::ajustePasseBas2(int index)
             return p;
         Point meilleur = p;
         double sMeilleur = 1e30;
-        auto essaie = [&](float q2) {
+        auto essaie = [&](float q2)
+        {
             p.parametres[2] = q2;
             const double s = score(PasseBas2, index, p);
             if (s < sMeilleur)
@@ -735,32 +740,35 @@ AjusteurTablesFiltre::Point AjusteurTablesFiltre::ajustePasseBas2(int index)
     // Free entries: gain and second Q always; corner and Q unless kept.
     // Above the largest tabulated corner the corner may also be kept.
     const bool garde = gardeCoinPasseBas2(fi, qi);
-    auto versPoint = [&](const std::vector<double>& x, bool coinGarde) {
+    auto versPoint = [&](const std::vector<double>& x, bool coinGarde)
+    {
         Point r = p;
-        r.parametres[1] = static_cast<float>(std::min(std::max(x[0], double(gainMinPasseBas2)),
-                                                      double(gainMaxPasseBas2)));
-        r.parametres[2] = static_cast<float>(std::min(std::max(x[1], double(q2MinPasseBas2)),
-                                                      double(q2MaxPasseBas2)));
+        r.parametres[1] =
+            static_cast<float>(std::min(std::max(x[0], double(gainMinPasseBas2)), double(gainMaxPasseBas2)));
+        r.parametres[2] =
+            static_cast<float>(std::min(std::max(x[1], double(q2MinPasseBas2)), double(q2MaxPasseBas2)));
         r.parametres[0] = 0.0f;
         r.parametres[3] = 0.0f;
         if (!garde)
         {
             if (!coinGarde)
-                r.parametres[0] = static_cast<float>(std::min(
-                    std::max(std::exp(x[2]), 1.0), static_cast<double>(frequenceMaxPasseBas2)));
-            r.parametres[3] = static_cast<float>(std::min(std::max(std::exp(x[3]), 0.01),
-                                                          double(qMaxPasseBas2)));
+                r.parametres[0] = static_cast<float>(
+                    std::min(std::max(std::exp(x[2]), 1.0), static_cast<double>(frequenceMaxPasseBas2)));
+            r.parametres[3] =
+                static_cast<float>(std::min(std::max(std::exp(x[3]), 0.01), double(qMaxPasseBas2)));
         }
         return r;
     };
-    auto arrondi = [](Point r) {
+    auto arrondi = [](Point r)
+    {
         r.parametres[0] = quantifie(r.parametres[0], 1.0);
         r.parametres[1] = quantifie(r.parametres[1], 0.01);
         r.parametres[2] = quantifie(r.parametres[2], 0.001);
         r.parametres[3] = quantifieRelatif(r.parametres[3]);
         return r;
     };
-    auto versX = [&](const Point& r, float fe, float qe, double facteurF, double facteurQ) {
+    auto versX = [&](const Point& r, float fe, float qe, double facteurF, double facteurQ)
+    {
         const double fc = (r.parametres[0] > 0.0f ? r.parametres[0] : fe) * facteurF;
         const double qc = (r.parametres[3] > 0.0f ? r.parametres[3] : qe) * facteurQ;
         std::vector<double> x{r.parametres[1], r.parametres[2]};
@@ -796,9 +804,8 @@ AjusteurTablesFiltre::Point AjusteurTablesFiltre::ajustePasseBas2(int index)
     for (int variante = 0; variante < (essaieCoinGarde ? 2 : 1); ++variante)
     {
         const bool coinGarde = variante == 1;
-        auto objectif = [&](const std::vector<double>& x) {
-            return score(PasseBas2, index, versPoint(x, coinGarde));
-        };
+        auto objectif = [&](const std::vector<double>& x)
+        { return score(PasseBas2, index, versPoint(x, coinGarde)); };
         std::vector<std::pair<double, size_t>> classement;
         for (size_t i = 0; i < departs.size(); ++i)
             classement.push_back({objectif(departs[i]), i});
@@ -826,7 +833,8 @@ double AjusteurTablesFiltre::chercheRetard(Table t, int index, Point& p)
 {
     double sMeilleur = 1e30;
     float meilleur = 0.5f;
-    auto essaie = [&](float r) {
+    auto essaie = [&](float r)
+    {
         p.retardSinc = r;
         const double s = score(t, index, p);
         if (s < sMeilleur)
@@ -869,14 +877,15 @@ double AjusteurTablesFiltre::chercheRetard(Table t, int index, Point& p)
 }
 
 // The shortest kernel that reaches the aim, or the best one found.
-AjusteurTablesFiltre::Point AjusteurTablesFiltre::chercheFir(Table t, int index, Point base,
-                                                             double cible, double& sMeilleur)
+AjusteurTablesFiltre::Point AjusteurTablesFiltre::chercheFir(Table t, int index, Point base, double cible,
+                                                             double& sMeilleur)
 {
     Point meilleur = base;
     sMeilleur = 1e30;
     base.indiceLongueurSinc = indiceSincNoyau;
     base.largeurFenetre = 0.8f;
-    auto essaie = [&](int n, float largeur) {
+    auto essaie = [&](int n, float largeur)
+    {
         Point p = base;
         p.longueurFir = n;
         p.largeurFenetre = largeur;
@@ -1064,7 +1073,7 @@ void ecritTableau(std::FILE* f, const char* type, const std::string& nom, const 
     }
     std::fprintf(f, "\n};\n");
 }
-}
+} // namespace
 
 bool AjusteurTablesFiltre::ecritSource(const std::string& chemin) const
 {
@@ -1103,8 +1112,8 @@ bool AjusteurTablesFiltre::ecritSource(const std::string& chemin) const
                      "    fir%s, retard%s, sinc%s, fenetre%s, code%s,\n"
                      "    {parametre0%s, parametre1%s, parametre2%s, parametre3%s},\n};\n",
                      s.c_str(), fo.nombreFrequences, s.c_str(), fo.nombreQ, s.c_str(), fo.nombreGains,
-                     s.c_str(), s.c_str(), s.c_str(), s.c_str(), s.c_str(), s.c_str(), s.c_str(),
-                     s.c_str(), s.c_str());
+                     s.c_str(), s.c_str(), s.c_str(), s.c_str(), s.c_str(), s.c_str(), s.c_str(), s.c_str(),
+                     s.c_str());
     }
     return std::fclose(f) == 0;
 }
@@ -1159,7 +1168,7 @@ double poids(double e)
     const double r2 = r * r, r4 = r2 * r2;
     return r4 * r4;
 }
-}
+} // namespace
 
 void AjusteurTablesFiltre::reglagesAutour(Table t, int index, std::vector<float>& r) const
 {
@@ -1244,7 +1253,8 @@ AjusteurTablesFiltre::Point AjusteurTablesFiltre::affine(Table t, int index)
         if (ligne1000)
         {
             // The product's row leaves only the second Q, 0.40 or 0.41.
-            essais.push_back({[](Point& c, double) {
+            essais.push_back({[](Point& c, double)
+                              {
                                   c.parametres[2] = c.parametres[2] == 0.40f ? 0.41f : 0.40f;
                                   return true;
                               },
@@ -1252,27 +1262,31 @@ AjusteurTablesFiltre::Point AjusteurTablesFiltre::affine(Table t, int index)
         }
         else
         {
-            const Mouvement gain = [](Point& c, double d) {
+            const Mouvement gain = [](Point& c, double d)
+            {
                 const double v = std::min(std::max(c.parametres[1] + d, double(gainMinPasseBas2)),
                                           double(gainMaxPasseBas2));
                 c.parametres[1] = quantifie(v, 0.01);
                 return true;
             };
-            const Mouvement q2 = [](Point& c, double d) {
-                const double v = std::min(std::max(c.parametres[2] + d, double(q2MinPasseBas2)),
-                                          double(q2MaxPasseBas2));
+            const Mouvement q2 = [](Point& c, double d)
+            {
+                const double v =
+                    std::min(std::max(c.parametres[2] + d, double(q2MinPasseBas2)), double(q2MaxPasseBas2));
                 c.parametres[2] = quantifie(v, 0.001);
                 return true;
             };
-            const Mouvement coin = [](Point& c, double d) {
+            const Mouvement coin = [](Point& c, double d)
+            {
                 if (c.parametres[0] <= 0.0f)
                     return false;
-                const double v = std::min(std::max(c.parametres[0] * (1.0 + d), 1.0),
-                                          double(frequenceMaxPasseBas2));
+                const double v =
+                    std::min(std::max(c.parametres[0] * (1.0 + d), 1.0), double(frequenceMaxPasseBas2));
                 c.parametres[0] = quantifie(v, 1.0);
                 return true;
             };
-            const Mouvement q = [](Point& c, double d) {
+            const Mouvement q = [](Point& c, double d)
+            {
                 if (c.parametres[3] <= 0.0f)
                     return false;
                 const double v = std::min(std::max(c.parametres[3] * (1.0 + d), 0.01), double(qMaxPasseBas2));
@@ -1301,25 +1315,30 @@ AjusteurTablesFiltre::Point AjusteurTablesFiltre::affine(Table t, int index)
     }
     else
     {
-        const Mouvement longueur = [](Point& c, double d) {
+        const Mouvement longueur = [](Point& c, double d)
+        {
             if (c.longueurFir <= 0)
                 return false;
             c.longueurFir = std::min(std::max(c.longueurFir + static_cast<int>(d), 1), firMax);
             return true;
         };
-        const Mouvement retard = [](Point& c, double d) {
+        const Mouvement retard = [](Point& c, double d)
+        {
             if (c.longueurFir <= 0)
                 return false;
-            c.retardSinc = quantifie(std::min(std::max(c.retardSinc + d, double(retardMin)), double(retardMax)), 0.001);
+            c.retardSinc =
+                quantifie(std::min(std::max(c.retardSinc + d, double(retardMin)), double(retardMax)), 0.001);
             return true;
         };
-        const Mouvement fenetre = [](Point& c, double d) {
+        const Mouvement fenetre = [](Point& c, double d)
+        {
             if (c.longueurFir <= 0)
                 return false;
             c.largeurFenetre = static_cast<float>(d);
             return true;
         };
-        const Mouvement coin = [](Point& c, double d) {
+        const Mouvement coin = [](Point& c, double d)
+        {
             c.parametres[0] = quantifie(c.parametres[0] * (1.0 + d), 1.0);
             return true;
         };
@@ -1338,7 +1357,8 @@ AjusteurTablesFiltre::Point AjusteurTablesFiltre::affine(Table t, int index)
 
     double v = potentiel(t, index);
     // Keeps a candidate when it lowers the weighted error enough.
-    auto retient = [&](const Point& c) {
+    auto retient = [&](const Point& c)
+    {
         setPoint(t, index, c);
         const double vc = potentiel(t, index);
         if (vc < v * (1.0 - gainMinimalAffinage))
@@ -1398,7 +1418,8 @@ int AjusteurTablesFiltre::affineTout(Table t, bool journal)
                 ++bouges;
         }
         if (journal)
-            std::fprintf(stderr, "table %d: sweep %d moved %d points\n", static_cast<int>(t), balayage, bouges);
+            std::fprintf(stderr, "table %d: sweep %d moved %d points\n", static_cast<int>(t), balayage,
+                         bouges);
         if (bouges == 0)
             return balayage;
     }

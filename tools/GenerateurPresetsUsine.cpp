@@ -17,10 +17,12 @@
 #include "effect/TableParametres.h"
 #include "effect/TablesConversion.h"
 
-namespace {
+namespace
+{
 
 // Parameter indices used by the bank.
-enum Index {
+enum Index
+{
     kVolumeGeneral = 0,
     kAccordVco1 = 1,
     kNiveauVco1 = 2,
@@ -120,7 +122,7 @@ enum Index {
 };
 
 // Stored words of the panel's states.
-constexpr float kOui = 0.0f;  // two-state switches read "On" below 0.5
+constexpr float kOui = 0.0f; // two-state switches read "On" below 0.5
 constexpr float kNon = 1.0f;
 // Three-state selectors, the middle of each third.
 constexpr float kPremier = 1.0f / 6.0f;
@@ -145,7 +147,7 @@ constexpr float kClavierOff = kMilieu;
 // The saw renders a long and a short tooth per cycle, two equal teeth
 // (an octave up) at a width of 0.5; a narrow width gives the plain saw at
 // the pitch of its range.
-const float kLargeurScie = 0.0f;  // the narrowest width, 0.05
+const float kLargeurScie = 0.0f; // the narrowest width, 0.05
 // Wave forms.
 constexpr float kDentDeScie = 0.0f;
 constexpr float kImpulsion = 1.0f;
@@ -227,22 +229,36 @@ float demiTons(int s)
 float gamme(int pieds)
 {
     int pas = 3;
-    switch (pieds) {
-    case 32: pas = 1; break;
-    case 16: pas = 2; break;
-    case 8: pas = 3; break;
-    case 4: pas = 4; break;
-    case 2: pas = 5; break;
-    default: break;
+    switch (pieds)
+    {
+    case 32:
+        pas = 1;
+        break;
+    case 16:
+        pas = 2;
+        break;
+    case 8:
+        pas = 3;
+        break;
+    case 4:
+        pas = 4;
+        break;
+    case 2:
+        pas = 5;
+        break;
+    default:
+        break;
     }
     return (static_cast<float>(pas) + 0.5f) / 6.0f;
 }
-struct Reglage {
+struct Reglage
+{
     int index;
     float valeur;
 };
 
-struct Preset {
+struct Preset
+{
     const char* nom;
     const char* banque;
     std::vector<Reglage> reglages;
@@ -575,7 +591,8 @@ bool ecrireParametres(const std::string& chemin, const Preset& p)
     FILE* f = std::fopen(chemin.c_str(), "wb");
     if (!f)
         return false;
-    for (int i = 0; i < kNombreParametres; ++i) {
+    for (int i = 0; i < kNombreParametres; ++i)
+    {
         const DescriptionParametre* d = descriptionParametre(i);
         if (d->motCle)
             std::fprintf(f, "!%s#%s#\n", d->motCle, texteReel(valeurs[i]).c_str());
@@ -591,21 +608,24 @@ bool ecrireParametres(const std::string& chemin, const Preset& p)
     return std::fclose(f) == 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
+    if (argc != 2)
+    {
         std::fprintf(stderr, "usage: tarvo-presets-usine FOLDER\n");
         return 2;
     }
     const std::string dossier = argv[1];
     const std::vector<Preset> presets = banque();
-    for (size_t slot = 0; slot < presets.size(); ++slot) {
+    for (size_t slot = 0; slot < presets.size(); ++slot)
+    {
         char nom[32];
         std::snprintf(nom, sizeof nom, "/preset%.4d", static_cast<int>(slot));
         if (!ecrireInfo(dossier + nom + ".inf", presets[slot], static_cast<int>(slot)) ||
-            !ecrireParametres(dossier + nom + ".prt", presets[slot])) {
+            !ecrireParametres(dossier + nom + ".prt", presets[slot]))
+        {
             std::fprintf(stderr, "tarvo-presets-usine: cannot write %s%s\n", dossier.c_str(), nom);
             return 1;
         }

@@ -21,8 +21,8 @@ struct Pire
 // Worst errors over the whole table, and over the settings the controls of
 // the product reach (the voice low-pass: 200 Hz to 20 kHz, Q 0.05 to 4; the
 // shelves: 200 Hz to 20 kHz, Q 0.3 to 2).
-void rapporte(AjusteurTablesFiltre& a, AjusteurTablesFiltre::Table t, const char* nom,
-              bool atteints, bool detail)
+void rapporte(AjusteurTablesFiltre& a, AjusteurTablesFiltre::Table t, const char* nom, bool atteints,
+              bool detail)
 {
     const TableCorrection& fo = AjusteurTablesFiltre::forme(t);
     const int type = t == AjusteurTablesFiltre::PasseBas2 ? TypeFiltre::PasseBas2
@@ -30,7 +30,8 @@ void rapporte(AjusteurTablesFiltre& a, AjusteurTablesFiltre::Table t, const char
                                                           : TypeFiltre::Cloche;
     const int nG = fo.nombreGains > 0 ? fo.nombreGains : 1;
     Pire surPoints, auMilieu;
-    auto note = [&](Pire& p, float f, float q, float g) {
+    auto note = [&](Pire& p, float f, float q, float g)
+    {
         const AjusteurTablesFiltre::Erreur e = a.erreur(type, f, q, g);
         if (e.maximum > p.erreur)
             p = Pire{e.maximum, f, q, g, static_cast<float>(e.frequence)};
@@ -52,8 +53,9 @@ void rapporte(AjusteurTablesFiltre& a, AjusteurTablesFiltre::Table t, const char
                     const float fm = fi + 1 < fo.nombreFrequences ? 0.5f * (f + fo.axeFrequences[fi + 1]) : f;
                     const AjusteurTablesFiltre::Erreur m = a.erreur(type, fm, q, g);
                     if (e.maximum > 1.0 || m.maximum > 1.0)
-                        std::printf("  %.0f Hz Q %.2f %.0f dB: %.2f dB at %.0f Hz; %.2f dB at %.0f Hz half way up\n",
-                                    f, q, g, e.maximum, e.frequence, m.maximum, m.frequence);
+                        std::printf(
+                            "  %.0f Hz Q %.2f %.0f dB: %.2f dB at %.0f Hz; %.2f dB at %.0f Hz half way up\n",
+                            f, q, g, e.maximum, e.frequence, m.maximum, m.frequence);
                 }
                 note(surPoints, f, q, g);
                 const float fm = fi + 1 < fo.nombreFrequences ? 0.5f * (f + fo.axeFrequences[fi + 1]) : f;
@@ -67,10 +69,11 @@ void rapporte(AjusteurTablesFiltre& a, AjusteurTablesFiltre::Table t, const char
             }
     std::printf("%s%s: worst %.2f dB at the points (%.0f Hz, Q %.2f, %.0f dB; at %.0f Hz), "
                 "%.2f dB between them (%.0f Hz, Q %.3f, %.0f dB; at %.0f Hz)\n",
-                nom, atteints ? " (settings the controls reach)" : "", surPoints.erreur, surPoints.f, surPoints.q, surPoints.g, surPoints.ou,
-                auMilieu.erreur, auMilieu.f, auMilieu.q, auMilieu.g, auMilieu.ou);
+                nom, atteints ? " (settings the controls reach)" : "", surPoints.erreur, surPoints.f,
+                surPoints.q, surPoints.g, surPoints.ou, auMilieu.erreur, auMilieu.f, auMilieu.q, auMilieu.g,
+                auMilieu.ou);
 }
-}
+} // namespace
 
 int main(int argc, char** argv)
 {

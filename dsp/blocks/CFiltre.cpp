@@ -82,8 +82,7 @@ void sectionFixe(const double* c, Etat& st, const float* x, float* y, int n)
 
 // The same with every coefficient moving toward its target each sample.
 template <bool calme, typename Etat>
-void sectionMouvante(double* c, const double* t, float g, Etat& st, const float* x, float* y,
-                     int n)
+void sectionMouvante(double* c, const double* t, float g, Etat& st, const float* x, float* y, int n)
 {
     double x1 = st.x1, x2 = st.x2, y1 = st.y1, y2 = st.y2;
     for (int j = 0; j < n; ++j)
@@ -114,8 +113,8 @@ void section(const double* c, Etat& st, const float* x, float* y, int n, bool ca
 }
 
 template <typename Etat>
-void sectionGlissante(double* c, const double* t, float g, Etat& st, const float* x, float* y,
-                      int n, bool calme)
+void sectionGlissante(double* c, const double* t, float g, Etat& st, const float* x, float* y, int n,
+                      bool calme)
 {
     if (calme)
         sectionMouvante<true>(c, t, g, st, x, y, n);
@@ -129,8 +128,8 @@ void sectionGlissante(double* c, const double* t, float g, Etat& st, const float
 // after the other. The arithmetic is that of two passes, the first
 // section's output rounded to a float as the buffer between them would.
 template <bool calme, typename Etat>
-void deuxSectionsFixes(const double* c0, Etat& st0, const double* c1, Etat& st1, const float* x,
-                       float* y, int n)
+void deuxSectionsFixes(const double* c0, Etat& st0, const double* c1, Etat& st1, const float* x, float* y,
+                       int n)
 {
     const double pa1 = c0[0], pa2 = c0[1], pb0 = c0[2], pb1 = c0[3], pb2 = c0[4];
     const double sa1 = c1[0], sa2 = c1[1], sb0 = c1[2], sb1 = c1[3], sb2 = c1[4];
@@ -163,8 +162,8 @@ void deuxSectionsFixes(const double* c0, Etat& st0, const double* c1, Etat& st1,
 }
 
 template <typename Etat>
-void deuxSections(const double* c0, Etat& st0, const double* c1, Etat& st1, const float* x,
-                  float* y, int n, bool calme)
+void deuxSections(const double* c0, Etat& st0, const double* c1, Etat& st1, const float* x, float* y, int n,
+                  bool calme)
 {
     if (calme)
         deuxSectionsFixes<true>(c0, st0, c1, st1, x, y, n);
@@ -222,7 +221,7 @@ void convolution(const float* h, const float* x, int nTaps, float* y, int n)
             y[j] += c * xk[j];
     }
 }
-}
+} // namespace
 
 CFiltre::CFiltre() = default;
 
@@ -579,8 +578,8 @@ void CFiltre::concoitCorrige(int type, SectionBiquad& s, bool premiere)
     corrige(type);
     if (premiere && firLength > 0)
     {
-        concoitSurechantillonne(referenceFrequency, referenceQ, referenceQ2, referenceGain,
-                                referenceCode, designRecords[4]);
+        concoitSurechantillonne(referenceFrequency, referenceQ, referenceQ2, referenceGain, referenceCode,
+                                designRecords[4]);
         if (correctedFrequency > sampleRate * 0.5f)
             design1xOn = 0;
     }
@@ -593,9 +592,8 @@ void CFiltre::concoitType(int type)
     conception.bandPassForm = passeBande ? 1 : 0;
     slotBDesigned = passeBande ? 1 : 0;
     secondSectionsDesigned =
-        (type == TypeFiltre::PasseHaut4 || type == TypeFiltre::PasseBas3 ||
-         type == TypeFiltre::PasseBas4 || type == TypeFiltre::PasseBande3 ||
-         type == TypeFiltre::PasseBande4)
+        (type == TypeFiltre::PasseHaut4 || type == TypeFiltre::PasseBas3 || type == TypeFiltre::PasseBas4 ||
+         type == TypeFiltre::PasseBande3 || type == TypeFiltre::PasseBande4)
             ? 1
             : 0;
     if (type != TypeFiltre::Cloche)
@@ -604,7 +602,8 @@ void CFiltre::concoitType(int type)
     SectionBiquad* r = designRecords;
     const float qB = type == TypeFiltre::PasseBande1 ? 1.0f : std::min(qInUse, 1.0f);
     // A second section designed with Q 1, the Q in use coming back after.
-    auto secondeQ1 = [this, r](int routine) {
+    auto secondeQ1 = [this, r](int routine)
+    {
         const float q = qInUse;
         qInUse = 1.0f;
         concoitCorrige(routine, r[1], false);
@@ -665,9 +664,7 @@ void CFiltre::concoitType(int type)
 
 bool CFiltre::recordsFinis() const
 {
-    auto fini = [](const SectionBiquad& r) {
-        return std::isfinite(r.a1 + r.a2 + r.b0 + r.b1 + r.b2);
-    };
+    auto fini = [](const SectionBiquad& r) { return std::isfinite(r.a1 + r.a2 + r.b0 + r.b1 + r.b2); };
     if (!fini(designRecords[0]))
         return false;
     if (secondSectionsDesigned && !fini(designRecords[1]))
@@ -748,10 +745,11 @@ void CFiltre::flushSections(int premiere, int derniere)
 // One slot's sections over a block: gliding towards their targets, or, once
 // there, snapped to them and run as fixed sections. Returns true while
 // gliding.
-bool CFiltre::traiteSlot(int premiere, int seconde, bool glisse, bool secondes, const float* x,
-                         float* out, int n, bool calme)
+bool CFiltre::traiteSlot(int premiere, int seconde, bool glisse, bool secondes, const float* x, float* out,
+                         int n, bool calme)
 {
-    if (glisse) {
+    if (glisse)
+    {
         sectionGlissante(currentCoefs[premiere].c, targetCoefs[premiere].c, glideCoefficient,
                          sectionState[premiere], x, out, n, calme);
         if (secondes)
@@ -760,11 +758,14 @@ bool CFiltre::traiteSlot(int premiere, int seconde, bool glisse, bool secondes, 
         return true;
     }
     currentCoefs[premiere] = targetCoefs[premiere];
-    if (secondes) {
+    if (secondes)
+    {
         currentCoefs[seconde] = targetCoefs[seconde];
         deuxSections(currentCoefs[premiere].c, sectionState[premiere], currentCoefs[seconde].c,
                      sectionState[seconde], x, out, n, calme);
-    } else {
+    }
+    else
+    {
         section(currentCoefs[premiere].c, sectionState[premiere], x, out, n, calme);
     }
     return false;
@@ -795,8 +796,7 @@ void CFiltre::traiteBloc(float* out, int n)
             mA += std::fabs(currentCoefs[A0].c[k] - targetCoefs[A0].c[k]);
         if (secondes)
             mA += std::fabs(currentCoefs[A1].c[0] - targetCoefs[A1].c[0]);
-        if (!traiteSlot(A0, A1, mA > toleranceGlissement, secondes, x, out, n, calmeA) &&
-            !sectionsAOn)
+        if (!traiteSlot(A0, A1, mA > toleranceGlissement, secondes, x, out, n, calmeA) && !sectionsAOn)
             sectionsAActive = 0;
         if (regleSilence(quietBlocksA, out, n))
             flushSections(A0, secondes ? A1 : A0);

@@ -21,7 +21,7 @@ constexpr int PasseBande1 = 13;
 constexpr int PasseBande2 = 14;
 constexpr int PasseBande3 = 15;
 constexpr int PasseBande4 = 16;
-}
+} // namespace TypeFiltre
 
 // Section designs, distinct from the filter types.
 namespace CodeConception
@@ -41,7 +41,7 @@ constexpr int ClocheNyquistInverse = 12;
 constexpr int Coupe = 13;
 constexpr int Identite = 14;
 constexpr int PasseBandeCrete = 15;
-}
+} // namespace CodeConception
 
 struct AccesCFiltre;
 
@@ -125,14 +125,13 @@ private:
 
     // Block core.
     void traiteBloc(float* out, int n);
-    bool traiteSlot(int premiere, int seconde, bool glisse, bool secondes, const float* x,
-                    float* out, int n, bool calme);
+    bool traiteSlot(int premiere, int seconde, bool glisse, bool secondes, const float* x, float* out, int n,
+                    bool calme);
     void reinitialiseSiNonFini(float* out, int n);
     void flushSections(int premiere, int derniere);
 
     // Section designs.
-    void concoitSurechantillonne(float frequency, float q, float q2, float gain, int code,
-                                 SectionBiquad& s);
+    void concoitSurechantillonne(float frequency, float q, float q2, float gain, int code, SectionBiquad& s);
     void concoit(float frequency, float q, float q2, float gain, int code, SectionBiquad& s);
     void concoitCode(SectionBiquad& s);
     void concoitCode2(SectionBiquad& s);

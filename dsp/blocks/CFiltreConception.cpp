@@ -24,7 +24,7 @@ SectionBiquad sectionVide()
 {
     return SectionBiquad{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 }
-}
+} // namespace
 
 // Section designs
 
@@ -134,9 +134,8 @@ void CFiltre::concoitCode2(SectionBiquad& s)
 {
     const double f = conception.designFrequency;
     const double t = conception.designPeriod;
-    const double echelle = conception.bandPassForm
-                               ? static_cast<double>(bandPassScaleA) * bandPassScaleB
-                               : 1.0;
+    const double echelle =
+        conception.bandPassForm ? static_cast<double>(bandPassScaleA) * bandPassScaleB : 1.0;
     double c, b;
     if (f < conception.designRate * 0.5)
     {
@@ -179,9 +178,8 @@ void CFiltre::concoitCode3(SectionBiquad& s)
 void CFiltre::concoitCode4(SectionBiquad& s)
 {
     const double f = conception.designFrequency;
-    const double echelle = conception.bandPassForm
-                               ? static_cast<double>(bandPassScaleA) * bandPassScaleB
-                               : 1.0;
+    const double echelle =
+        conception.bandPassForm ? static_cast<double>(bandPassScaleA) * bandPassScaleB : 1.0;
     const double d = 1.0 - conception.designRate / (pi * f);
     const double e = 1.0 / (2.0 - d);
     s = SectionBiquad{1.0, d * e, 0.0, e * echelle, e * echelle, 0.0};
@@ -249,8 +247,7 @@ void CFiltre::concoitCodes6a9(SectionBiquad& s)
 void CFiltre::concoitCodes10et13a15(SectionBiquad& s)
 {
     const int code = conception.designCode;
-    if (code == CodeConception::Identite ||
-        (code == CodeConception::Cloche && conception.designGain == 0.0f))
+    if (code == CodeConception::Identite || (code == CodeConception::Cloche && conception.designGain == 0.0f))
     {
         s = sectionIdentite();
         return;
@@ -315,8 +312,7 @@ void CFiltre::concoitClocheNyquist(SectionBiquad& s, bool inverse)
         return;
     }
     const double g = std::pow(10.0, gain / 20.0);
-    const double w0 = 2.0 * pi * frequenceLimitee(conception.designFrequency) *
-                      conception.designPeriod;
+    const double w0 = 2.0 * pi * frequenceLimitee(conception.designFrequency) * conception.designPeriod;
     double gp, gb, dw;
     if (inverse)
     {
@@ -392,8 +388,7 @@ bool CFiltre::initialiseCorrection(int refCode, int code1x, bool tableDisponible
 void CFiltre::corrigeType2()
 {
     const TableCorrection* t = tables ? tables->passeHaut1 : nullptr;
-    if (!initialiseCorrection(CodeConception::PasseHautOrdre1, CodeConception::PasseHautOrdre1,
-                              t != nullptr))
+    if (!initialiseCorrection(CodeConception::PasseHautOrdre1, CodeConception::PasseHautOrdre1, t != nullptr))
         return;
     indiceFrequence(*t);
     firLength = t->longueurFir[frequencyIndex];
@@ -409,8 +404,7 @@ void CFiltre::corrigeType2()
 void CFiltre::corrigeType6()
 {
     const TableCorrection* t = tables ? tables->passeBas1 : nullptr;
-    if (!initialiseCorrection(CodeConception::PasseBasOrdre1, CodeConception::PasseBasOrdre1,
-                              t != nullptr))
+    if (!initialiseCorrection(CodeConception::PasseBasOrdre1, CodeConception::PasseBasOrdre1, t != nullptr))
         return;
     indiceFrequence(*t);
     firLength = t->longueurFir[frequencyIndex];
@@ -421,8 +415,7 @@ void CFiltre::corrigeType6()
 void CFiltre::corrigeType7()
 {
     const TableCorrection* t = tables ? tables->passeBas2 : nullptr;
-    if (!initialiseCorrection(CodeConception::PasseBasOrdre2, CodeConception::PasseBasOrdre2,
-                              t != nullptr))
+    if (!initialiseCorrection(CodeConception::PasseBasOrdre2, CodeConception::PasseBasOrdre2, t != nullptr))
         return;
     indiceFrequence(*t);
     indiceQ(*t);
@@ -631,7 +624,8 @@ void CFiltre::interpoleTable(const TableCorrection& t, int axes, bool frequenceR
                 ++nombre;
             }
 
-    auto interpole = [&](const float* v) {
+    auto interpole = [&](const float* v)
+    {
         double s = 0.0;
         for (int p = 0; p < nombre; ++p)
             s += poids[p] * v[indices[p]];
@@ -708,7 +702,8 @@ void CFiltre::interpoleTable(const TableCorrection& t, int axes, bool frequenceR
         return;
 
     // Entries that keep stand for the parameter in use.
-    auto parametre = [&](const float* v, float enUsage, auto garde) {
+    auto parametre = [&](const float* v, float enUsage, auto garde)
+    {
         double s = 0.0;
         for (int p = 0; p < nombre; ++p)
         {
@@ -720,7 +715,8 @@ void CFiltre::interpoleTable(const TableCorrection& t, int axes, bool frequenceR
     auto gardeNonPositif = [](float e) { return e <= 0.0f; };
     // A corner held in the table is scaled with the rate; the frequency in
     // use is not, as it is already the filter's own.
-    auto frequence = [&]() {
+    auto frequence = [&]()
+    {
         const float echelle = frequenceRelative ? rateRatio : 1.0f;
         double s = 0.0;
         for (int p = 0; p < nombre; ++p)

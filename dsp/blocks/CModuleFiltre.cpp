@@ -7,8 +7,8 @@
 CModuleFiltre::CModuleFiltre()
 {
     entree.reinitialiseEntrees();
-    descripteur = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParEchantillon, nullptr,
-                                    nullptr, 1.0f, 1.0f};
+    descripteur =
+        SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParEchantillon, nullptr, nullptr, 1.0f, 1.0f};
 }
 
 CModuleFiltre::~CModuleFiltre()
@@ -40,8 +40,8 @@ int CModuleFiltre::prepare(float fs, int block)
         return 1;
     }
     std::memset(sortie, 0, sizeof(float) * static_cast<size_t>(blockSize > 0 ? blockSize : 1));
-    descripteur = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParEchantillon, sortie,
-                                    nullptr, 1.0f, 1.0f};
+    descripteur =
+        SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParEchantillon, sortie, nullptr, 1.0f, 1.0f};
 
     entree.reinitialiseEntrees();
     voixActive.store(0, std::memory_order_relaxed);

@@ -11,8 +11,7 @@ namespace
 // concurrent acquire never sees a half-built table and a table is freed once.
 std::atomic<int> references{0};
 float* table = nullptr;
-DescripteurTableSinus descripteur{CTableSinus::taille, CTableSinus::taille - 1, nullptr, 0.0f,
-                                  0.0f};
+DescripteurTableSinus descripteur{CTableSinus::taille, CTableSinus::taille - 1, nullptr, 0.0f, 0.0f};
 
 // Sine of 0 <= x < 2.5 pi. The argument is first brought to within pi/4 of
 // a multiple of pi/2 with a three-part pi/2 (each part short enough that its
@@ -53,7 +52,7 @@ void construit()
     table = t;
     descripteur = DescripteurTableSinus{CTableSinus::taille, CTableSinus::taille - 1, t, 0.0f, 0.0f};
 }
-}
+} // namespace
 
 CTableSinus* CTableSinus::acquiert()
 {
@@ -134,4 +133,4 @@ struct DetenteurTableSinus
 };
 
 DetenteurTableSinus tableSinusStatique;
-}
+} // namespace

@@ -25,4 +25,4 @@ inline bool estAuDessous(const SortieDescripteur* source, float seuil)
 {
     return valeurBloc(source) < seuil;
 }
-}
+} // namespace LecturePort

@@ -1,7 +1,6 @@
 #include "dsp/blocks/ListeEntrees.h"
 
-int ajouteEntree(EntreeModulation entree, EntreeModulation* entries, std::atomic<int>* count,
-                 int slots)
+int ajouteEntree(EntreeModulation entree, EntreeModulation* entries, std::atomic<int>* count, int slots)
 {
     const int n = count->load(std::memory_order_acquire);
     if (n >= slots - 1)

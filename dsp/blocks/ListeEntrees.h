@@ -13,13 +13,12 @@ constexpr int Acceptee = 0;
 constexpr int ListePleine = 1;
 // A null source, or one that offers no float buffer, is never linked.
 constexpr int SourceRefusee = 2;
-}
+} // namespace ResultatConnexion
 
 // Appends an entry when fewer than slots - 1 are in use. The entry is written
 // before the count is raised, so a reader on another thread sees either the
 // old list or the new one.
-int ajouteEntree(EntreeModulation entree, EntreeModulation* entries, std::atomic<int>* count,
-                 int slots);
+int ajouteEntree(EntreeModulation entree, EntreeModulation* entries, std::atomic<int>* count, int slots);
 
 // Removes every entry in use whose sourceId matches, keeping the others in
 // order. Later entries move down before the count is lowered.

@@ -21,10 +21,10 @@ namespace TypeSortie
 {
 constexpr int Flottants = 3;
 constexpr int PositionsPas = 4;
-}
+} // namespace TypeSortie
 
 namespace CadenceSortie
 {
 constexpr int ParEchantillon = 1;
 constexpr int ParBloc = 2;
-}
+} // namespace CadenceSortie

@@ -38,7 +38,7 @@ inline bool fini(float v)
 {
     return std::isfinite(v);
 }
-}
+} // namespace
 
 void CDecaleurFrequence::prepare(float fs, const DescripteurTableSinus* descripteur, int n)
 {
@@ -125,8 +125,7 @@ void CDecaleurFrequence::setGainsSec(float left, float right)
     }
 }
 
-int CDecaleurFrequence::connecteDestination(int destination, SortieDescripteur* source,
-                                            int sourceId)
+int CDecaleurFrequence::connecteDestination(int destination, SortieDescripteur* source, int sourceId)
 {
     if (destination != entreePitch)
         return ResultatConnexion::SourceRefusee;
@@ -169,8 +168,7 @@ float CDecaleurFrequence::lecture(float& phase) const
     return (1.0f - f) * table[i] + f * table[i + 1];
 }
 
-void CDecaleurFrequence::traite(const float* inL, const float* inR, float* outL, float* outR,
-                                int n)
+void CDecaleurFrequence::traite(const float* inL, const float* inR, float* outL, float* outR, int n)
 {
     if (enabled == 0)
     {
@@ -192,8 +190,8 @@ void CDecaleurFrequence::traite(const float* inL, const float* inR, float* outL,
     if (pitchSum == 0.0f)
         frequencyTarget = shiftFrequency;
     else
-        frequencyTarget = static_cast<float>(shiftFrequency *
-                                             std::pow(rapportDemiTon, static_cast<double>(pitchSum)));
+        frequencyTarget =
+            static_cast<float>(shiftFrequency * std::pow(rapportDemiTon, static_cast<double>(pitchSum)));
     if (!fini(frequencyTarget))
         frequencyTarget = shiftFrequency;
     frequencyCurrent -= (frequencyCurrent - frequencyTarget) * frequencyGlide;

@@ -5,21 +5,18 @@
 #include <new>
 
 const float CExtracteurPitch::TableNotes[128] = {
-    1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
-    1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
-    1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 27.50f, 29.13f, 30.86f,
-    32.70f, 34.64f, 36.70f, 38.89f, 41.20f, 43.65f, 46.24f, 48.99f,
-    51.91f, 55.00f, 58.27f, 61.73f, 65.40f, 69.29f, 73.41f, 77.78f,
-    82.40f, 87.30f, 92.49f, 97.99f, 103.82f, 110.00f, 116.54f, 123.47f,
-    130.81f, 138.59f, 146.83f, 155.56f, 164.81f, 174.61f, 184.99f, 195.99f,
-    207.65f, 220.00f, 233.08f, 246.94f, 261.62f, 277.18f, 293.66f, 311.12f,
-    329.62f, 349.22f, 369.99f, 391.99f, 415.30f, 440.00f, 466.16f, 493.88f,
-    523.25f, 554.36f, 587.32f, 622.25f, 659.25f, 698.45f, 739.98f, 783.99f,
-    830.60f, 880.00f, 932.32f, 987.76f, 1046.50f, 1108.73f, 1174.65f, 1244.50f,
-    1318.51f, 1396.91f, 1479.97f, 1567.98f, 1661.21f, 1760.00f, 1864.65f, 1975.53f,
-    2093.00f, 2217.46f, 2349.31f, 2489.01f, 2637.02f, 2793.82f, 2959.95f, 3135.96f,
-    3322.43f, 3520.00f, 3729.31f, 3951.06f, 4186.01f, 4434.92f, 4698.64f, 4978.03f,
-    5274.04f, 5587.65f, 5919.91f, 6271.93f, 6644.87f, 7040.00f, 7458.62f, 7902.13f,
+    1.0f,     1.0f,     1.0f,     1.0f,     1.0f,      1.0f,      1.0f,      1.0f,      1.0f,     1.0f,
+    1.0f,     1.0f,     1.0f,     1.0f,     1.0f,      1.0f,      1.0f,      1.0f,      1.0f,     1.0f,
+    1.0f,     27.50f,   29.13f,   30.86f,   32.70f,    34.64f,    36.70f,    38.89f,    41.20f,   43.65f,
+    46.24f,   48.99f,   51.91f,   55.00f,   58.27f,    61.73f,    65.40f,    69.29f,    73.41f,   77.78f,
+    82.40f,   87.30f,   92.49f,   97.99f,   103.82f,   110.00f,   116.54f,   123.47f,   130.81f,  138.59f,
+    146.83f,  155.56f,  164.81f,  174.61f,  184.99f,   195.99f,   207.65f,   220.00f,   233.08f,  246.94f,
+    261.62f,  277.18f,  293.66f,  311.12f,  329.62f,   349.22f,   369.99f,   391.99f,   415.30f,  440.00f,
+    466.16f,  493.88f,  523.25f,  554.36f,  587.32f,   622.25f,   659.25f,   698.45f,   739.98f,  783.99f,
+    830.60f,  880.00f,  932.32f,  987.76f,  1046.50f,  1108.73f,  1174.65f,  1244.50f,  1318.51f, 1396.91f,
+    1479.97f, 1567.98f, 1661.21f, 1760.00f, 1864.65f,  1975.53f,  2093.00f,  2217.46f,  2349.31f, 2489.01f,
+    2637.02f, 2793.82f, 2959.95f, 3135.96f, 3322.43f,  3520.00f,  3729.31f,  3951.06f,  4186.01f, 4434.92f,
+    4698.64f, 4978.03f, 5274.04f, 5587.65f, 5919.91f,  6271.93f,  6644.87f,  7040.00f,  7458.62f, 7902.13f,
     8372.02f, 8869.84f, 9397.27f, 9956.06f, 10548.08f, 11175.30f, 11839.82f, 12543.85f,
 };
 
@@ -52,7 +49,7 @@ inline void incremente(int& compte)
     if (compte < compteMaximum)
         ++compte;
 }
-}
+} // namespace
 
 CExtracteurPitch::~CExtracteurPitch()
 {
@@ -98,8 +95,8 @@ int CExtracteurPitch::prepare(float fs, int n)
         t = new (std::nothrow) float[taille]();
         echec = echec || t == nullptr;
     }
-    sortie = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc, tamponSortie,
-                               nullptr, 1.0f, 1.0f};
+    sortie =
+        SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc, tamponSortie, nullptr, 1.0f, 1.0f};
     etat.reinitialise();
     analyse.reinitialise();
     porte.reinitialise();
@@ -191,8 +188,7 @@ void CExtracteurPitch::setLimites(float lowHz, float highHz, int voice)
 void CExtracteurPitch::setLissage(float ms)
 {
     smoothingTime = (ms > 0.0f && std::isfinite(ms)) ? ms : 0.1f;
-    centreGlide =
-        1.0f - std::exp(-static_cast<float>(blockSize) / (smoothingTime * samplesPerMs));
+    centreGlide = 1.0f - std::exp(-static_cast<float>(blockSize) / (smoothingTime * samplesPerMs));
 }
 
 void CExtracteurPitch::setGamme(float factor, int range, int snap)
@@ -349,8 +345,8 @@ float CExtracteurPitch::accroche(float t, bool saut)
 
 void CExtracteurPitch::traite(int hold)
 {
-    const bool enService = enabled != 0 && etat.estActive() && analyse.nombre() > 0 &&
-                           tamponSortie != nullptr;
+    const bool enService =
+        enabled != 0 && etat.estActive() && analyse.nombre() > 0 && tamponSortie != nullptr;
     if (!enService)
     {
         const bool relache = etat.doitEffacer();
@@ -389,8 +385,7 @@ void CExtracteurPitch::traite(int hold)
     const float l1 = bandLevel[1];
     const float l2 = bandLevel[2];
     const float s = l0 + l1 + l2;
-    const float ecart =
-        s > 1e-8f ? (std::fabs(l0 - l1) + std::fabs(l0 - l2) + std::fabs(l2 - l1)) / s : 0.0f;
+    const float ecart = s > 1e-8f ? (std::fabs(l0 - l1) + std::fabs(l0 - l2) + std::fabs(l2 - l1)) / s : 0.0f;
 
     if (ecart > seuilEcart && peutBouger)
     {
@@ -457,8 +452,7 @@ void CExtracteurPitch::traite(int hold)
         }
     }
 
-    const float hauteur =
-        std::log(centreFrequency / pitchReference) * inverseLogSemitone / 48.0f;
+    const float hauteur = std::log(centreFrequency / pitchReference) * inverseLogSemitone / 48.0f;
     for (int j = 0; j < n; ++j)
         tamponSortie[j] = hauteur;
 }

@@ -75,8 +75,7 @@ private:
     int enabled = 0;
     int running = 0;
     EtatSortie etat;
-    SortieDescripteur sortie{TypeSortie::Flottants, CadenceSortie::ParBloc, nullptr, nullptr,
-                             1.0f, 1.0f};
+    SortieDescripteur sortie{TypeSortie::Flottants, CadenceSortie::ParBloc, nullptr, nullptr, 1.0f, 1.0f};
 
     float* tamponSortie = nullptr;
     float* travail = nullptr;

@@ -19,7 +19,7 @@ inline double sansDenormal(double v)
 {
     return std::fabs(v) < 1e-38 ? 0.0 : v;
 }
-}
+} // namespace
 
 CGenerateurBruit::CGenerateurBruit()
 {
@@ -28,8 +28,8 @@ CGenerateurBruit::CGenerateurBruit()
     if (seed > 1.0)
         seed = 0.1f;
     for (SortieDescripteur& s : sorties)
-        s = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParEchantillon, nullptr,
-                              nullptr, 0.001f, 1000.0f};
+        s = SortieDescripteur{
+            TypeSortie::Flottants, CadenceSortie::ParEchantillon, nullptr, nullptr, 0.001f, 1000.0f};
 }
 
 CGenerateurBruit::~CGenerateurBruit()
@@ -48,8 +48,8 @@ int CGenerateurBruit::prepare(float fs, int n)
     float* tampons[nombreSorties] = {blanc, rose, blanc};
     for (int i = 0; i < nombreSorties; ++i)
     {
-        sorties[i] = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParEchantillon,
-                                       tampons[i], nullptr, 0.001f, 1000.0f};
+        sorties[i] = SortieDescripteur{
+            TypeSortie::Flottants, CadenceSortie::ParEchantillon, tampons[i], nullptr, 0.001f, 1000.0f};
         utilisateurs[i].store(0, std::memory_order_relaxed);
     }
     etat.reinitialise();
@@ -90,8 +90,7 @@ void CGenerateurBruit::setFrequenceEchantillonnage(float fs)
     dcGain = 1.0 - dcPole;
 }
 
-int CGenerateurBruit::connecteDestination(int destination, SortieDescripteur* source,
-                                          int sourceId)
+int CGenerateurBruit::connecteDestination(int destination, SortieDescripteur* source, int sourceId)
 {
     if (destination != entreeCouleur)
         return ResultatConnexion::SourceRefusee;
@@ -126,8 +125,7 @@ void CGenerateurBruit::relacheSource(int sortie)
     // A release of an output nobody holds must not take a holder of another
     // output away from the total.
     int n = utilisateurs[sortie].load(std::memory_order_acquire);
-    while (n > 0 &&
-           !utilisateurs[sortie].compare_exchange_weak(n, n - 1, std::memory_order_acq_rel))
+    while (n > 0 && !utilisateurs[sortie].compare_exchange_weak(n, n - 1, std::memory_order_acq_rel))
     {
     }
     if (n > 0)

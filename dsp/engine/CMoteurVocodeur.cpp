@@ -13,14 +13,12 @@ constexpr double kPlancherCarre = 1e-38;
 
 // Centres of bands 1 to 20; bands 0 and 21 are the edge filters.
 constexpr float kCentresBandes[CMoteurVocodeur::kNombreBandes] = {
-    0.0f,    205.0f,  249.0f,  303.0f,  367.0f,  444.0f,  539.0f,  653.0f,
-    791.0f,  958.0f,  1161.0f, 1406.0f, 1703.0f, 2064.0f, 2500.0f, 3030.0f,
-    3670.0f, 4447.0f, 5388.0f, 6519.0f, 7880.0f, 0.0f};
+    0.0f,    205.0f,  249.0f,  303.0f,  367.0f,  444.0f,  539.0f,  653.0f,  791.0f,  958.0f,  1161.0f,
+    1406.0f, 1703.0f, 2064.0f, 2500.0f, 3030.0f, 3670.0f, 4447.0f, 5388.0f, 6519.0f, 7880.0f, 0.0f};
 
 // Noise colour makeup in dB, from white (0) to the darkest colour (1).
-constexpr float kCompensationCouleur[17] = {11.9f, 8.3f,  6.9f,  5.3f,  4.5f,   3.4f,
-                                            -0.8f, -2.1f, 0.0f,  -2.0f, -4.1f,  -6.1f,
-                                            -9.4f, -12.8f, -14.8f, -21.0f, -30.0f};
+constexpr float kCompensationCouleur[17] = {11.9f, 8.3f,  6.9f,  5.3f,  4.5f,   3.4f,   -0.8f,  -2.1f, 0.0f,
+                                            -2.0f, -4.1f, -6.1f, -9.4f, -12.8f, -14.8f, -21.0f, -30.0f};
 
 float coefParEchantillon(float ms, float echantillonsParMs)
 {
@@ -129,8 +127,7 @@ bool AnneauNotes::ecrit(int code, int velocite)
         const int32_t ecart = static_cast<int32_t>(seq - position);
         if (ecart == 0)
         {
-            if (indexEcriture.compare_exchange_weak(position, position + 1,
-                                                    std::memory_order_relaxed))
+            if (indexEcriture.compare_exchange_weak(position, position + 1, std::memory_order_relaxed))
             {
                 e.note = code;
                 e.velocite = velocite;
@@ -213,8 +210,8 @@ void CMoteurVocodeur::calculeCoefsGlissement()
     const int n = nombreBandes;
     for (int i = 0; i < n; ++i)
     {
-        float t = glissement + ponderationGlissement * static_cast<float>(n - 1 - i) /
-                                   static_cast<float>(n - 1);
+        float t =
+            glissement + ponderationGlissement * static_cast<float>(n - 1 - i) / static_cast<float>(n - 1);
         if (!(t > 0.0f))
             t = 0.00001f;
         coefGlissement[i] = coefParEchantillon(t, echantillonsParMs);
@@ -305,10 +302,10 @@ int CMoteurVocodeur::prepare(float fs)
     reinitialiseEtat();
     tamponVoise = alloue(N);
     tamponNonVoise = alloue(N);
-    portVoise = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParEchantillon,
-                                  tamponVoise, nullptr, 1.0f, 1.0f};
-    portNonVoise = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParEchantillon,
-                                     tamponNonVoise, nullptr, 1.0f, 1.0f};
+    portVoise = SortieDescripteur{
+        TypeSortie::Flottants, CadenceSortie::ParEchantillon, tamponVoise, nullptr, 1.0f, 1.0f};
+    portNonVoise = SortieDescripteur{
+        TypeSortie::Flottants, CadenceSortie::ParEchantillon, tamponNonVoise, nullptr, 1.0f, 1.0f};
 
     // 8, 9. Bands.
     qDebut = 4.0f;
@@ -362,8 +359,8 @@ int CMoteurVocodeur::prepare(float fs)
     ecritureHistorique = 0;
     tailleHistorique = 4 * N;
     remplissageHistorique = 0;
-    portHistorique = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParEchantillon,
-                                       historique[0] + N, nullptr, 1.0f, 1.0f};
+    portHistorique = SortieDescripteur{
+        TypeSortie::Flottants, CadenceSortie::ParEchantillon, historique[0] + N, nullptr, 1.0f, 1.0f};
     etatHistorique.reinitialise();
 
     // 11. Default wiring, per voice and channel.
@@ -374,10 +371,10 @@ int CMoteurVocodeur::prepare(float fs)
         bool avecQuantite;
     };
     static const Lien liens[] = {
-        {14, 6, 1.0f, true},  {40, 42, 1.0f, true}, {8, 26, 0.0f, true},  {10, 26, 0.0f, true},
-        {12, 27, 0.0f, true}, {15, 17, 0.0f, false}, {16, 16, 0.0f, false}, {27, 17, 0.0f, false},
-        {32, 17, 0.0f, false}, {0, 19, 48.0f, true}, {3, 19, 48.0f, true}, {0, 8, 48.0f, true},
-        {3, 8, 48.0f, true},  {21, 38, 1.0f, true}, {22, 26, 1.0f, true},
+        {14, 6, 1.0f, true},   {40, 42, 1.0f, true},  {8, 26, 0.0f, true},   {10, 26, 0.0f, true},
+        {12, 27, 0.0f, true},  {15, 17, 0.0f, false}, {16, 16, 0.0f, false}, {27, 17, 0.0f, false},
+        {32, 17, 0.0f, false}, {0, 19, 48.0f, true},  {3, 19, 48.0f, true},  {0, 8, 48.0f, true},
+        {3, 8, 48.0f, true},   {21, 38, 1.0f, true},  {22, 26, 1.0f, true},
     };
     for (int v = 0; v < kNombreVoix; ++v)
         for (int c = 0; c < kNombreCanaux; ++c)
@@ -600,27 +597,47 @@ SortieDescripteur* CMoteurVocodeur::acquiertSource(int source, int indexVoix, in
     const int c = canal == 0 ? 0 : 1;
     switch (source)
     {
-    case 7: case 8: case 9: case 10:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
         return gestionVoix.partie(0).acquiertSource(source - 7);
-    case 11: case 12: case 13: case 14:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
         return gestionVoix.partie(1).acquiertSource(source - 11);
-    case 15: return gestionVoix.acquiertSource(SortieGestion::Valeur, 0, indexVoix);
-    case 16: return gestionVoix.acquiertSource(SortieGestion::Declenchement, 0, indexVoix);
-    case 17: return gestionVoix.acquiertSource(SortieGestion::Porte, 0, indexVoix);
-    case 18: return gestionVoix.acquiertSource(SortieGestion::Velocite, 0, indexVoix);
-    case 19: return gestionVoix.acquiertSource(SortieGestion::Hauteur, 0, indexVoix);
-    case 23: return gestionVoix.acquiertSource(SortieGestion::DeclenchementGlobal, 0, indexVoix);
-    case 24: return gestionVoix.acquiertSource(SortieGestion::PorteGlobale, 0, indexVoix);
-    case 25: return extracteurPitch.acquiertSource();
-    case 26: return &portVoise;
-    case 27: return &portNonVoise;
+    case 15:
+        return gestionVoix.acquiertSource(SortieGestion::Valeur, 0, indexVoix);
+    case 16:
+        return gestionVoix.acquiertSource(SortieGestion::Declenchement, 0, indexVoix);
+    case 17:
+        return gestionVoix.acquiertSource(SortieGestion::Porte, 0, indexVoix);
+    case 18:
+        return gestionVoix.acquiertSource(SortieGestion::Velocite, 0, indexVoix);
+    case 19:
+        return gestionVoix.acquiertSource(SortieGestion::Hauteur, 0, indexVoix);
+    case 23:
+        return gestionVoix.acquiertSource(SortieGestion::DeclenchementGlobal, 0, indexVoix);
+    case 24:
+        return gestionVoix.acquiertSource(SortieGestion::PorteGlobale, 0, indexVoix);
+    case 25:
+        return extracteurPitch.acquiertSource();
+    case 26:
+        return &portVoise;
+    case 27:
+        return &portNonVoise;
     case 38:
         etatHistorique.acquiert();
         return &portHistorique;
-    case 42: return bruit[c].acquiertSource(CGenerateurBruit::sortieBlancBis);
-    case 43: return bruit[c].acquiertSource(CGenerateurBruit::sortieBlanc);
-    case 44: return bruit[c].acquiertSource(CGenerateurBruit::sortieRose);
-    case 45: return couleurBruit[c].acquiertSource();
+    case 42:
+        return bruit[c].acquiertSource(CGenerateurBruit::sortieBlancBis);
+    case 43:
+        return bruit[c].acquiertSource(CGenerateurBruit::sortieBlanc);
+    case 44:
+        return bruit[c].acquiertSource(CGenerateurBruit::sortieRose);
+    case 45:
+        return couleurBruit[c].acquiertSource();
     default:
         if (indexVoix < 0 || indexVoix >= kNombreVoix)
             return nullptr;
@@ -633,28 +650,60 @@ void CMoteurVocodeur::relacheSource(int source, int indexVoix, int canal)
     const int c = canal == 0 ? 0 : 1;
     switch (source)
     {
-    case 7: case 8: case 9: case 10:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
         gestionVoix.partie(0).relacheSource(source - 7);
         break;
-    case 11: case 12: case 13: case 14:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
         gestionVoix.partie(1).relacheSource(source - 11);
         break;
-    case 15: gestionVoix.relacheSource(SortieGestion::Valeur, indexVoix); break;
-    case 16: gestionVoix.relacheSource(SortieGestion::Declenchement, indexVoix); break;
-    case 17: gestionVoix.relacheSource(SortieGestion::Porte, indexVoix); break;
-    case 18: gestionVoix.relacheSource(SortieGestion::Velocite, indexVoix); break;
-    case 19: gestionVoix.relacheSource(SortieGestion::Hauteur, indexVoix); break;
-    case 23: gestionVoix.relacheSource(SortieGestion::DeclenchementGlobal, indexVoix); break;
-    case 24: gestionVoix.relacheSource(SortieGestion::PorteGlobale, indexVoix); break;
-    case 25: extracteurPitch.relacheSource(); break;
+    case 15:
+        gestionVoix.relacheSource(SortieGestion::Valeur, indexVoix);
+        break;
+    case 16:
+        gestionVoix.relacheSource(SortieGestion::Declenchement, indexVoix);
+        break;
+    case 17:
+        gestionVoix.relacheSource(SortieGestion::Porte, indexVoix);
+        break;
+    case 18:
+        gestionVoix.relacheSource(SortieGestion::Velocite, indexVoix);
+        break;
+    case 19:
+        gestionVoix.relacheSource(SortieGestion::Hauteur, indexVoix);
+        break;
+    case 23:
+        gestionVoix.relacheSource(SortieGestion::DeclenchementGlobal, indexVoix);
+        break;
+    case 24:
+        gestionVoix.relacheSource(SortieGestion::PorteGlobale, indexVoix);
+        break;
+    case 25:
+        extracteurPitch.relacheSource();
+        break;
     case 26:
     case 27:
         break;
-    case 38: etatHistorique.relache(); break;
-    case 42: bruit[c].relacheSource(CGenerateurBruit::sortieBlancBis); break;
-    case 43: bruit[c].relacheSource(CGenerateurBruit::sortieBlanc); break;
-    case 44: bruit[c].relacheSource(CGenerateurBruit::sortieRose); break;
-    case 45: couleurBruit[c].relacheSource(); break;
+    case 38:
+        etatHistorique.relache();
+        break;
+    case 42:
+        bruit[c].relacheSource(CGenerateurBruit::sortieBlancBis);
+        break;
+    case 43:
+        bruit[c].relacheSource(CGenerateurBruit::sortieBlanc);
+        break;
+    case 44:
+        bruit[c].relacheSource(CGenerateurBruit::sortieRose);
+        break;
+    case 45:
+        couleurBruit[c].relacheSource();
+        break;
     default:
         if (indexVoix >= 0 && indexVoix < kNombreVoix)
             voix[c][indexVoix].relacheSource(source);
@@ -662,20 +711,36 @@ void CMoteurVocodeur::relacheSource(int source, int indexVoix, int canal)
     }
 }
 
-void CMoteurVocodeur::connecteDestination(int destination, int source,
-                                          SortieDescripteur* descripteur, int indexVoix, int canal)
+void CMoteurVocodeur::connecteDestination(int destination, int source, SortieDescripteur* descripteur,
+                                          int indexVoix, int canal)
 {
     const int c = canal == 0 ? 0 : 1;
     switch (destination)
     {
-    case 18: bruit[c].connecteDestination(CGenerateurBruit::entreeCouleur, descripteur, source); break;
-    case 21: extracteurPitch.connecteDestination(CExtracteurPitch::entreeSignal, descripteur, source); break;
-    case 22: extracteurPitch.connecteDestination(CExtracteurPitch::entreePorte, descripteur, source); break;
-    case 23: decaleur.connecteDestination(CDecaleurFrequence::entreePitch, descripteur, source); break;
-    case 37: entreeGel1 = descripteur; break;
-    case 38: entreeGel2 = descripteur; break;
-    case 39: entreeClavier = descripteur; break;
-    case 40: couleurBruit[c].connecteDestination(0, descripteur, source); break;
+    case 18:
+        bruit[c].connecteDestination(CGenerateurBruit::entreeCouleur, descripteur, source);
+        break;
+    case 21:
+        extracteurPitch.connecteDestination(CExtracteurPitch::entreeSignal, descripteur, source);
+        break;
+    case 22:
+        extracteurPitch.connecteDestination(CExtracteurPitch::entreePorte, descripteur, source);
+        break;
+    case 23:
+        decaleur.connecteDestination(CDecaleurFrequence::entreePitch, descripteur, source);
+        break;
+    case 37:
+        entreeGel1 = descripteur;
+        break;
+    case 38:
+        entreeGel2 = descripteur;
+        break;
+    case 39:
+        entreeClavier = descripteur;
+        break;
+    case 40:
+        couleurBruit[c].connecteDestination(0, descripteur, source);
+        break;
     default:
         if (indexVoix >= 0 && indexVoix < kNombreVoix)
             voix[c][indexVoix].connecteDestination(destination, source, descripteur);
@@ -688,14 +753,30 @@ void CMoteurVocodeur::deconnecteDestination(int destination, int source, int ind
     const int c = canal == 0 ? 0 : 1;
     switch (destination)
     {
-    case 18: bruit[c].deconnecteDestination(CGenerateurBruit::entreeCouleur, source); break;
-    case 21: extracteurPitch.deconnecteDestination(CExtracteurPitch::entreeSignal, source); break;
-    case 22: extracteurPitch.deconnecteDestination(CExtracteurPitch::entreePorte, source); break;
-    case 23: decaleur.deconnecteDestination(CDecaleurFrequence::entreePitch, source); break;
-    case 37: entreeGel1 = nullptr; break;
-    case 38: entreeGel2 = nullptr; break;
-    case 39: entreeClavier = nullptr; break;
-    case 40: couleurBruit[c].deconnecteDestination(0, source); break;
+    case 18:
+        bruit[c].deconnecteDestination(CGenerateurBruit::entreeCouleur, source);
+        break;
+    case 21:
+        extracteurPitch.deconnecteDestination(CExtracteurPitch::entreeSignal, source);
+        break;
+    case 22:
+        extracteurPitch.deconnecteDestination(CExtracteurPitch::entreePorte, source);
+        break;
+    case 23:
+        decaleur.deconnecteDestination(CDecaleurFrequence::entreePitch, source);
+        break;
+    case 37:
+        entreeGel1 = nullptr;
+        break;
+    case 38:
+        entreeGel2 = nullptr;
+        break;
+    case 39:
+        entreeClavier = nullptr;
+        break;
+    case 40:
+        couleurBruit[c].deconnecteDestination(0, source);
+        break;
     default:
         if (indexVoix >= 0 && indexVoix < kNombreVoix)
             voix[c][indexVoix].deconnecteDestination(destination, source);
@@ -703,26 +784,35 @@ void CMoteurVocodeur::deconnecteDestination(int destination, int source, int ind
     }
 }
 
-void CMoteurVocodeur::setQuantiteModulation(int destination, int source, int decalageSource,
-                                            float quantite, int reserve1, int reserve2, int indexVoix,
-                                            int canal)
+void CMoteurVocodeur::setQuantiteModulation(int destination, int source, int decalageSource, float quantite,
+                                            int reserve1, int reserve2, int indexVoix, int canal)
 {
     const int c = canal == 0 ? 0 : 1;
     switch (destination)
     {
-    case 18: bruit[c].setQuantiteModulation(source, CGenerateurBruit::entreeCouleur, 0, quantite); break;
-    case 21: extracteurPitch.setQuantiteModulation(source, CExtracteurPitch::entreeSignal, 0, quantite); break;
-    case 22: extracteurPitch.setQuantiteModulation(source, CExtracteurPitch::entreePorte, 0, quantite); break;
-    case 23: decaleur.setQuantiteModulation(source, CDecaleurFrequence::entreePitch, 0, quantite); break;
-    case 40: couleurBruit[c].setQuantiteModulation(source, 0, 0, quantite); break;
+    case 18:
+        bruit[c].setQuantiteModulation(source, CGenerateurBruit::entreeCouleur, 0, quantite);
+        break;
+    case 21:
+        extracteurPitch.setQuantiteModulation(source, CExtracteurPitch::entreeSignal, 0, quantite);
+        break;
+    case 22:
+        extracteurPitch.setQuantiteModulation(source, CExtracteurPitch::entreePorte, 0, quantite);
+        break;
+    case 23:
+        decaleur.setQuantiteModulation(source, CDecaleurFrequence::entreePitch, 0, quantite);
+        break;
+    case 40:
+        couleurBruit[c].setQuantiteModulation(source, 0, 0, quantite);
+        break;
     case 37:
     case 38:
     case 39:
         break;
     default:
         if (indexVoix >= 0 && indexVoix < kNombreVoix)
-            voix[c][indexVoix].setQuantiteModulation(destination, source, decalageSource,
-                                                      quantite, reserve1, reserve2);
+            voix[c][indexVoix].setQuantiteModulation(destination, source, decalageSource, quantite, reserve1,
+                                                     reserve2);
         break;
     }
 }
@@ -773,8 +863,8 @@ bool CMoteurVocodeur::voixSonnent() const
     return false;
 }
 
-int CMoteurVocodeur::traite(const float* inL, const float* inR, float* outL, float* outR, int n,
-                            int nIn, int nOut)
+int CMoteurVocodeur::traite(const float* inL, const float* inR, float* outL, float* outR, int n, int nIn,
+                            int nOut)
 {
     if (!pret || n <= 0 || !outL)
         return n;
@@ -826,8 +916,7 @@ int CMoteurVocodeur::traite(const float* inL, const float* inR, float* outL, flo
     if (!inL)
         zero(tamponTravail, n);
     const int count = n;
-    traiteBloc(gauche, (nIn == 2 && nOut == 2) ? inR : nullptr, outL, nOut == 2 ? outR : nullptr,
-               count);
+    traiteBloc(gauche, (nIn == 2 && nOut == 2) ? inR : nullptr, outL, nOut == 2 ? outR : nullptr, count);
 
     bool calme = true;
     for (int j = 0; j < count && calme; ++j)
@@ -879,8 +968,8 @@ float CMoteurVocodeur::mesureNiveau(const float* x, float niveau, int n) const
     return static_cast<float>(std::sqrt(m));
 }
 
-float CMoteurVocodeur::suitEnveloppe(const float* bande, float* enveloppe, float niveau,
-                                     float gain, float coefficient, int n) const
+float CMoteurVocodeur::suitEnveloppe(const float* bande, float* enveloppe, float niveau, float gain,
+                                     float coefficient, int n) const
 {
     if (gelFiltres && gelActif())
     {
@@ -925,8 +1014,7 @@ float CMoteurVocodeur::suitEnveloppe(const float* bande, float* enveloppe, float
     }
 }
 
-void CMoteurVocodeur::mixeSorties(float* out, const float* a, const float* b, const float* c,
-                                  int n) const
+void CMoteurVocodeur::mixeSorties(float* out, const float* a, const float* b, const float* c, int n) const
 {
     if (gainParole == 0.0f && gainExcitation == 0.0f)
     {
@@ -937,8 +1025,7 @@ void CMoteurVocodeur::mixeSorties(float* out, const float* a, const float* b, co
         out[k] = a[k] + b[k] + c[k];
 }
 
-void CMoteurVocodeur::traiteBloc(const float* inL, const float* inR, float* outL, float* outR,
-                                 int count)
+void CMoteurVocodeur::traiteBloc(const float* inL, const float* inR, float* outL, float* outR, int count)
 {
     const int N = tailleBloc;
 
@@ -1028,9 +1115,8 @@ void CMoteurVocodeur::traiteBloc(const float* inL, const float* inR, float* outL
         for (int i = 0; i < kNombreBandes; ++i)
         {
             bancAnalyse[c][i].traite(h, tamponBande[c][i], count);
-            suivi[c].niveau[i] = suitEnveloppe(tamponBande[c][i], suivi[c].enveloppe[i],
-                                               suivi[c].niveau[i], 10.0f, coefGlissement[i],
-                                               count);
+            suivi[c].niveau[i] = suitEnveloppe(tamponBande[c][i], suivi[c].enveloppe[i], suivi[c].niveau[i],
+                                               10.0f, coefGlissement[i], count);
         }
     }
 
@@ -1466,8 +1552,7 @@ void CMoteurVocodeur::publieMesures()
         for (int i = 0; i < kNombreBandes; ++i)
         {
             const float* e = suivi[c].enveloppe[i];
-            niveauxPublies[c][i].store(e ? e[0] * gainBande[c][i] : 0.0f,
-                                       std::memory_order_relaxed);
+            niveauxPublies[c][i].store(e ? e[0] * gainBande[c][i] : 0.0f, std::memory_order_relaxed);
         }
 }
 
@@ -1496,8 +1581,8 @@ void CMoteurVocodeur::setPitchBend(float valeur, int canal)
     gestionVoix.setPitchBend(valeur, canal);
 }
 
-void CMoteurVocodeur::setModeJeu(float glisse, int portamento, int legato, int glissando,
-                                 int drone, int partie)
+void CMoteurVocodeur::setModeJeu(float glisse, int portamento, int legato, int glissando, int drone,
+                                 int partie)
 {
     gestionVoix.setModeJeu(glisse, portamento, legato, glissando, drone, partie);
     if (partie == 0 || partie == -1)
@@ -1514,8 +1599,8 @@ void CMoteurVocodeur::setNiveauEntree(float dB)
     gainEntreeCible = lineaire(dB);
 }
 
-void CMoteurVocodeur::setPorteEntree(float niveauDb, float ouvertureDb, float fermetureDb,
-                                     float attaqueMs, float relachementMs)
+void CMoteurVocodeur::setPorteEntree(float niveauDb, float ouvertureDb, float fermetureDb, float attaqueMs,
+                                     float relachementMs)
 {
     if (!tousFinis({niveauDb, ouvertureDb, fermetureDb, attaqueMs, relachementMs}))
         return;
@@ -1706,9 +1791,8 @@ void CMoteurVocodeur::setGlissementBandes(float glissementMs, int mode, float po
     modeSuivi = mode;
 }
 
-void CMoteurVocodeur::setDetecteurVoise(float monteeMs, float descenteMs, float niveauDb,
-                                        float separationHz, float absoluDb,
-                                        float decalageOuvertureDb, float decalageFermetureDb,
+void CMoteurVocodeur::setDetecteurVoise(float monteeMs, float descenteMs, float niveauDb, float separationHz,
+                                        float absoluDb, float decalageOuvertureDb, float decalageFermetureDb,
                                         int moniteurActif, int selectionFiltres)
 {
     if (!tousFinis({monteeMs, descenteMs, niveauDb, separationHz, absoluDb, decalageOuvertureDb,
@@ -1719,10 +1803,10 @@ void CMoteurVocodeur::setDetecteurVoise(float monteeMs, float descenteMs, float 
     coefDescente = coefParEchantillon(tempsDescente, echantillonsParMs);
     coefMontee = coefParEchantillon(tempsMontee, echantillonsParMs);
     moniteur = moniteurActif;
-    seuilDevoisement = static_cast<float>(
-        std::pow(10.0, static_cast<double>(niveauDb + decalageOuvertureDb) / 20.0));
-    seuilVoisement = static_cast<float>(
-        std::pow(10.0, static_cast<double>(niveauDb + decalageFermetureDb) / 20.0));
+    seuilDevoisement =
+        static_cast<float>(std::pow(10.0, static_cast<double>(niveauDb + decalageOuvertureDb) / 20.0));
+    seuilVoisement =
+        static_cast<float>(std::pow(10.0, static_cast<double>(niveauDb + decalageFermetureDb) / 20.0));
     seuilAbsolu = static_cast<float>(std::pow(10.0, static_cast<double>(absoluDb) / 20.0));
     frequenceSeparation = separationHz;
     switch (selectionFiltres)
@@ -1761,8 +1845,8 @@ void CMoteurVocodeur::setDetecteurVoise(float monteeMs, float descenteMs, float 
     concoitDetecteur();
 }
 
-void CMoteurVocodeur::setGel(int manuel, int filtres, int pitch, int voisement,
-                             int declencheur1, int declencheur2)
+void CMoteurVocodeur::setGel(int manuel, int filtres, int pitch, int voisement, int declencheur1,
+                             int declencheur2)
 {
     const int nouvelle1 = declencheur1 == 1 ? 28 : (declencheur1 == 2 ? 33 : -1);
     const int nouvelle2 = declencheur2 == 1 ? 10 : -1;
@@ -1830,8 +1914,7 @@ void CMoteurVocodeur::setDecalage(int on, int modePitch, int placement, float qu
     }
     if (sourceDecalage >= 0)
     {
-        const float a =
-            modePitch == 0 ? 48.0f : (modePitch == 2 ? quantite * 96.0f : quantite * 48.0f);
+        const float a = modePitch == 0 ? 48.0f : (modePitch == 2 ? quantite * 96.0f : quantite * 48.0f);
         decaleur.setQuantiteModulation(sourceDecalage, CDecaleurFrequence::entreePitch, 0, a);
     }
 }
@@ -1861,8 +1944,7 @@ void CMoteurVocodeur::setLimitesPitch(float basseHz, float hauteHz, int voixSeul
     extracteurPitch.setLimites(basseHz, hauteHz, voixSeule);
 }
 
-void CMoteurVocodeur::setExtractionPitch(float lissage, float facteurReference, int gamme,
-                                         int accroche)
+void CMoteurVocodeur::setExtractionPitch(float lissage, float facteurReference, int gamme, int accroche)
 {
     extracteurPitch.setLissage(lissage);
     extracteurPitch.setGamme(facteurReference, gamme, accroche);
@@ -1938,19 +2020,26 @@ int sourceModulation(int code)
 {
     switch (code)
     {
-    case 15: return 28;
-    case 16: return 33;
-    case 17: return 45;
-    case 18: return 0;
-    case 19: return 2;
-    case 20: return 25;
-    default: return -1;
+    case 15:
+        return 28;
+    case 16:
+        return 33;
+    case 17:
+        return 45;
+    case 18:
+        return 0;
+    case 19:
+        return 2;
+    case 20:
+        return 25;
+    default:
+        return -1;
     }
 }
 } // namespace
 
-void CMoteurVocodeur::relieModulation(int destination, int source, float quantite, int mono,
-                                      int& memoire, int& memoireMono)
+void CMoteurVocodeur::relieModulation(int destination, int source, float quantite, int mono, int& memoire,
+                                      int& memoireMono)
 {
     mono = mono ? 1 : 0;
     if (quantite == 0.0f)
@@ -2041,12 +2130,23 @@ void CMoteurVocodeur::setLfo(int lfo, float frequenceHz, float ratio, float quan
     int drapeaux[5] = {0, 0, 0, 0, 0};
     switch (forme)
     {
-    case 0: drapeaux[0] = 1; break;
-    case 2: drapeaux[1] = 1; break;
-    case 1: drapeaux[2] = 1; break;
-    case 4: drapeaux[3] = 1; break;
-    case 3: drapeaux[4] = 1; break;
-    default: break;
+    case 0:
+        drapeaux[0] = 1;
+        break;
+    case 2:
+        drapeaux[1] = 1;
+        break;
+    case 1:
+        drapeaux[2] = 1;
+        break;
+    case 4:
+        drapeaux[3] = 1;
+        break;
+    case 3:
+        drapeaux[4] = 1;
+        break;
+    default:
+        break;
     }
     for (int v = 0; v < kNombreVoix && reglagesFinis; ++v)
         for (int c = 0; c < kNombreCanaux; ++c)
@@ -2168,8 +2268,8 @@ void CMoteurVocodeur::setNiveauVco(int vco, float dB, int mode)
     const float g = mode == 1 ? 0.0f : lineaire(dB);
     const int on = mode == 1 ? 0 : 1;
     porteurActif[k] = on;
-    routeNiveau(p.source, p.entreeModule, p.sortieModule, p.bus, on, filtrePorteur[k],
-                porteurRoute[k], porteurParFiltre[k], g);
+    routeNiveau(p.source, p.entreeModule, p.sortieModule, p.bus, on, filtrePorteur[k], porteurRoute[k],
+                porteurParFiltre[k], g);
     niveauPorteur[k] = g;
     quantiteTout(p.groupe, p.enveloppe, mode == 2 ? 1.0f : 0.0f);
 }
@@ -2180,8 +2280,8 @@ void CMoteurVocodeur::setNiveauBruit(float dB, int mode)
     const float g = mode == 1 ? 0.0f : lineaire(dB);
     const int on = mode == 1 ? 0 : 1;
     porteurActif[2] = on;
-    routeNiveau(p.source, p.entreeModule, p.sortieModule, p.bus, on, filtrePorteur[2],
-                porteurRoute[2], porteurParFiltre[2], g);
+    routeNiveau(p.source, p.entreeModule, p.sortieModule, p.bus, on, filtrePorteur[2], porteurRoute[2],
+                porteurParFiltre[2], g);
     niveauPorteur[2] = g;
     quantiteTout(p.groupe, p.enveloppe, mode == 2 ? 1.0f : 0.0f);
 }
@@ -2191,8 +2291,8 @@ void CMoteurVocodeur::setFiltreModule(int porteur, int on, int plateau, float hz
     const int k = (porteur == 0 || porteur == 1) ? porteur : 2;
     const Porteur& p = kPorteurs[k];
     filtrePorteur[k] = on;
-    routeNiveau(p.source, p.entreeModule, p.sortieModule, p.bus, porteurActif[k], on,
-                porteurRoute[k], porteurParFiltre[k], niveauPorteur[k]);
+    routeNiveau(p.source, p.entreeModule, p.sortieModule, p.bus, porteurActif[k], on, porteurRoute[k],
+                porteurParFiltre[k], niveauPorteur[k]);
     for (int v = 0; v < kNombreVoix; ++v)
         for (int c = 0; c < kNombreCanaux; ++c)
             voix[c][v].setModuleFiltre(k, hz, q, dB, plateau);
@@ -2246,9 +2346,9 @@ void CMoteurVocodeur::setAffectationVelocite(int mode)
 // ---------------------------------------------------------------------------
 // Voice settings
 
-#define POUR_TOUTES_LES_VOIX(appel)                                                            \
-    for (int v = 0; v < kNombreVoix; ++v)                                                      \
-        for (int c = 0; c < kNombreCanaux; ++c)                                                \
+#define POUR_TOUTES_LES_VOIX(appel)                                                                          \
+    for (int v = 0; v < kNombreVoix; ++v)                                                                    \
+        for (int c = 0; c < kNombreCanaux; ++c)                                                              \
             voix[c][v].appel;
 
 void CMoteurVocodeur::setAttaqueVca(int enveloppe, float ms)
@@ -2291,8 +2391,7 @@ void CMoteurVocodeur::setAccordVco(int vco, float accord)
     POUR_TOUTES_LES_VOIX(setAccordVco(vco, accord))
 }
 
-void CMoteurVocodeur::setFormeOndeVco(int vco, int scie, int impulsion, int triangle, int sinus,
-                                      int trains)
+void CMoteurVocodeur::setFormeOndeVco(int vco, int scie, int impulsion, int triangle, int sinus, int trains)
 {
     POUR_TOUTES_LES_VOIX(setFormeOndeVco(vco, scie, impulsion, triangle, sinus, trains))
 }

@@ -107,8 +107,8 @@ public:
 
     // One chunk of at most 44 samples; absent right buffers are null. An
     // output may be the same buffer as an input.
-    int traite(const float* entreeGauche, const float* entreeDroite, float* sortieGauche,
-               float* sortieDroite, int taille, int nombreEntrees, int nombreSorties);
+    int traite(const float* entreeGauche, const float* entreeDroite, float* sortieGauche, float* sortieDroite,
+               int taille, int nombreEntrees, int nombreSorties);
 
     // Routing by endpoint number.
     SortieDescripteur* acquiertSource(int source, int indexVoix, int canal);
@@ -116,15 +116,14 @@ public:
     void connecteDestination(int destination, int source, SortieDescripteur* descripteur, int indexVoix,
                              int canal);
     void deconnecteDestination(int destination, int source, int indexVoix, int canal);
-    void setQuantiteModulation(int destination, int source, int decalageSource, float quantite,
-                               int reserve1, int reserve2, int indexVoix, int canal);
+    void setQuantiteModulation(int destination, int source, int decalageSource, float quantite, int reserve1,
+                               int reserve2, int indexVoix, int canal);
 
     // Notes and the play controls of the voice manager.
     void ajouteNote(int note, int on, int velocite);
     void setPedale(int enfoncee, int canal);
     void setPitchBend(float valeur, int canal);
-    void setModeJeu(float glissement, int portamento, int legato, int glissando, int bourdon,
-                    int partie);
+    void setModeJeu(float glissement, int portamento, int legato, int glissando, int bourdon, int partie);
     void setPolyphonie(int mode, int partie, int nombreVoix);
 
     // Levels and mix.
@@ -150,11 +149,10 @@ public:
     void setDetecteurVoise(float monteeMs, float descenteMs, float niveauDb, float separationHz,
                            float absoluDb, float decalageOuvertureDb, float decalageFermetureDb,
                            int moniteurActif, int selectionFiltres);
-    void setGel(int manuel, int filtres, int pitch, int voisement, int declencheur1,
-                int declencheur2);
+    void setGel(int manuel, int filtres, int pitch, int voisement, int declencheur1, int declencheur2);
     void setDecalage(int on, int modePitch, int placement, float quantite);
-    void setMixageDecalage(float largeur, float secMouille, float secDb, float secPan,
-                           float basDb, float basPan, float hautDb, float hautPan);
+    void setMixageDecalage(float largeur, float secMouille, float secDb, float secPan, float basDb,
+                           float basPan, float hautDb, float hautPan);
     void setFrequenceDecalage(float hz);
     void setLimitesPitch(float basseHz, float hauteHz, int voixSeule);
     void setExtractionPitch(float lissage, float facteurReference, int gamme, int accroche);
@@ -165,9 +163,8 @@ public:
     void setModulationFrequence(int vco, int code, float quantite, int mono, int bas);
     void setModeClavierVco(int vco, int mode);
     void setSuiviVco(int vco, int mode, float quantite);
-    void setLfo(int lfo, float frequenceHz, float ratio, float quantiteSuivi, int forme,
-                int synchro, int redeclenchement, float tempo, float delai, float fondu,
-                float largeur);
+    void setLfo(int lfo, float frequenceHz, float ratio, float quantiteSuivi, int forme, int synchro,
+                int redeclenchement, float tempo, float delai, float fondu, float largeur);
 
     // Carrier levels, their filters and the assignments.
     void setNiveauVco(int vco, float dB, int mode);
@@ -175,8 +172,8 @@ public:
     void setFiltreVco(int vco, int on, int plateau, float hz, float q, float dB);
     void setFiltreBruit(int on, int plateau, float hz, float q, float dB);
     void setFiltreModule(int porteur, int on, int plateau, float hz, float q, float dB);
-    void routeNiveau(int source, int entreeModule, int sortieModule, int bus, int on,
-                     int avecFiltre, int& route, int& parFiltre, float quantite);
+    void routeNiveau(int source, int entreeModule, int sortieModule, int bus, int on, int avecFiltre,
+                     int& route, int& parFiltre, float quantite);
     void setAffectationPedale(int on);
     void setAffectationVelocite(int mode);
 
@@ -212,8 +209,8 @@ private:
     void traiteBloc(const float* inL, const float* inR, float* outL, float* outR, int count);
     void genereExcitation(float* exc0, float* exc1);
     float mesureNiveau(const float* x, float niveau, int n) const;
-    float suitEnveloppe(const float* bande, float* enveloppe, float niveau, float gain,
-                        float coefficient, int n) const;
+    float suitEnveloppe(const float* bande, float* enveloppe, float niveau, float gain, float coefficient,
+                        int n) const;
     void mixeSorties(float* out, const float* a, const float* b, const float* c, int n) const;
 
     void videAnneauNotes();

@@ -26,13 +26,13 @@ void remplit(float* buffer, int n, float value)
 // The note a drone holds on slot 0 whenever no key is played.
 constexpr int noteDrone = 60;
 constexpr int velociteDrone = 60;
-}
+} // namespace
 
 CAllocateurNotes::CAllocateurNotes()
 {
     for (Sortie& s : sorties)
-        s.descripteur = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc, s.tampon,
-                                          nullptr, 1.0f, 1.0f};
+        s.descripteur =
+            SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc, s.tampon, nullptr, 1.0f, 1.0f};
     etatInitial();
 }
 
@@ -80,8 +80,7 @@ void CAllocateurNotes::etatInitial()
 }
 
 void CAllocateurNotes::prepare(CGestionVoix* owner, float sampleRate, int n,
-                               VoixPilotee* const* voicesChannel0,
-                               VoixPilotee* const* voicesChannel1)
+                               VoixPilotee* const* voicesChannel0, VoixPilotee* const* voicesChannel1)
 {
     manager = owner;
     blockSize = borne(n, 0, tailleBlocMax);
@@ -168,8 +167,7 @@ void CAllocateurNotes::setPolyphonie(int mode, int count)
     }
 }
 
-void CAllocateurNotes::setModeJeu(float glide, int portamento, int legato, int glissando,
-                                  int drone)
+void CAllocateurNotes::setModeJeu(float glide, int portamento, int legato, int glissando, int drone)
 {
     // Semitones per block; a glide of 12.7 ms or less moves a whole
     // semitone or more per block, which is the same as no glide.
@@ -517,8 +515,7 @@ void CAllocateurNotes::ecritHauteurVoix(float pitch, int voice)
     }
 }
 
-void CAllocateurNotes::traiteSortie(Sortie& s, float& courant, float cible, float coefProche,
-                                    float coefLoin)
+void CAllocateurNotes::traiteSortie(Sortie& s, float& courant, float cible, float coefProche, float coefLoin)
 {
     const int n = blockSize;
     if (!s.etat.estActive())
@@ -554,8 +551,7 @@ void CAllocateurNotes::traite()
 {
     Sortie& s0 = sorties[SortiePartie::Lissee0];
     traiteSortie(s0, s0.courant, 0.0f, smoothShort, smoothShort);
-    traiteSortie(sorties[SortiePartie::PitchBend], bendCurrent, bendTarget, smoothSlow,
-                 smoothFast);
+    traiteSortie(sorties[SortiePartie::PitchBend], bendCurrent, bendTarget, smoothSlow, smoothFast);
     Sortie& s2 = sorties[SortiePartie::Lissee2];
     traiteSortie(s2, s2.courant, 0.0f, smoothShort, smoothShort);
 

@@ -15,7 +15,7 @@ namespace ModeAllocation
 constexpr int Poly = 0;
 // Mono or unison, lowest note first.
 constexpr int Mono = 3;
-}
+} // namespace ModeAllocation
 
 // Outputs of a part, per block.
 namespace SortiePartie
@@ -24,7 +24,7 @@ constexpr int Lissee0 = 0;
 constexpr int PitchBend = 1;
 constexpr int Lissee2 = 2;
 constexpr int Pedale = 3;
-}
+} // namespace SortiePartie
 
 // One part of the voice manager: takes the note events of its channel and
 // key range, decides which of its voices sounds which note, and moves their
@@ -47,8 +47,8 @@ public:
 
     // The manager whose per-voice outputs this part writes, and the voices
     // of the two channels by voice number (16 pointers each, or none).
-    void prepare(CGestionVoix* manager, float sampleRate, int blockSize,
-                 VoixPilotee* const* voicesChannel0, VoixPilotee* const* voicesChannel1);
+    void prepare(CGestionVoix* manager, float sampleRate, int blockSize, VoixPilotee* const* voicesChannel0,
+                 VoixPilotee* const* voicesChannel1);
     void setFrequenceEchantillonnage(float sampleRate);
     void libere();
 

@@ -24,7 +24,7 @@ float coefficient(float ms, float echantillonsParMs)
 {
     return static_cast<float>(1.0 - std::exp(-1.0 / (static_cast<double>(ms) * echantillonsParMs)));
 }
-}
+} // namespace
 
 CEnveloppe::CEnveloppe()
 {
@@ -69,8 +69,8 @@ int CEnveloppe::prepare(float fs, int bloc)
         sortie_.clear();
         return 1;
     }
-    descripteur_ = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc, sortie_.data(),
-                                     nullptr, 1.0f, 1.0f};
+    descripteur_ =
+        SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc, sortie_.data(), nullptr, 1.0f, 1.0f};
     etat_.reinitialise();
     etape_ = Arrete;
     return 0;
@@ -120,10 +120,17 @@ void CEnveloppe::connecteDestination(int entree, SortieDescripteur* source)
 {
     switch (entree)
     {
-    case entreeDeclenchement: declenchement_.store(source, std::memory_order_release); break;
-    case entreePorte: porte_.store(source, std::memory_order_release); break;
-    case entreeMaintien: maintienEntree_.store(source, std::memory_order_release); break;
-    default: break;
+    case entreeDeclenchement:
+        declenchement_.store(source, std::memory_order_release);
+        break;
+    case entreePorte:
+        porte_.store(source, std::memory_order_release);
+        break;
+    case entreeMaintien:
+        maintienEntree_.store(source, std::memory_order_release);
+        break;
+    default:
+        break;
     }
 }
 
@@ -196,9 +203,8 @@ void CEnveloppe::traite()
             relache();
     }
 
-    tenu_ = (maintien != nullptr && LecturePort::estAuDessus(maintien, LecturePort::seuilDeclenchement))
-                ? 1
-                : 0;
+    tenu_ =
+        (maintien != nullptr && LecturePort::estAuDessus(maintien, LecturePort::seuilDeclenchement)) ? 1 : 0;
 
     if (etape_ == Fini)
     {
@@ -212,22 +218,31 @@ void CEnveloppe::traite()
 
     switch (etape_)
     {
-    case Attaque: routineAttaque(); break;
-    case Decroissance: routineDecroissance(); break;
-    case ApprocheMaintien: routineMaintien(); break;
+    case Attaque:
+        routineAttaque();
+        break;
+    case Decroissance:
+        routineDecroissance();
+        break;
+    case ApprocheMaintien:
+        routineMaintien();
+        break;
     case Relachement:
         if (tenu_)
             routineDecroissance();
         else
             routineRelachement();
         break;
-    case Fini: tientNiveau(); break;
+    case Fini:
+        tientNiveau();
+        break;
     case DepartArret:
         for (int j = 0; j < bloc_; ++j)
             sortie_[static_cast<size_t>(j)] = static_cast<float>(niveau_);
         etape_ = Attaque;
         break;
-    default: break;
+    default:
+        break;
     }
     ecritDernierBloc_ = 1;
 }

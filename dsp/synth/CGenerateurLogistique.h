@@ -9,7 +9,11 @@
 class CGenerateurLogistique
 {
 public:
-    explicit constexpr CGenerateurLogistique(double depart) : depart_(depart), etat_(depart) {}
+    explicit constexpr CGenerateurLogistique(double depart)
+        : depart_(depart)
+        , etat_(depart)
+    {
+    }
 
     CGenerateurLogistique(const CGenerateurLogistique&) = delete;
     CGenerateurLogistique& operator=(const CGenerateurLogistique&) = delete;

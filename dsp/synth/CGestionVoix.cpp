@@ -16,7 +16,7 @@ int bornee(int n)
         return 0;
     return n > CGestionVoix::tailleBlocMax ? CGestionVoix::tailleBlocMax : n;
 }
-}
+} // namespace
 
 CGestionVoix::Polyphonie CGestionVoix::polyphoniePourModeJeux(float modeJeux)
 {
@@ -35,11 +35,11 @@ CGestionVoix::CGestionVoix()
 {
     for (int r = 0; r < nombreRangees; ++r)
         for (int v = 0; v < nombreVoix; ++v)
-            descripteurs[r][v] = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc,
-                                                   tampons[r][v], nullptr, 1.0f, 1.0f};
+            descripteurs[r][v] = SortieDescripteur{
+                TypeSortie::Flottants, CadenceSortie::ParBloc, tampons[r][v], nullptr, 1.0f, 1.0f};
     for (int g = 0; g < 2; ++g)
-        descripteursGlobaux[g] = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc,
-                                                   tamponsGlobaux[g], nullptr, 1.0f, 1.0f};
+        descripteursGlobaux[g] = SortieDescripteur{
+            TypeSortie::Flottants, CadenceSortie::ParBloc, tamponsGlobaux[g], nullptr, 1.0f, 1.0f};
 }
 
 int CGestionVoix::rangee(int output)
@@ -75,14 +75,14 @@ void CGestionVoix::prepare(float sampleRate, int n, VoixPilotee* const* voicesCh
         for (int v = 0; v < nombreVoix; ++v)
         {
             efface(tampons[r][v], tailleBlocMax);
-            descripteurs[r][v] = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc,
-                                                   tampons[r][v], nullptr, 1.0f, 1.0f};
+            descripteurs[r][v] = SortieDescripteur{
+                TypeSortie::Flottants, CadenceSortie::ParBloc, tampons[r][v], nullptr, 1.0f, 1.0f};
         }
     for (int g = 0; g < 2; ++g)
     {
         efface(tamponsGlobaux[g], tailleBlocMax);
-        descripteursGlobaux[g] = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc,
-                                                   tamponsGlobaux[g], nullptr, 1.0f, 1.0f};
+        descripteursGlobaux[g] = SortieDescripteur{
+            TypeSortie::Flottants, CadenceSortie::ParBloc, tamponsGlobaux[g], nullptr, 1.0f, 1.0f};
     }
     for (int v = 0; v < nombreVoix; ++v)
     {
@@ -136,8 +136,7 @@ void CGestionVoix::setPolyphonie(int part, int mode, int count)
             parties[p].setPolyphonie(mode, count);
 }
 
-void CGestionVoix::setModeJeu(float glide, int portamento, int legato, int glissando, int drone,
-                              int part)
+void CGestionVoix::setModeJeu(float glide, int portamento, int legato, int glissando, int drone, int part)
 {
     for (int p = 0; p < nombreParties; ++p)
         if (part == p || part == -1)

@@ -18,7 +18,7 @@ constexpr int PorteGlobale = 5;
 // Four pitch outputs, 6 to 9.
 constexpr int Hauteur = 6;
 constexpr int Nombre = 10;
-}
+} // namespace SortieGestion
 
 // Turns the note events of the carrier synthesizer into gate, trigger,
 // velocity and pitch signals for the 16 voices of a channel pair, through

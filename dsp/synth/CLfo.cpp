@@ -14,7 +14,7 @@ CGenerateurLogistique generateurLfo(0.2);
 
 constexpr double demiTon = 1.0594631433486938;
 constexpr float frequenceMin = 0.00001f;
-}
+} // namespace
 
 CLfo::CLfo()
 {
@@ -96,8 +96,8 @@ int CLfo::prepare(float fs, const DescripteurTableSinus* sinus, int bloc)
     }
     for (int i = 0; i < 5; ++i)
     {
-        descripteurs_[i] = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc,
-                                             tampons_[i].data(), nullptr, 1.0f, 1.0f};
+        descripteurs_[i] = SortieDescripteur{
+            TypeSortie::Flottants, CadenceSortie::ParBloc, tampons_[i].data(), nullptr, 1.0f, 1.0f};
         utilisateurs_[i].store(0, std::memory_order_relaxed);
     }
     etat_.reinitialise();
@@ -113,7 +113,8 @@ void CLfo::setFrequenceEchantillonnage(float fs)
     fsMs_ = fs / 1000.0f;
     inverseFs_ = 1.0f / fs;
     coefAmplitude_ = static_cast<float>(1.0 - std::exp(-static_cast<double>(bloc_) / (8.0 * fsMs_)));
-    coefFondu_ = static_cast<float>(1.0 - std::exp(-static_cast<double>(bloc_) / (static_cast<double>(fonduMs_) * fsMs_)));
+    coefFondu_ = static_cast<float>(
+        1.0 - std::exp(-static_cast<double>(bloc_) / (static_cast<double>(fonduMs_) * fsMs_)));
     delaiBlocs_ = static_cast<int>(delaiMs_ * fsMs_ / static_cast<float>(bloc_));
 }
 
@@ -149,7 +150,8 @@ void CLfo::setDelai(float delaiMs, float fonduMs)
 {
     delaiMs_ = delaiMs > 0.0f ? delaiMs : 0.0f;
     fonduMs_ = (fonduMs >= 0.01f) ? fonduMs : 0.01f;
-    coefFondu_ = static_cast<float>(1.0 - std::exp(-static_cast<double>(bloc_) / (static_cast<double>(fonduMs_) * fsMs_)));
+    coefFondu_ = static_cast<float>(
+        1.0 - std::exp(-static_cast<double>(bloc_) / (static_cast<double>(fonduMs_) * fsMs_)));
     delaiBlocs_ = static_cast<int>(delaiMs_ * fsMs_ / static_cast<float>(bloc_));
 }
 
@@ -214,7 +216,9 @@ SortieDescripteur* CLfo::acquiertSource(int sortie)
     utilisateurs_[indice(sortie)].fetch_add(1);
     switch (sortie)
     {
-    case sortieSinus: drapeauSinus_.fetch_add(1); break;
+    case sortieSinus:
+        drapeauSinus_.fetch_add(1);
+        break;
     case sortieCarre:
         drapeauCarre_.fetch_add(1);
         drapeauRampe_.fetch_add(1);
@@ -227,7 +231,8 @@ SortieDescripteur* CLfo::acquiertSource(int sortie)
         drapeauScie_.fetch_add(1);
         drapeauRampe_.fetch_add(1);
         break;
-    default: break;
+    default:
+        break;
     }
     etat_.acquiert();
     return &descripteurs_[indice(sortie)];
@@ -242,7 +247,7 @@ void decremente(std::atomic<int>& compte)
     {
     }
 }
-}
+} // namespace
 
 void CLfo::relacheSource(int sortie)
 {
@@ -253,7 +258,9 @@ void CLfo::relacheSource(int sortie)
     decremente(utilisateurs_[indice(sortie)]);
     switch (sortie)
     {
-    case sortieSinus: decremente(drapeauSinus_); break;
+    case sortieSinus:
+        decremente(drapeauSinus_);
+        break;
     case sortieCarre:
         decremente(drapeauCarre_);
         decremente(drapeauRampe_);
@@ -266,7 +273,8 @@ void CLfo::relacheSource(int sortie)
         decremente(drapeauScie_);
         decremente(drapeauRampe_);
         break;
-    default: break;
+    default:
+        break;
     }
     etat_.relache();
 }
@@ -459,8 +467,7 @@ void CLfo::calcule()
         phaseSinus_ = ph;
         const int i = static_cast<int>(ph);
         const float f = ph - static_cast<float>(i);
-        sinus = ((1.0f - f) * table_[i] + f * table_[i + 1]) * gainFondu_ *
-                amplitude_;
+        sinus = ((1.0f - f) * table_[i] + f * table_[i + 1]) * gainFondu_ * amplitude_;
         if (utilisateurs_[indice(sortieSinus)].load(std::memory_order_relaxed) > 0)
             remplit(sortieSinus, sinus);
     }

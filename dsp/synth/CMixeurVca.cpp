@@ -20,8 +20,8 @@ int CMixeurVca::prepare(float fs, int bloc)
         return 1;
     }
     setFrequenceEchantillonnage(fs);
-    descripteur_ = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParEchantillon, sortie_.data(),
-                                     nullptr, 1.0f, 1.0f};
+    descripteur_ = SortieDescripteur{
+        TypeSortie::Flottants, CadenceSortie::ParEchantillon, sortie_.data(), nullptr, 1.0f, 1.0f};
     for (auto& l : listes_)
         l.reinitialiseEntrees();
     for (int g = 0; g < 4; ++g)

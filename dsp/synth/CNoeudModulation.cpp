@@ -2,7 +2,8 @@
 
 CNoeudModulation::CNoeudModulation()
 {
-    descripteur_ = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc, nullptr, nullptr, 1.0f, 1.0f};
+    descripteur_ =
+        SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc, nullptr, nullptr, 1.0f, 1.0f};
     for (auto& l : listes_)
         l.reinitialiseEntrees();
 }

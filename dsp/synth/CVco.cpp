@@ -32,7 +32,7 @@ float eteintSousNormal(float x)
 {
     return (std::fabs(x) < 1e-37f) ? 0.0f : x;
 }
-}
+} // namespace
 
 CVco::CVco()
 {
@@ -100,10 +100,10 @@ int CVco::prepare(float fs, int numero, const DescripteurTableSinus* sinus)
         libere();
         return 1;
     }
-    descripteurs_[0] = SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParEchantillon, audio_.data(),
-                                         nullptr, 1.0f, 1.0f};
-    descripteurs_[1] = SortieDescripteur{TypeSortie::PositionsPas, CadenceSortie::ParEchantillon, nullptr,
-                                         positions_.data(), 1.0f, 1.0f};
+    descripteurs_[0] = SortieDescripteur{
+        TypeSortie::Flottants, CadenceSortie::ParEchantillon, audio_.data(), nullptr, 1.0f, 1.0f};
+    descripteurs_[1] = SortieDescripteur{
+        TypeSortie::PositionsPas, CadenceSortie::ParEchantillon, nullptr, positions_.data(), 1.0f, 1.0f};
     listeHauteur_.reinitialiseEntrees();
     listeLargeur_.reinitialiseEntrees();
     synchro_.store(nullptr);
@@ -164,7 +164,8 @@ void CVco::setFrequenceEchantillonnage(float fs)
     choisitTableBlep();
     // The period in table points must stay far from the 32-bit limit, even
     // at the highest rates and the lowest pitch.
-    frequenceMin_ = std::max(0.1f, static_cast<float>(static_cast<double>(fs) * pointsParEchantillon_ / periodeMaxPoints));
+    frequenceMin_ = std::max(
+        0.1f, static_cast<float>(static_cast<double>(fs) * pointsParEchantillon_ / periodeMaxPoints));
     coefNiveau_ = coefficient(1.0, 50.0, fsMs_);
     coefNiveauTriangle_ = coefNiveau_;
     coefBase_ = coefficient(bloc_, 20.0, fsMs_);
@@ -249,9 +250,12 @@ int CVco::connecteDestination(int entree, SortieDescripteur* source, int sourceI
         // Only a step-position output can drive a sync input.
         synchro_.store((source != nullptr && source->kind == TypeSortie::PositionsPas) ? source : nullptr);
         return ResultatConnexion::Acceptee;
-    case entreeHauteur: return listeHauteur_.connecte(source, sourceId);
-    case entreeLargeur: return listeLargeur_.connecte(source, sourceId);
-    default: return ResultatConnexion::SourceRefusee;
+    case entreeHauteur:
+        return listeHauteur_.connecte(source, sourceId);
+    case entreeLargeur:
+        return listeLargeur_.connecte(source, sourceId);
+    default:
+        return ResultatConnexion::SourceRefusee;
     }
 }
 
@@ -259,10 +263,17 @@ void CVco::deconnecteDestination(int entree, int sourceId)
 {
     switch (entree)
     {
-    case entreeSynchro: synchro_.store(nullptr); break;
-    case entreeHauteur: listeHauteur_.deconnecte(sourceId); break;
-    case entreeLargeur: listeLargeur_.deconnecte(sourceId); break;
-    default: break;
+    case entreeSynchro:
+        synchro_.store(nullptr);
+        break;
+    case entreeHauteur:
+        listeHauteur_.deconnecte(sourceId);
+        break;
+    case entreeLargeur:
+        listeLargeur_.deconnecte(sourceId);
+        break;
+    default:
+        break;
     }
 }
 
@@ -276,7 +287,8 @@ void CVco::setQuantiteModulation(int sourceId, int entree, int, float quantite)
 
 void CVco::libere()
 {
-    auto vide = [](auto& v) {
+    auto vide = [](auto& v)
+    {
         v.clear();
         v.shrink_to_fit();
     };
@@ -1023,7 +1035,8 @@ void CVco::mixeSorties()
     {
         descripteurs_[sortiePositions].a = periodeCourante_;
         for (int j = 0; j < bloc_; ++j)
-            positions_[static_cast<size_t>(j)] = anneauPositions_[static_cast<size_t>((lecture_ + j) & masque_)];
+            positions_[static_cast<size_t>(j)] =
+                anneauPositions_[static_cast<size_t>((lecture_ + j) & masque_)];
         salePositions_ = 1;
     }
     else if (salePositions_)

@@ -23,7 +23,7 @@ bool indiceValide(int i, int n)
 {
     return i >= 0 && i < n;
 }
-}
+} // namespace
 
 void CVoix::reinitialiseGenerateurDesaccord()
 {
@@ -162,17 +162,28 @@ SortieDescripteur* CVoix::acquiertSource(int source)
 {
     switch (source)
     {
-    case sourceVco1: return vcos_[0].acquiertSource(CVco::sortieAudio);
-    case sourcePositionsVco1: return vcos_[0].acquiertSource(CVco::sortiePositions);
-    case sourceVco2: return vcos_[1].acquiertSource(CVco::sortieAudio);
-    case sourcePositionsVco2: return vcos_[1].acquiertSource(CVco::sortiePositions);
-    case sourceNoeud: return noeud_.acquiertSource();
-    case sourceMixeur: return mixeur_.acquiertSource();
-    case sourceEnveloppeVca: return enveloppes_[0].acquiertSource();
-    case sourceFiltreVco1: return filtres_[0].acquiertSource();
-    case sourceFiltreVco2: return filtres_[1].acquiertSource();
-    case sourceFiltreBruit: return filtres_[2].acquiertSource();
-    default: break;
+    case sourceVco1:
+        return vcos_[0].acquiertSource(CVco::sortieAudio);
+    case sourcePositionsVco1:
+        return vcos_[0].acquiertSource(CVco::sortiePositions);
+    case sourceVco2:
+        return vcos_[1].acquiertSource(CVco::sortieAudio);
+    case sourcePositionsVco2:
+        return vcos_[1].acquiertSource(CVco::sortiePositions);
+    case sourceNoeud:
+        return noeud_.acquiertSource();
+    case sourceMixeur:
+        return mixeur_.acquiertSource();
+    case sourceEnveloppeVca:
+        return enveloppes_[0].acquiertSource();
+    case sourceFiltreVco1:
+        return filtres_[0].acquiertSource();
+    case sourceFiltreVco2:
+        return filtres_[1].acquiertSource();
+    case sourceFiltreBruit:
+        return filtres_[2].acquiertSource();
+    default:
+        break;
     }
     if (source >= premiereSourceLfo1 && source < premiereSourceLfo1 + 10)
     {
@@ -186,17 +197,38 @@ void CVoix::relacheSource(int source)
 {
     switch (source)
     {
-    case sourceVco1: vcos_[0].relacheSource(CVco::sortieAudio); return;
-    case sourcePositionsVco1: vcos_[0].relacheSource(CVco::sortiePositions); return;
-    case sourceVco2: vcos_[1].relacheSource(CVco::sortieAudio); return;
-    case sourcePositionsVco2: vcos_[1].relacheSource(CVco::sortiePositions); return;
-    case sourceNoeud: noeud_.relacheSource(); return;
-    case sourceMixeur: mixeur_.relacheSource(); return;
-    case sourceEnveloppeVca: enveloppes_[0].relacheSource(); return;
-    case sourceFiltreVco1: filtres_[0].relacheSource(); return;
-    case sourceFiltreVco2: filtres_[1].relacheSource(); return;
-    case sourceFiltreBruit: filtres_[2].relacheSource(); return;
-    default: break;
+    case sourceVco1:
+        vcos_[0].relacheSource(CVco::sortieAudio);
+        return;
+    case sourcePositionsVco1:
+        vcos_[0].relacheSource(CVco::sortiePositions);
+        return;
+    case sourceVco2:
+        vcos_[1].relacheSource(CVco::sortieAudio);
+        return;
+    case sourcePositionsVco2:
+        vcos_[1].relacheSource(CVco::sortiePositions);
+        return;
+    case sourceNoeud:
+        noeud_.relacheSource();
+        return;
+    case sourceMixeur:
+        mixeur_.relacheSource();
+        return;
+    case sourceEnveloppeVca:
+        enveloppes_[0].relacheSource();
+        return;
+    case sourceFiltreVco1:
+        filtres_[0].relacheSource();
+        return;
+    case sourceFiltreVco2:
+        filtres_[1].relacheSource();
+        return;
+    case sourceFiltreBruit:
+        filtres_[2].relacheSource();
+        return;
+    default:
+        break;
     }
     if (source >= premiereSourceLfo1 && source < premiereSourceLfo1 + 10)
     {
@@ -234,28 +266,50 @@ Adresse adresse(int destination)
 {
     switch (destination)
     {
-    case 0: return {Cible::Vco, 0, CVco::entreeHauteur, true};
-    case 1: return {Cible::Vco, 0, CVco::entreeLargeur, true};
-    case 2: return {Cible::Vco, 0, CVco::entreeSynchro, false};
-    case 3: return {Cible::Vco, 1, CVco::entreeHauteur, true};
-    case 4: return {Cible::Vco, 1, CVco::entreeLargeur, true};
-    case 5: return {Cible::Vco, 1, CVco::entreeSynchro, false};
-    case 6: return {Cible::Noeud, 0, 0, true};
-    case 7: return {Cible::Noeud, 0, 1, true};
-    case 8: return {Cible::Mixeur, 0, 0, true};
-    case 9: return {Cible::Mixeur, 0, CMixeurVca::premiereListeBus + 0, true};
-    case 10: return {Cible::Mixeur, 0, 1, true};
-    case 11: return {Cible::Mixeur, 0, CMixeurVca::premiereListeBus + 1, true};
-    case 12: return {Cible::Mixeur, 0, 2, true};
-    case 13: return {Cible::Mixeur, 0, CMixeurVca::premiereListeBus + 2, true};
-    case 14: return {Cible::Mixeur, 0, CMixeurVca::listeGroupeMaitre, true};
-    case 15: return {Cible::Enveloppe, 0, CEnveloppe::entreePorte, false};
-    case 16: return {Cible::Enveloppe, 0, CEnveloppe::entreeDeclenchement, false};
-    case 17: return {Cible::Enveloppe, 0, CEnveloppe::entreeMaintien, false};
-    case 34: return {Cible::Filtre, 0, 0, true};
-    case 35: return {Cible::Filtre, 1, 0, true};
-    case 36: return {Cible::Filtre, 2, 0, true};
-    default: break;
+    case 0:
+        return {Cible::Vco, 0, CVco::entreeHauteur, true};
+    case 1:
+        return {Cible::Vco, 0, CVco::entreeLargeur, true};
+    case 2:
+        return {Cible::Vco, 0, CVco::entreeSynchro, false};
+    case 3:
+        return {Cible::Vco, 1, CVco::entreeHauteur, true};
+    case 4:
+        return {Cible::Vco, 1, CVco::entreeLargeur, true};
+    case 5:
+        return {Cible::Vco, 1, CVco::entreeSynchro, false};
+    case 6:
+        return {Cible::Noeud, 0, 0, true};
+    case 7:
+        return {Cible::Noeud, 0, 1, true};
+    case 8:
+        return {Cible::Mixeur, 0, 0, true};
+    case 9:
+        return {Cible::Mixeur, 0, CMixeurVca::premiereListeBus + 0, true};
+    case 10:
+        return {Cible::Mixeur, 0, 1, true};
+    case 11:
+        return {Cible::Mixeur, 0, CMixeurVca::premiereListeBus + 1, true};
+    case 12:
+        return {Cible::Mixeur, 0, 2, true};
+    case 13:
+        return {Cible::Mixeur, 0, CMixeurVca::premiereListeBus + 2, true};
+    case 14:
+        return {Cible::Mixeur, 0, CMixeurVca::listeGroupeMaitre, true};
+    case 15:
+        return {Cible::Enveloppe, 0, CEnveloppe::entreePorte, false};
+    case 16:
+        return {Cible::Enveloppe, 0, CEnveloppe::entreeDeclenchement, false};
+    case 17:
+        return {Cible::Enveloppe, 0, CEnveloppe::entreeMaintien, false};
+    case 34:
+        return {Cible::Filtre, 0, 0, true};
+    case 35:
+        return {Cible::Filtre, 1, 0, true};
+    case 36:
+        return {Cible::Filtre, 2, 0, true};
+    default:
+        break;
     }
     if (destination >= CVoix::premiereDestinationLfo1 && destination < CVoix::premiereDestinationLfo1 + 10)
     {
@@ -263,16 +317,21 @@ Adresse adresse(int destination)
         const int lfo = k / 5;
         switch (k % 5)
         {
-        case 0: return {Cible::ListeLfo, lfo, CLfo::entreeFrequence, true};
-        case 1: return {Cible::ListeLfo, lfo, CLfo::entreeAmplitude, true};
-        case 2: return {Cible::ListeLfo, lfo, CLfo::entreeAuxiliaire, true};
-        case 3: return {Cible::DeclencheurLfo, lfo, CLfo::entreePorte, false};
-        default: return {Cible::DeclencheurLfo, lfo, CLfo::entreeRedeclenchement, false};
+        case 0:
+            return {Cible::ListeLfo, lfo, CLfo::entreeFrequence, true};
+        case 1:
+            return {Cible::ListeLfo, lfo, CLfo::entreeAmplitude, true};
+        case 2:
+            return {Cible::ListeLfo, lfo, CLfo::entreeAuxiliaire, true};
+        case 3:
+            return {Cible::DeclencheurLfo, lfo, CLfo::entreePorte, false};
+        default:
+            return {Cible::DeclencheurLfo, lfo, CLfo::entreeRedeclenchement, false};
         }
     }
     return {Cible::Aucune, 0, 0, false};
 }
-}
+} // namespace
 
 int CVoix::connecteDestination(int destination, int sourceId, SortieDescripteur* source)
 {
@@ -283,18 +342,24 @@ int CVoix::connecteDestination(int destination, int sourceId, SortieDescripteur*
         return ResultatConnexion::SourceRefusee;
     switch (a.cible)
     {
-    case Cible::Vco: return vcos_[a.module].connecteDestination(a.entree, source, sourceId);
-    case Cible::Noeud: return noeud_.connecteDestination(a.entree, source, sourceId);
-    case Cible::Mixeur: return mixeur_.connecteDestination(a.entree, source, sourceId);
+    case Cible::Vco:
+        return vcos_[a.module].connecteDestination(a.entree, source, sourceId);
+    case Cible::Noeud:
+        return noeud_.connecteDestination(a.entree, source, sourceId);
+    case Cible::Mixeur:
+        return mixeur_.connecteDestination(a.entree, source, sourceId);
     case Cible::Enveloppe:
         enveloppes_[0].connecteDestination(a.entree, source);
         return ResultatConnexion::Acceptee;
-    case Cible::ListeLfo: return lfos_[a.module].connecteDestination(a.entree, source, sourceId);
+    case Cible::ListeLfo:
+        return lfos_[a.module].connecteDestination(a.entree, source, sourceId);
     case Cible::DeclencheurLfo:
         lfos_[a.module].connecteDeclencheur(a.entree, source);
         return ResultatConnexion::Acceptee;
-    case Cible::Filtre: return filtres_[a.module].connecteDestination(a.entree, source, sourceId);
-    case Cible::Aucune: break;
+    case Cible::Filtre:
+        return filtres_[a.module].connecteDestination(a.entree, source, sourceId);
+    case Cible::Aucune:
+        break;
     }
     return ResultatConnexion::SourceRefusee;
 }
@@ -307,12 +372,23 @@ void CVoix::setQuantiteModulation(int destination, int sourceId, int decalageId,
     const int id = sourceId + decalageId;
     switch (a.cible)
     {
-    case Cible::Vco: vcos_[a.module].setQuantiteModulation(id, a.entree, 0, quantite); break;
-    case Cible::Noeud: noeud_.setQuantiteModulation(id, a.entree, 0, quantite); break;
-    case Cible::Mixeur: mixeur_.setQuantiteModulation(id, a.entree, 0, quantite); break;
-    case Cible::ListeLfo: lfos_[a.module].setQuantiteModulation(id, a.entree, 0, quantite); break;
-    case Cible::Filtre: filtres_[a.module].setQuantiteModulation(id, a.entree, 0, quantite); break;
-    default: break;
+    case Cible::Vco:
+        vcos_[a.module].setQuantiteModulation(id, a.entree, 0, quantite);
+        break;
+    case Cible::Noeud:
+        noeud_.setQuantiteModulation(id, a.entree, 0, quantite);
+        break;
+    case Cible::Mixeur:
+        mixeur_.setQuantiteModulation(id, a.entree, 0, quantite);
+        break;
+    case Cible::ListeLfo:
+        lfos_[a.module].setQuantiteModulation(id, a.entree, 0, quantite);
+        break;
+    case Cible::Filtre:
+        filtres_[a.module].setQuantiteModulation(id, a.entree, 0, quantite);
+        break;
+    default:
+        break;
     }
 }
 
@@ -321,15 +397,30 @@ void CVoix::deconnecteDestination(int destination, int sourceId)
     const Adresse a = adresse(destination);
     switch (a.cible)
     {
-    case Cible::Vco: vcos_[a.module].deconnecteDestination(a.entree, sourceId); break;
-    case Cible::Noeud: noeud_.deconnecteDestination(a.entree, sourceId); break;
-    case Cible::Mixeur: mixeur_.deconnecteDestination(a.entree, sourceId); break;
+    case Cible::Vco:
+        vcos_[a.module].deconnecteDestination(a.entree, sourceId);
+        break;
+    case Cible::Noeud:
+        noeud_.deconnecteDestination(a.entree, sourceId);
+        break;
+    case Cible::Mixeur:
+        mixeur_.deconnecteDestination(a.entree, sourceId);
+        break;
     // A single-pointer input has one link: it is cleared whatever the id.
-    case Cible::Enveloppe: enveloppes_[0].deconnecteDestination(a.entree); break;
-    case Cible::ListeLfo: lfos_[a.module].deconnecteDestination(a.entree, sourceId); break;
-    case Cible::DeclencheurLfo: lfos_[a.module].deconnecteDeclencheur(a.entree); break;
-    case Cible::Filtre: filtres_[a.module].deconnecteDestination(a.entree, sourceId); break;
-    case Cible::Aucune: break;
+    case Cible::Enveloppe:
+        enveloppes_[0].deconnecteDestination(a.entree);
+        break;
+    case Cible::ListeLfo:
+        lfos_[a.module].deconnecteDestination(a.entree, sourceId);
+        break;
+    case Cible::DeclencheurLfo:
+        lfos_[a.module].deconnecteDeclencheur(a.entree);
+        break;
+    case Cible::Filtre:
+        filtres_[a.module].deconnecteDestination(a.entree, sourceId);
+        break;
+    case Cible::Aucune:
+        break;
     }
 }
 
@@ -362,12 +453,24 @@ void CVoix::calculeFrequenceVco(int vco)
     float f;
     switch (gamme_[vco])
     {
-    case 0: f = penteGammeBasse * t - origineGammeBasse; break;
-    case 1: f = reference_ * 0.25f * t; break;
-    case 2: f = reference_ * 0.5f * t; break;
-    case 4: f = reference_ * 2.0f * t; break;
-    case 5: f = reference_ * 4.0f * t; break;
-    default: f = reference_ * t; break;
+    case 0:
+        f = penteGammeBasse * t - origineGammeBasse;
+        break;
+    case 1:
+        f = reference_ * 0.25f * t;
+        break;
+    case 2:
+        f = reference_ * 0.5f * t;
+        break;
+    case 4:
+        f = reference_ * 2.0f * t;
+        break;
+    case 5:
+        f = reference_ * 4.0f * t;
+        break;
+    default:
+        f = reference_ * t;
+        break;
     }
     frequenceVco_[vco] = f;
     vcos_[vco].setFrequenceBase(f * facteurDesaccord_);

@@ -6,7 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
-class GenerateurAleatoire15 {
+class GenerateurAleatoire15
+{
 public:
     // 0..32767.
     int suivant();

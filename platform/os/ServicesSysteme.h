@@ -7,13 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 
-enum class ResultatRegistre {
+enum class ResultatRegistre
+{
     ok,
-    cleAbsente,       // the key cannot be opened
-    valeurIllisible,  // the key opens but the value cannot be read
+    cleAbsente,      // the key cannot be opened
+    valeurIllisible, // the key opens but the value cannot be read
 };
 
-class ServicesSysteme {
+class ServicesSysteme
+{
 public:
     virtual ~ServicesSysteme() = default;
 

@@ -6,15 +6,20 @@
 
 class AudioEffect;
 
-struct VstKeyCode {
+struct VstKeyCode
+{
     int32_t character;
     unsigned char virt;
     unsigned char modifier;
 };
 
-class AEffEditor {
+class AEffEditor
+{
 public:
-    explicit AEffEditor(AudioEffect* effet) : effect(effet) {}
+    explicit AEffEditor(AudioEffect* effet)
+        : effect(effet)
+    {
+    }
     virtual ~AEffEditor() = default;
 
     virtual bool getRect(ERect** rect)

@@ -4,7 +4,8 @@
 
 int32_t AEffGUIEditor::knobMode = 0;
 
-AEffGUIEditor::AEffGUIEditor(AudioEffect* effet) : AEffEditor(effet)
+AEffGUIEditor::AEffGUIEditor(AudioEffect* effet)
+    : AEffEditor(effet)
 {
     if (effet)
         effet->setEditor(this);

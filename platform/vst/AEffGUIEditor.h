@@ -4,7 +4,8 @@
 
 #include "platform/vst/AEffEditor.h"
 
-class AEffGUIEditor : public AEffEditor {
+class AEffGUIEditor : public AEffEditor
+{
 public:
     explicit AEffGUIEditor(AudioEffect* effet);
     ~AEffGUIEditor() override = default;

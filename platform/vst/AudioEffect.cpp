@@ -4,20 +4,22 @@
 
 #include "platform/vst/AEffEditor.h"
 
-namespace {
+namespace
+{
 
 AudioEffect* objet(AEffect* e)
 {
     return e ? static_cast<AudioEffect*>(e->object) : nullptr;
 }
 
-intptr_t VST_APPEL dispatcherStatique(AEffect* e, int32_t opcode, int32_t index, intptr_t value,
-                                      void* ptr, float opt)
+intptr_t VST_APPEL dispatcherStatique(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                      float opt)
 {
     AudioEffect* effet = objet(e);
     if (!effet)
         return 0;
-    if (opcode == effClose) {
+    if (opcode == effClose)
+    {
         effet->dispatcher(opcode, index, value, ptr, opt);
         delete effet;
         return 1;
@@ -55,10 +57,12 @@ float VST_APPEL getParameterStatique(AEffect* e, int32_t index)
     return effet ? effet->getParameter(index) : 0.0f;
 }
 
-}  // namespace
+} // namespace
 
 AudioEffect::AudioEffect(audioMasterCallback maitre, int32_t programmes, int32_t parametres)
-    : audioMaster(maitre), numPrograms(programmes), numParams(parametres)
+    : audioMaster(maitre)
+    , numPrograms(programmes)
+    , numParams(parametres)
 {
     std::memset(&cEffect, 0, sizeof(cEffect));
     cEffect.magic = kEffectMagic;
@@ -137,7 +141,8 @@ void AudioEffect::masterIdle()
 
 intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
 {
-    switch (opcode) {
+    switch (opcode)
+    {
     case effOpen:
         open();
         return 0;
@@ -206,4 +211,3 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
         return 0;
     }
 }
-

@@ -7,7 +7,8 @@
 
 class AEffEditor;
 
-class AudioEffect {
+class AudioEffect
+{
 public:
     AudioEffect(audioMasterCallback audioMaster, int32_t numPrograms, int32_t numParams);
     virtual ~AudioEffect();

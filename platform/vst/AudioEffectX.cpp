@@ -4,7 +4,8 @@
 
 #include "platform/vst/AEffEditor.h"
 
-namespace {
+namespace
+{
 
 // The modifier keys arrive as a float; one that is no byte, or no number,
 // means none rather than an undefined conversion.
@@ -13,7 +14,7 @@ unsigned char modificateurs(float opt)
     return (opt >= 0.0f && opt < 256.0f) ? static_cast<unsigned char>(opt) : 0;
 }
 
-}  // namespace
+} // namespace
 
 AudioEffectX::AudioEffectX(audioMasterCallback maitre, int32_t programmes, int32_t parametres)
     : AudioEffect(maitre, programmes, parametres)
@@ -95,7 +96,8 @@ void AudioEffectX::noTail(bool state)
 
 intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
 {
-    switch (opcode) {
+    switch (opcode)
+    {
     case effProcessEvents:
         return ptr ? processEvents(static_cast<VstEvents*>(ptr)) : 0;
     case effCanBeAutomated:
@@ -103,8 +105,7 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     case effString2Parameter:
         return (ptr && string2parameter(index, static_cast<char*>(ptr))) ? 1 : 0;
     case effGetProgramNameIndexed:
-        return (ptr && getProgramNameIndexed(static_cast<int32_t>(value), index,
-                                             static_cast<char*>(ptr)))
+        return (ptr && getProgramNameIndexed(static_cast<int32_t>(value), index, static_cast<char*>(ptr)))
                    ? 1
                    : 0;
     case effGetInputProperties:
@@ -130,18 +131,19 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     case effGetTailSize:
         return getGetTailSize();
     case effGetParameterProperties:
-        return (ptr && getParameterProperties(index, static_cast<VstParameterProperties*>(ptr))) ? 1
-                                                                                                 : 0;
+        return (ptr && getParameterProperties(index, static_cast<VstParameterProperties*>(ptr))) ? 1 : 0;
     case effGetVstVersion:
         return getVstVersion();
     case effEditKeyDown:
-        if (editor) {
+        if (editor)
+        {
             VstKeyCode touche{index, static_cast<unsigned char>(value), modificateurs(opt)};
             return editor->onKeyDown(touche) ? 1 : 0;
         }
         return 0;
     case effEditKeyUp:
-        if (editor) {
+        if (editor)
+        {
             VstKeyCode touche{index, static_cast<unsigned char>(value), modificateurs(opt)};
             return editor->onKeyUp(touche) ? 1 : 0;
         }

@@ -6,7 +6,8 @@
 
 constexpr int32_t kVstVersion = 2400;
 
-class AudioEffectX : public AudioEffect {
+class AudioEffectX : public AudioEffect
+{
 public:
     AudioEffectX(audioMasterCallback audioMaster, int32_t numPrograms, int32_t numParams);
     ~AudioEffectX() override = default;

@@ -21,8 +21,8 @@ typedef intptr_t(VST_APPEL* AEffectDispatcherProc)(AEffect* effect, int32_t opco
                                                    intptr_t value, void* ptr, float opt);
 typedef void(VST_APPEL* AEffectProcessProc)(AEffect* effect, float** inputs, float** outputs,
                                             int32_t sampleFrames);
-typedef void(VST_APPEL* AEffectProcessDoubleProc)(AEffect* effect, double** inputs,
-                                                  double** outputs, int32_t sampleFrames);
+typedef void(VST_APPEL* AEffectProcessDoubleProc)(AEffect* effect, double** inputs, double** outputs,
+                                                  int32_t sampleFrames);
 typedef void(VST_APPEL* AEffectSetParameterProc)(AEffect* effect, int32_t index, float value);
 typedef float(VST_APPEL* AEffectGetParameterProc)(AEffect* effect, int32_t index);
 
@@ -39,10 +39,11 @@ constexpr int32_t kEffectMagic = codeQuatreCaracteres('V', 's', 't', 'P');
 
 // Natural alignment everywhere: on 32-bit Windows every field of AEffect is four
 // bytes wide, on 64-bit targets pointers are eight; VstTimeInfo's doubles come first.
-struct AEffect {
+struct AEffect
+{
     int32_t magic;
     AEffectDispatcherProc dispatcher;
-    AEffectProcessProc process;  // accumulating process, obsolete in 2.4
+    AEffectProcessProc process; // accumulating process, obsolete in 2.4
     AEffectSetParameterProc setParameter;
     AEffectGetParameterProc getParameter;
     int32_t numPrograms;
@@ -65,7 +66,8 @@ struct AEffect {
     char future[56];
 };
 
-enum VstAEffectFlags : int32_t {
+enum VstAEffectFlags : int32_t
+{
     effFlagsHasEditor = 1 << 0,
     effFlagsCanReplacing = 1 << 4,
     effFlagsProgramChunks = 1 << 5,
@@ -75,7 +77,8 @@ enum VstAEffectFlags : int32_t {
 };
 
 // Dispatcher opcodes (host -> plug-in).
-enum AEffectOpcodes : int32_t {
+enum AEffectOpcodes : int32_t
+{
     effOpen = 0,
     effClose,
     effSetProgram,
@@ -85,55 +88,55 @@ enum AEffectOpcodes : int32_t {
     effGetParamLabel,
     effGetParamDisplay,
     effGetParamName,
-    effGetVu,  // obsolete
+    effGetVu, // obsolete
     effSetSampleRate,
     effSetBlockSize,
     effMainsChanged,
     effEditGetRect,
     effEditOpen,
     effEditClose,
-    effEditDraw,   // obsolete
-    effEditMouse,  // obsolete
-    effEditKey,    // obsolete
+    effEditDraw,  // obsolete
+    effEditMouse, // obsolete
+    effEditKey,   // obsolete
     effEditIdle,
-    effEditTop,    // obsolete
-    effEditSleep,  // obsolete
-    effIdentify,   // obsolete
+    effEditTop,   // obsolete
+    effEditSleep, // obsolete
+    effIdentify,  // obsolete
     effGetChunk,
     effSetChunk,
     effProcessEvents,
     effCanBeAutomated,
     effString2Parameter,
-    effGetNumProgramCategories,  // obsolete
+    effGetNumProgramCategories, // obsolete
     effGetProgramNameIndexed,
-    effCopyProgram,    // obsolete
-    effConnectInput,   // obsolete
-    effConnectOutput,  // obsolete
+    effCopyProgram,   // obsolete
+    effConnectInput,  // obsolete
+    effConnectOutput, // obsolete
     effGetInputProperties,
     effGetOutputProperties,
     effGetPlugCategory,
-    effGetCurrentPosition,     // obsolete
-    effGetDestinationBuffer,   // obsolete
+    effGetCurrentPosition,   // obsolete
+    effGetDestinationBuffer, // obsolete
     effOfflineNotify,
     effOfflinePrepare,
     effOfflineRun,
     effProcessVarIo,
     effSetSpeakerArrangement,
-    effSetBlockSizeAndSampleRate,  // obsolete
+    effSetBlockSizeAndSampleRate, // obsolete
     effSetBypass,
     effGetEffectName,
-    effGetErrorText,  // obsolete
+    effGetErrorText, // obsolete
     effGetVendorString,
     effGetProductString,
     effGetVendorVersion,
     effVendorSpecific,
     effCanDo,
     effGetTailSize,
-    effIdle,        // obsolete
-    effGetIcon,     // obsolete
-    effSetViewPosition,  // obsolete
+    effIdle,            // obsolete
+    effGetIcon,         // obsolete
+    effSetViewPosition, // obsolete
     effGetParameterProperties,
-    effKeysRequired,  // obsolete
+    effKeysRequired, // obsolete
     effGetVstVersion,
     effEditKeyDown,
     effEditKeyUp,
@@ -159,13 +162,14 @@ enum AEffectOpcodes : int32_t {
 };
 
 // Host callback opcodes (plug-in -> host).
-enum AudioMasterOpcodes : int32_t {
+enum AudioMasterOpcodes : int32_t
+{
     audioMasterAutomate = 0,
     audioMasterVersion = 1,
     audioMasterCurrentId = 2,
     audioMasterIdle = 3,
-    audioMasterPinConnected = 4,  // obsolete
-    audioMasterWantMidi = 6,      // obsolete in 2.4 but still sent by 2.x plug-ins
+    audioMasterPinConnected = 4, // obsolete
+    audioMasterWantMidi = 6,     // obsolete in 2.4 but still sent by 2.x plug-ins
     audioMasterGetTime = 7,
     audioMasterProcessEvents = 8,
     audioMasterSetTime = 9,
@@ -211,7 +215,8 @@ enum AudioMasterOpcodes : int32_t {
     audioMasterGetInputSpeakerArrangement = 49,
 };
 
-enum VstStringLengths : int32_t {
+enum VstStringLengths : int32_t
+{
     kVstMaxProgNameLen = 24,
     kVstMaxParamStrLen = 8,
     kVstMaxVendorStrLen = 64,
@@ -219,7 +224,8 @@ enum VstStringLengths : int32_t {
     kVstMaxEffectNameLen = 32,
 };
 
-enum VstPlugCategory : int32_t {
+enum VstPlugCategory : int32_t
+{
     kPlugCategUnknown = 0,
     kPlugCategEffect,
     kPlugCategSynth,
@@ -234,12 +240,14 @@ enum VstPlugCategory : int32_t {
     kPlugCategGenerator,
 };
 
-enum VstEventTypes : int32_t {
+enum VstEventTypes : int32_t
+{
     kVstMidiType = 1,
     kVstSysExType = 6,
 };
 
-struct VstEvent {
+struct VstEvent
+{
     int32_t type;
     int32_t byteSize;
     int32_t deltaFrames;
@@ -247,13 +255,15 @@ struct VstEvent {
     char data[16];
 };
 
-struct VstEvents {
+struct VstEvents
+{
     int32_t numEvents;
     intptr_t reserved;
-    VstEvent* events[2];  // the host allocates as many as numEvents
+    VstEvent* events[2]; // the host allocates as many as numEvents
 };
 
-struct VstMidiEvent {
+struct VstMidiEvent
+{
     int32_t type;
     int32_t byteSize;
     int32_t deltaFrames;
@@ -267,7 +277,8 @@ struct VstMidiEvent {
     char reserved2;
 };
 
-enum VstTimeInfoFlags : int32_t {
+enum VstTimeInfoFlags : int32_t
+{
     kVstTransportChanged = 1,
     kVstTransportPlaying = 1 << 1,
     kVstTransportCycleActive = 1 << 2,
@@ -284,7 +295,8 @@ enum VstTimeInfoFlags : int32_t {
     kVstClockValid = 1 << 15,
 };
 
-struct VstTimeInfo {
+struct VstTimeInfo
+{
     double samplePos;
     double sampleRate;
     double nanoSeconds;
@@ -301,13 +313,15 @@ struct VstTimeInfo {
     int32_t flags;
 };
 
-enum VstPinPropertiesFlags : int32_t {
+enum VstPinPropertiesFlags : int32_t
+{
     kVstPinIsActive = 1 << 0,
     kVstPinIsStereo = 1 << 1,
     kVstPinUseSpeaker = 1 << 2,
 };
 
-struct VstPinProperties {
+struct VstPinProperties
+{
     char label[64];
     int32_t flags;
     int32_t arrangementType;
@@ -315,7 +329,8 @@ struct VstPinProperties {
     char future[48];
 };
 
-struct VstParameterProperties {
+struct VstParameterProperties
+{
     float stepFloat;
     float smallStepFloat;
     float largeStepFloat;
@@ -334,7 +349,8 @@ struct VstParameterProperties {
     char future[16];
 };
 
-struct ERect {
+struct ERect
+{
     int16_t top;
     int16_t left;
     int16_t bottom;

@@ -19,7 +19,8 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+namespace
+{
 
 int signal(const std::string& chemin, double secondes)
 {
@@ -36,13 +37,15 @@ int signal(const std::string& chemin, double secondes)
     double y1[2][2] = {{0, 0}, {0, 0}};
     uint32_t alea = 12345;
     double phase = 0.0;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
+    {
         const double t = static_cast<double>(i) / fs;
         const size_t syllabe = static_cast<size_t>(t * 4.0);
         const double f0 = 110.0 + 40.0 * std::sin(2.0 * pi * 0.7 * t);
         phase += f0 / fs;
         double x = 0.0;
-        if (phase >= 1.0) {
+        if (phase >= 1.0)
+        {
             phase -= 1.0;
             x = 1.0;
         }
@@ -52,7 +55,8 @@ int signal(const std::string& chemin, double secondes)
         if (syllabe % 4 == 3)
             x = 0.3 * bruit;
         double sortie = 0.0;
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < 2; ++k)
+        {
             const double f = formants[syllabe % 5][k];
             const double r = 0.995 - 0.0001 * f / 10.0;
             const double a1 = -2.0 * r * std::cos(2.0 * pi * f / fs);
@@ -68,7 +72,8 @@ int signal(const std::string& chemin, double secondes)
         s.canaux[0][i] = static_cast<float>(0.5 * enveloppe * sortie);
     }
     std::string erreur;
-    if (!FichierWav().ecrit(chemin, s, FormatEcriture::Flottant32, erreur)) {
+    if (!FichierWav().ecrit(chemin, s, FormatEcriture::Flottant32, erreur))
+    {
         std::fprintf(stderr, "compare-renders: %s\n", erreur.c_str());
         return 1;
     }
@@ -80,11 +85,13 @@ int compare(const std::string& cheminA, const std::string& cheminB, double toler
     SignalAudio a, b;
     std::string erreur;
     FichierWav wav;
-    if (!wav.lit(cheminA, a, erreur) || !wav.lit(cheminB, b, erreur)) {
+    if (!wav.lit(cheminA, a, erreur) || !wav.lit(cheminB, b, erreur))
+    {
         std::fprintf(stderr, "compare-renders: %s\n", erreur.c_str());
         return 1;
     }
-    if (a.canaux.size() != b.canaux.size() || a.trames() != b.trames() || a.frequence != b.frequence) {
+    if (a.canaux.size() != b.canaux.size() || a.trames() != b.trames() || a.frequence != b.frequence)
+    {
         std::printf("renders differ in shape: %zu x %zu at %g Hz against %zu x %zu at %g Hz\n",
                     a.canaux.size(), a.trames(), a.frequence, b.canaux.size(), b.trames(), b.frequence);
         return 1;
@@ -92,14 +99,17 @@ int compare(const std::string& cheminA, const std::string& cheminB, double toler
     double ecartMax = 0.0, crete = 0.0;
     size_t trameMax = 0, canalMax = 0;
     bool nonFini = false;
-    for (size_t c = 0; c < a.canaux.size(); ++c) {
-        for (size_t i = 0; i < a.trames(); ++i) {
+    for (size_t c = 0; c < a.canaux.size(); ++c)
+    {
+        for (size_t i = 0; i < a.trames(); ++i)
+        {
             const double x = a.canaux[c][i], y = b.canaux[c][i];
             if (!std::isfinite(x) || !std::isfinite(y))
                 nonFini = true;
             crete = std::fmax(crete, std::fabs(x));
             const double ecart = std::fabs(x - y);
-            if (ecart > ecartMax) {
+            if (ecart > ecartMax)
+            {
                 ecartMax = ecart;
                 trameMax = i;
                 canalMax = c;
@@ -108,7 +118,8 @@ int compare(const std::string& cheminA, const std::string& cheminB, double toler
     }
     std::printf("%zu channels x %zu frames, peak %.6g, largest difference %.3g (channel %zu, frame %zu)\n",
                 a.canaux.size(), a.trames(), crete, ecartMax, canalMax, trameMax);
-    if (nonFini) {
+    if (nonFini)
+    {
         std::printf("a render holds non-finite samples\n");
         return 1;
     }
@@ -119,15 +130,19 @@ int niveau(const std::string& chemin)
 {
     SignalAudio s;
     std::string erreur;
-    if (!FichierWav().lit(chemin, s, erreur)) {
+    if (!FichierWav().lit(chemin, s, erreur))
+    {
         std::fprintf(stderr, "compare-renders: %s\n", erreur.c_str());
         return 1;
     }
     double crete = 0.0, somme = 0.0;
     size_t n = 0;
-    for (const std::vector<float>& canal : s.canaux) {
-        for (float x : canal) {
-            if (!std::isfinite(x)) {
+    for (const std::vector<float>& canal : s.canaux)
+    {
+        for (float x : canal)
+        {
+            if (!std::isfinite(x))
+            {
                 std::printf("non-finite samples\n");
                 return 1;
             }
@@ -136,7 +151,8 @@ int niveau(const std::string& chemin)
             ++n;
         }
     }
-    if (crete == 0.0) {
+    if (crete == 0.0)
+    {
         std::printf("silent\n");
         return 0;
     }
@@ -145,7 +161,7 @@ int niveau(const std::string& chemin)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -156,9 +172,8 @@ int main(int argc, char** argv)
         return compare(argv[2], argv[3], std::atof(argv[4]));
     if (commande == "level" && argc == 3)
         return niveau(argv[2]);
-    std::fprintf(stderr,
-                 "usage: compare-renders signal OUT.wav SECONDS\n"
-                 "       compare-renders compare A.wav B.wav TOLERANCE\n"
-                 "       compare-renders level FILE.wav\n");
+    std::fprintf(stderr, "usage: compare-renders signal OUT.wav SECONDS\n"
+                         "       compare-renders compare A.wav B.wav TOLERANCE\n"
+                         "       compare-renders level FILE.wav\n");
     return 2;
 }

@@ -14,18 +14,21 @@
 #include "effect/FilAudio.h"
 #include "effect/ObservateurMoteur.h"
 
-namespace {
+namespace
+{
 
 // Every call the effect makes to the engine, as "operation(a,b,...)", with
 // a count of the calls made off the audio thread.
-class EnregistreurMoteur : public ObservateurMoteur {
+class EnregistreurMoteur : public ObservateurMoteur
+{
 public:
     void appel(const AppelMoteur& a) override
     {
         if (!estFilAudio())
             horsFilAudio.fetch_add(1, std::memory_order_relaxed);
         std::string texte = std::string(a.operation) + "(";
-        for (int i = 0; i < a.nombre; ++i) {
+        for (int i = 0; i < a.nombre; ++i)
+        {
             char nombre[32];
             std::snprintf(nombre, sizeof nombre, "%s%g", i ? "," : "", a.arguments[i]);
             texte += nombre;
@@ -55,20 +58,23 @@ private:
     std::vector<std::string> appels;
 };
 
-struct Reglage {
+struct Reglage
+{
     int index;
     float valeur;
 };
 
 using Appels = std::vector<std::string>;
 
-struct CasGroupe {
+struct CasGroupe
+{
     std::vector<Reglage> preparation;
     Reglage changement;
     Appels attendus;
 };
 
-class ApplicationMoteur : public DossierPresets {
+class ApplicationMoteur : public DossierPresets
+{
 protected:
     // A ready effect whose construction's changes have reached the engine.
     CNorvaBibliotheque& demarrer()
@@ -111,7 +117,8 @@ protected:
     template <size_t N>
     void verifierCas(const CasGroupe (&cas)[N])
     {
-        for (const CasGroupe& c : cas) {
+        for (const CasGroupe& c : cas)
+        {
             SCOPED_TRACE("index " + std::to_string(c.changement.index) + " value " +
                          std::to_string(c.changement.valeur));
             for (const Reglage& r : c.preparation)
@@ -143,8 +150,14 @@ TEST_F(ApplicationMoteur, EachGroupSendsItsWordsConvertedInTheirPlaces)
          {"setNiveauEntree(0)", "setPorteEntree(-3,5,-5,10,5000)"}},
         // Slew, detection mode, ponderation; then the freeze switches (on
         // below 0.5) and triggers.
-        {{{56, 0.5f}, {170, 2.0f}, {123, 0.0f}, {124, 1.0f}, {125, 0.2f}, {126, 0.7f},
-          {168, 2.0f}, {169, 1.0f}},
+        {{{56, 0.5f},
+          {170, 2.0f},
+          {123, 0.0f},
+          {124, 1.0f},
+          {125, 0.2f},
+          {126, 0.7f},
+          {168, 2.0f},
+          {169, 1.0f}},
          {55, 0.3f},
          {"setGlissementBandes(1,13,10)", "setGel(1,0,1,0,2,1)"}},
         {{}, {170, 3.0f}, {"setGlissementBandes(1,14,10)", "setGel(1,0,1,0,2,1)"}},
@@ -168,15 +181,12 @@ TEST_F(ApplicationMoteur, EachGroupSendsItsWordsConvertedInTheirPlaces)
         {{}, {171, 3.0f}, {"setQualite(9,3,3,13)"}},
         {{}, {171, 5.0f}, {"setQualite(2,3,3,9)"}},
         // Rise, fall, level, split, absolute, opening, closing, monitor, select.
-        {{{91, 0.5f}, {93, 0.6f}, {94, 0.5f}, {92, 0.7f}, {95, 0.4f}, {96, 0.6f}, {166, 0.2f},
-          {167, 2.0f}},
+        {{{91, 0.5f}, {93, 0.6f}, {94, 0.5f}, {92, 0.7f}, {95, 0.4f}, {96, 0.6f}, {166, 0.2f}, {167, 2.0f}},
          {90, 0.3f},
          {"setDetecteurVoise(1,5,-3,5000,5,-1,1,1,2)"}},
         {{}, {167, 2.7f}, {"setDetecteurVoise(1,5,-3,5000,5,-1,1,1,2)"}},
         // Glide, then portamento (139), legato (138), glissando, drone.
-        {{{139, 0.0f}, {138, 0.9f}, {140, 0.2f}, {141, 0.6f}},
-         {97, 0.4f},
-         {"setModeJeu(100,1,0,1,0,-1)"}},
+        {{{139, 0.0f}, {138, 0.9f}, {140, 0.2f}, {141, 0.6f}}, {97, 0.4f}, {"setModeJeu(100,1,0,1,0,-1)"}},
         {{}, {98, 0.75f}, {"setPitchBend(0.5,-1)"}},
         {{}, {98, 0.0f}, {"setPitchBend(-1,-1)"}},
         {{{100, 0.5f}}, {101, 0.25f}, {"setFrequencesExtremes(1,5000)"}},
@@ -281,7 +291,8 @@ TEST_F(ApplicationMoteur, ModesAndFlagsAreBoundedBeforeTheyBecomeInts)
     const Reglage cas[] = {{167, 1.0e30f}, {167, -1.0e30f}, {169, 3.0e9f}, {168, -2.5e10f}};
     // The detector's filter select, then the freeze triggers 2 and 1.
     const char* const fins[] = {",1e+06)", ",-1e+06)", ",1e+06)", ",-1e+06,1e+06)"};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         const Appels a = appliquer(cas[i].index, cas[i].valeur);
         ASSERT_EQ(a.size(), cas[i].index == 167 ? 1u : 2u);
         EXPECT_TRUE(finitPar(a.back(), fins[i])) << a.back();
@@ -398,8 +409,8 @@ TEST_F(ApplicationMoteur, ChangesWaitForTheNextBlockInIndexOrderOncePerIndex)
     EXPECT_EQ(e.getParameter(0), 0.4f);
     EXPECT_TRUE(moteur.prendre().empty());
     bloc();
-    EXPECT_EQ(moteur.prendre(), (Appels{"setNiveauSortie(-3)", "setNiveauParole(3)",
-                                        "setNiveauVocodeur(3)", "setQualite(4,3,3,14)"}));
+    EXPECT_EQ(moteur.prendre(), (Appels{"setNiveauSortie(-3)", "setNiveauParole(3)", "setNiveauVocodeur(3)",
+                                        "setQualite(4,3,3,14)"}));
     bloc();
     EXPECT_TRUE(moteur.prendre().empty()) << "nothing twice";
 }
@@ -457,7 +468,8 @@ TEST_F(ApplicationMoteur, APresetLoadReachesTheEngineWholeAtTheNextBlock)
     bloc();
     const Appels a = moteur.prendre();
     int bandes = 0, qualite = 0;
-    for (const std::string& s : a) {
+    for (const std::string& s : a)
+    {
         bandes += s.rfind("setNiveauBande(", 0) == 0;
         qualite += s.rfind("setQualite(", 0) == 0;
     }
@@ -468,7 +480,8 @@ TEST_F(ApplicationMoteur, APresetLoadReachesTheEngineWholeAtTheNextBlock)
 }
 
 // The effect with its audio thread held inside a chosen chunk.
-class CNorvaRetenue : public CNorvaBibliotheque {
+class CNorvaRetenue : public CNorvaBibliotheque
+{
 public:
     EnregistreurMoteur* moteur = nullptr;
     // The chunk at which the audio thread waits for `reprise`.
@@ -480,7 +493,8 @@ public:
 protected:
     void traiterMorceau(const float* eg, const float* ed, float* sg, float* sd, int taille) override
     {
-        if (morceauxFaits.load() == morceauRetenu.load()) {
+        if (morceauxFaits.load() == morceauRetenu.load())
+        {
             retenu = true;
             while (!reprise.load())
                 std::this_thread::yield();
@@ -504,10 +518,12 @@ TEST_F(ApplicationMoteur, AChangeMadeDuringABlockReachesTheEngineAtTheNextOne)
     // Held in the first of the three chunks of a 100-sample block.
     e.morceauRetenu = 0;
 
-    std::thread audio([this] {
-        bloc(100);
-        bloc(100);
-    });
+    std::thread audio(
+        [this]
+        {
+            bloc(100);
+            bloc(100);
+        });
     while (!e.retenu.load())
         std::this_thread::yield();
     e.setParameter(0, 0.4f);
@@ -526,10 +542,12 @@ TEST_F(ApplicationMoteur, ChangesFromAnotherThreadArriveWholeAndTheLastOneStays)
     // while audio runs: the engine sees only levels that were set, and the
     // last one at the end.
     std::atomic<bool> arret{false};
-    std::thread audio([&] {
-        while (!arret.load())
-            bloc(64);
-    });
+    std::thread audio(
+        [&]
+        {
+            while (!arret.load())
+                bloc(64);
+        });
     const float niveaux[] = {-100, -36, -12, -6, -3, 0, 3, 5, 7, 10, 12};
     for (int tour = 0; tour < 200; ++tour)
         for (int i = 0; i <= 10; ++i)
@@ -542,11 +560,13 @@ TEST_F(ApplicationMoteur, ChangesFromAnotherThreadArriveWholeAndTheLastOneStays)
 
     const Appels a = moteur.prendre();
     ASSERT_FALSE(a.empty());
-    for (const std::string& s : a) {
+    for (const std::string& s : a)
+    {
         if (s == "|")
             continue;
         bool connu = false;
-        for (float n : niveaux) {
+        for (float n : niveaux)
+        {
             char attendu[48];
             std::snprintf(attendu, sizeof attendu, "setNiveauSortie(%g)", static_cast<double>(n));
             connu = connu || s == attendu;
@@ -556,4 +576,4 @@ TEST_F(ApplicationMoteur, ChangesFromAnotherThreadArriveWholeAndTheLastOneStays)
     EXPECT_EQ(a.back(), "setNiveauSortie(-3)");
 }
 
-}  // namespace
+} // namespace

@@ -13,25 +13,34 @@
 #include "gui/NorvaEdit.h"
 #include "effect/CNorva.h"
 
-namespace {
+namespace
+{
 
 // Watches the chunks the callback cuts and the notes and parameters it sends,
 // with the effect made ready as a loaded preset would make it.
-class CNorvaSonde : public CNorva {
+class CNorvaSonde : public CNorva
+{
 public:
-    CNorvaSonde() : CNorva(&HoteFactice::rappel) { pret = 1; }
+    CNorvaSonde()
+        : CNorva(&HoteFactice::rappel)
+    {
+        pret = 1;
+    }
 
-    struct Morceau {
+    struct Morceau
+    {
         int debut;
         int taille;
         bool droiteEntree, droiteSortie;
     };
-    struct Note {
+    struct Note
+    {
         int morceau;
         int note;
         int velocite;
     };
-    struct Parametre {
+    struct Parametre
+    {
         int index;
         float valeur;
     };
@@ -64,7 +73,8 @@ protected:
 
 using ListeEvenements = ListeEvenementsMidi;
 
-class CNorvaAudio : public ::testing::Test {
+class CNorvaAudio : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -90,11 +100,12 @@ protected:
 
 TEST_F(CNorvaAudio, ChunkScheduleAndEventHandOver)
 {
-    struct Cas {
+    struct Cas
+    {
         int taille;
         std::vector<int> positions;
-        std::vector<int> morceaux;        // expected chunk lengths
-        std::vector<int> morceauDeNote;   // chunk before which each event goes
+        std::vector<int> morceaux;      // expected chunk lengths
+        std::vector<int> morceauDeNote; // chunk before which each event goes
     } cas[] = {
         {100, {0, 1, 44, 45, 99}, {44, 44, 12}, {0, 1, 1, 2, 2}},
         {88, {0, 1, 44, 87}, {44, 44}, {0, 1, 1, 1}},
@@ -104,7 +115,8 @@ TEST_F(CNorvaAudio, ChunkScheduleAndEventHandOver)
         {45, {0, 44}, {44, 1}, {0, 1}},
         {133, {44, 88, 89, 132}, {44, 44, 44, 1}, {1, 2, 3, 3}},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         SetUp();
         ListeEvenements ev;
         for (size_t i = 0; i < c.positions.size(); ++i)
@@ -113,7 +125,8 @@ TEST_F(CNorvaAudio, ChunkScheduleAndEventHandOver)
         traiter(c.taille);
         std::vector<int> tailles;
         int debut = 0;
-        for (const auto& m : effet->morceaux) {
+        for (const auto& m : effet->morceaux)
+        {
             tailles.push_back(m.taille);
             EXPECT_EQ(m.debut, debut) << "block " << c.taille;
             EXPECT_TRUE(m.droiteEntree && m.droiteSortie);
@@ -161,21 +174,21 @@ TEST_F(CNorvaAudio, QueueKeeps127EventsPerBlock)
 TEST_F(CNorvaAudio, StatusBytes)
 {
     ListeEvenements ev;
-    ev.ajouter(0, 0x91, 60, 100);   // note on, any channel
-    ev.ajouter(1, 0x90, 61, 0);     // velocity 0: a note off
-    ev.ajouter(2, 0x82, 62, 77);    // note off keeps no velocity
-    ev.ajouter(3, 0xB0, 123, 0);    // all sound off: nothing
+    ev.ajouter(0, 0x91, 60, 100); // note on, any channel
+    ev.ajouter(1, 0x90, 61, 0);   // velocity 0: a note off
+    ev.ajouter(2, 0x82, 62, 77);  // note off keeps no velocity
+    ev.ajouter(3, 0xB0, 123, 0);  // all sound off: nothing
     for (int c = 124; c <= 127; ++c)
         ev.ajouter(4, 0xB0, static_cast<unsigned char>(c), 0);
-    ev.ajouter(5, 0xA0, 60, 10);    // aftertouch, program, pressure, system: nothing
+    ev.ajouter(5, 0xA0, 60, 10); // aftertouch, program, pressure, system: nothing
     ev.ajouter(5, 0xC0, 3, 0);
     ev.ajouter(5, 0xD0, 30, 0);
     ev.ajouter(5, 0xF0, 0, 0);
     ev.ajouter(5, 0xF8, 0, 0);
-    ev.ajouter(6, 0xE0, 0x00, 0x40);  // bend centre
-    ev.ajouter(6, 0xB3, 1, 127);      // wheel full
-    ev.ajouter(7, 0xB0, 64, 127);     // sustain: straight to the engine
-    ev.ajouter(8, 0x90, 0xBC, 0xFF);  // data bytes are masked to 7 bits
+    ev.ajouter(6, 0xE0, 0x00, 0x40); // bend centre
+    ev.ajouter(6, 0xB3, 1, 127);     // wheel full
+    ev.ajouter(7, 0xB0, 64, 127);    // sustain: straight to the engine
+    ev.ajouter(8, 0x90, 0xBC, 0xFF); // data bytes are masked to 7 bits
     VstEvent autre{};
     autre.type = kVstSysExType;
     VstEvents* liste = ev.liste();
@@ -187,11 +200,13 @@ TEST_F(CNorvaAudio, StatusBytes)
     effet->processEvents(nullptr);
 
     traiter(44);
-    struct Attendu {
+    struct Attendu
+    {
         int note, velocite;
     } attendus[] = {{60, 100}, {61, 0}, {62, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {0x3C, 0x7F}};
     ASSERT_EQ(effet->notes.size(), std::size(attendus));
-    for (size_t i = 0; i < std::size(attendus); ++i) {
+    for (size_t i = 0; i < std::size(attendus); ++i)
+    {
         EXPECT_EQ(effet->notes[i].note, attendus[i].note) << i;
         EXPECT_EQ(effet->notes[i].velocite, attendus[i].velocite) << i;
     }
@@ -223,29 +238,32 @@ TEST_F(CNorvaAudio, BendExtremes)
 TEST_F(CNorvaAudio, HostTempoIsClampedAndReappliesTheSyncedRates)
 {
     HoteFactice& hote = HoteFactice::courant();
-    struct Cas {
+    struct Cas
+    {
         double hote;
         int drapeaux;
         double tempo;
         size_t reapplications;
     } cas[] = {
-        {120.0, kVstTempoValid, 120.0, 0},     // unchanged: nothing re-applied
-        {140.0, kVstTempoValid, 140.0, 2},     // 132 then 134
+        {120.0, kVstTempoValid, 120.0, 0}, // unchanged: nothing re-applied
+        {140.0, kVstTempoValid, 140.0, 2}, // 132 then 134
         {140.0, kVstTempoValid, 140.0, 0},
         {400.0, kVstTempoValid, 350.0, 2},
-        {400.0, kVstTempoValid, 350.0, 2},     // compared with the clamped value: again
+        {400.0, kVstTempoValid, 350.0, 2}, // compared with the clamped value: again
         {0.5, kVstTempoValid, 1.0, 2},
-        {90.0, 0, 1.0, 0},                     // tempo not valid: ignored
+        {90.0, 0, 1.0, 0}, // tempo not valid: ignored
         {std::numeric_limits<double>::quiet_NaN(), kVstTempoValid, 1.0, 0},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         hote.temps.tempo = c.hote;
         hote.temps.flags = c.drapeaux;
         effet->parametres.clear();
         traiter(10);
         EXPECT_EQ(effet->getTempo(), c.tempo) << c.hote;
         ASSERT_EQ(effet->parametres.size(), c.reapplications) << c.hote;
-        if (c.reapplications == 2) {
+        if (c.reapplications == 2)
+        {
             EXPECT_EQ(effet->parametres[0].index, 132);
             EXPECT_EQ(effet->parametres[1].index, 134);
         }
@@ -278,7 +296,7 @@ TEST_F(CNorvaAudio, HeldNoteMemoryLatch)
 
     ObservateurEnregistreur obs;
     effet->getNorvaEdit()->setObservateur(&obs);
-    effet->setModeFin(0x08);  // Shift at the last mouse report
+    effet->setModeFin(0x08); // Shift at the last mouse report
     // The same key twice is stored twice; each answers 1 (held).
     EXPECT_EQ(effet->jouerNote(64, 90), 1);
     EXPECT_EQ(effet->jouerNote(64, 90), 1);
@@ -316,4 +334,4 @@ TEST_F(CNorvaAudio, HeldNoteMemoryLatch)
     effet->getNorvaEdit()->setObservateur(nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -18,19 +18,26 @@
 #include "effect/CNorva.h"
 #include "gui/NorvaEdit.h"
 
-namespace {
+namespace
+{
 
 using Appels = std::vector<std::string>;
 
 // Ready to process, as a loaded preset leaves the effect.
-class CNorvaPret : public CNorva {
+class CNorvaPret : public CNorva
+{
 public:
-    CNorvaPret() : CNorva(&HoteFactice::rappel) { pret = 1; }
+    CNorvaPret()
+        : CNorva(&HoteFactice::rappel)
+    {
+        pret = 1;
+    }
     void setModeFin(int mode) { modeFin = mode; }
 };
 
 // Records the calls and the thread each one came on.
-class ObservateurFil : public ObservateurEnregistreur {
+class ObservateurFil : public ObservateurEnregistreur
+{
 public:
     void valeur(int tag, float v) override
     {
@@ -56,7 +63,8 @@ public:
 
 using ListeMidi = ListeEvenementsMidi;
 
-class CNorvaEchos : public ::testing::Test {
+class CNorvaEchos : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -86,8 +94,8 @@ protected:
 TEST_F(CNorvaEchos, BendAndWheelWaitForTheInterfaceThread)
 {
     ListeMidi ev;
-    ev.ajouter(0, 0xE0, 0x00, 0x40);  // bend centre
-    ev.ajouter(3, 0xB0, 1, 127);      // wheel full
+    ev.ajouter(0, 0xE0, 0x00, 0x40); // bend centre
+    ev.ajouter(3, 0xB0, 1, 127);     // wheel full
     effet->processEvents(ev.liste());
     EXPECT_EQ(effet->getParameter(98), 0.5f);
     EXPECT_EQ(effet->getParameter(99), 1.0f);
@@ -125,7 +133,7 @@ TEST_F(CNorvaEchos, MidiDuringADragIsNoUserChange)
 
 TEST_F(CNorvaEchos, HeldNotesThroughTheCallback)
 {
-    effet->setModeFin(0x04);  // right button: the keyboard latch
+    effet->setModeFin(0x04); // right button: the keyboard latch
     ListeMidi ev;
     ev.ajouter(0, 0x90, 64, 90);
     ev.ajouter(10, 0x90, 64, 90);
@@ -213,17 +221,21 @@ TEST_F(CNorvaEchos, AudioThreadNeverCallsTheEditor)
     // the echoes and makes changes of its own.
     const int total = 16000;
     std::atomic<bool> fini{false};
-    std::thread audio([&] {
-        ListeMidi ev;
-        for (int k = 0; k < total; ++k) {
-            ev.midi.clear();
-            ev.ajouter(0, 0xE0, k & 0x7F, (k >> 7) & 0x7F);
-            effet->processEvents(ev.liste());
-        }
-        fini = true;
-    });
+    std::thread audio(
+        [&]
+        {
+            ListeMidi ev;
+            for (int k = 0; k < total; ++k)
+            {
+                ev.midi.clear();
+                ev.ajouter(0, 0xE0, k & 0x7F, (k >> 7) & 0x7F);
+                effet->processEvents(ev.liste());
+            }
+            fini = true;
+        });
     int propres = 0;
-    while (!fini) {
+    while (!fini)
+    {
         effet->livrerEchos();
         effet->setParameter(3, 0.5f);
         ++propres;
@@ -234,7 +246,8 @@ TEST_F(CNorvaEchos, AudioThreadNeverCallsTheEditor)
     EXPECT_EQ(obs.horsFil, 0);
     std::vector<float> bends;
     size_t autres = 0;
-    for (size_t i = 0; i < obs.appels.size(); ++i) {
+    for (size_t i = 0; i < obs.appels.size(); ++i)
+    {
         int tag = 0;
         std::sscanf(obs.appels[i].c_str(), "valeur %d", &tag);
         if (tag == 98)
@@ -249,4 +262,4 @@ TEST_F(CNorvaEchos, AudioThreadNeverCallsTheEditor)
     EXPECT_EQ(effet->getParameter(98), static_cast<float>(total - 1) / 16384.0f);
 }
 
-}  // namespace
+} // namespace

@@ -12,9 +12,11 @@
 #include "effect/CNorva.h"
 #include "gui/NorvaEdit.h"
 
-namespace {
+namespace
+{
 
-class CNorvaHote : public ::testing::Test {
+class CNorvaHote : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -74,16 +76,25 @@ TEST_F(CNorvaHote, DescriptorAndIdentity)
 TEST_F(CNorvaHote, CanDoAnswersExactStringsOnly)
 {
     auto effet = creer();
-    struct Cas {
+    struct Cas
+    {
         const char* texte;
         intptr_t reponse;
     } cas[] = {
-        {"receiveVstEvents", 1}, {"receiveVstMidiEvent", 1}, {"2in2out", 1},
-        {"1in1out", 1},          {"1in2out", 1},             {"receiveVstEvent", -1},
-        {"2in2out ", -1},        {"2In2out", -1},            {"", -1},
-        {"sendVstMidiEvent", -1}, {"receiveVstTimeInfo", -1},
+        {"receiveVstEvents", 1},
+        {"receiveVstMidiEvent", 1},
+        {"2in2out", 1},
+        {"1in1out", 1},
+        {"1in2out", 1},
+        {"receiveVstEvent", -1},
+        {"2in2out ", -1},
+        {"2In2out", -1},
+        {"", -1},
+        {"sendVstMidiEvent", -1},
+        {"receiveVstTimeInfo", -1},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         char tampon[64];
         std::snprintf(tampon, sizeof tampon, "%s", c.texte);
         EXPECT_EQ(appeler(*effet, effCanDo, 0, 0, tampon), c.reponse) << '"' << c.texte << '"';
@@ -93,7 +104,8 @@ TEST_F(CNorvaHote, CanDoAnswersExactStringsOnly)
 TEST_F(CNorvaHote, OutputPins)
 {
     auto effet = creer();
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i)
+    {
         VstPinProperties pin{};
         ASSERT_EQ(appeler(*effet, effGetOutputProperties, i, 0, &pin), 1);
         EXPECT_EQ(std::string(pin.label), "Tarvo Vocoder " + std::to_string(i + 1));
@@ -223,7 +235,8 @@ TEST_F(CNorvaHote, NotReadyProcessWritesSilenceAndDropsTheQueue)
         g[i] = d[i] = 0.75f;
     float* sorties[2] = {g, d};
     effet->processReplacing(sorties, sorties, 100);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 100; ++i)
+    {
         ASSERT_EQ(g[i], 0.0f);
         ASSERT_EQ(d[i], 0.0f);
     }
@@ -233,4 +246,4 @@ TEST_F(CNorvaHote, NotReadyProcessWritesSilenceAndDropsTheQueue)
     effet->processReplacing(mono, mono, 0);
 }
 
-}  // namespace
+} // namespace

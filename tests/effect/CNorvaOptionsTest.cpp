@@ -9,7 +9,8 @@
 #include "DossierReglages.h"
 #include "LocaleVirgule.h"
 
-namespace {
+namespace
+{
 
 constexpr int kDspSave = 742;
 constexpr int kSaveInProject = 743;
@@ -21,16 +22,16 @@ constexpr int kVumetre = 748;
 
 // The file after a reset; the exponent of the two float lines may have two
 // or three digits depending on the C runtime.
-const char* const kApresReinitialisation =
-    "!DSP_SAVE#0#\n"
-    "!GAIN_OUT_ON#0#\n"
-    "!POP_UP_ACTIVE#1#\n"
-    "!NOM_POP_UP_ACTIVE#1#\n"
-    "!INCR_WHEEL#0\\.000000e\\+0{2,3}#\n"
-    "!RAFRAICHISSEMENT_VUMETRE#0\\.000000e\\+0{2,3}#\n"
-    "!SAVE_IN_PROJECT#0#\n";
+const char* const kApresReinitialisation = "!DSP_SAVE#0#\n"
+                                           "!GAIN_OUT_ON#0#\n"
+                                           "!POP_UP_ACTIVE#1#\n"
+                                           "!NOM_POP_UP_ACTIVE#1#\n"
+                                           "!INCR_WHEEL#0\\.000000e\\+0{2,3}#\n"
+                                           "!RAFRAICHISSEMENT_VUMETRE#0\\.000000e\\+0{2,3}#\n"
+                                           "!SAVE_IN_PROJECT#0#\n";
 
-class Options : public DossierReglages {
+class Options : public DossierReglages
+{
 protected:
     float mot(int m) { return effet->getEtat()->reel(m); }
     void setMot(int m, float v) { effet->getEtat()->setReel(m, v); }
@@ -104,7 +105,8 @@ TEST_F(Options, EveryOptionComesBack)
         {0, 0, 0, 1, 1, 1, 1},
         {1, 0, 1, 0.25f, 1, 0, 1.5f},
     };
-    for (const auto& jeu : jeux) {
+    for (const auto& jeu : jeux)
+    {
         setOptions(jeu);
         ASSERT_EQ(effet->sauverOptions(), 1);
         setOptions({7, 7, 7, 7, 7, 7, 7});
@@ -128,7 +130,8 @@ TEST_F(Options, ReadingIsTolerant)
         "#\n\n!DSP_SAVE# 1#!SAVE_IN_PROJECT#1#!GAIN_OUT_ON#1#!POP_UP_ACTIVE#0#"
         "!NOM_POP_UP_ACTIVE#0#!INCR_WHEEL# 1#!RAFRAICHISSEMENT_VUMETRE#2",
     };
-    for (const std::string& f : fichiers) {
+    for (const std::string& f : fichiers)
+    {
         ecrire("options", f);
         setOptions({0, 0, 0, 0, 1, 1, 0});
         effet->lireOptions();
@@ -151,9 +154,13 @@ TEST_F(Options, WordsNotNamedKeepTheirValues)
 }
 
 // Reads the pop-up switches the effect keeps beside the option words.
-class CNorvaPopUp : public CNorva {
+class CNorvaPopUp : public CNorva
+{
 public:
-    CNorvaPopUp() : CNorva(&HoteFactice::rappel, false) {}
+    CNorvaPopUp()
+        : CNorva(&HoteFactice::rappel, false)
+    {
+    }
     int actif() const { return popUpActif; }
     int nomActif() const { return nomPopUpActif; }
 };
@@ -173,7 +180,8 @@ TEST_F(Options, ReadingSetsTheWordsOnlyNotThePopUpSwitches)
 TEST_F(Options, ValuesAFileMayHold)
 {
     construire();
-    struct Cas {
+    struct Cas
+    {
         const char* fichier;
         int mot;
         float attendu;
@@ -190,7 +198,8 @@ TEST_F(Options, ValuesAFileMayHold)
         {"!INCR_WHEEL", kIncrWheel, 0.5f},
         {"!POP_UP_ACTIVE#\n\n", kPopUp, 0.5f},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         setOptions({0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f});
         ecrire("options", c.fichier);
         effet->lireOptions();
@@ -221,4 +230,4 @@ TEST_F(Options, FailedWritesAreReported)
     EXPECT_EQ(effet->sauverOptions(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -21,18 +21,24 @@
 #include "effect/TablesConversion.h"
 #include "gui/NorvaEdit.h"
 
-namespace {
+namespace
+{
 
 using Appels = std::vector<std::string>;
 
-class CNorvaEssai : public CNorva {
+class CNorvaEssai : public CNorva
+{
 public:
-    explicit CNorvaEssai(bool avecEditeur = true) : CNorva(&HoteFactice::rappel, avecEditeur) {}
+    explicit CNorvaEssai(bool avecEditeur = true)
+        : CNorva(&HoteFactice::rappel, avecEditeur)
+    {
+    }
     void setNombreSorties(int n) { nombreSorties = n; }
     int getChangementExterne() const { return changementExterne; }
 };
 
-class CNorvaParametres : public ::testing::Test {
+class CNorvaParametres : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -56,7 +62,8 @@ protected:
     std::vector<int> tagsEchos() const
     {
         std::vector<int> tags;
-        for (const std::string& a : obs.appels) {
+        for (const std::string& a : obs.appels)
+        {
             int tag;
             if (std::sscanf(a.c_str(), "valeur %d", &tag) == 1)
                 tags.push_back(tag);
@@ -73,7 +80,8 @@ TEST_F(CNorvaParametres, EveryWordStoresAndReadsBack)
 {
     // Indices whose stored value follows a rule of its own are checked apart.
     const std::vector<int> apart = {59, 60, 137, 158, 171, 172, 174, 175};
-    for (int i = 0; i <= 177; ++i) {
+    for (int i = 0; i <= 177; ++i)
+    {
         if (std::find(apart.begin(), apart.end(), i) != apart.end())
             continue;
         const int mot = motParametre(i);
@@ -93,18 +101,26 @@ TEST_F(CNorvaParametres, EveryWordStoresAndReadsBack)
 
 TEST_F(CNorvaParametres, StoredZeroAndForcedValues)
 {
-    struct Cas {
+    struct Cas
+    {
         int index;
         float valeur;
         int mot;
         float stocke;
     } cas[] = {
-        {172, 1.0f, 647, 0.0f},        {172, 0.7f, 647, 0.0f},  {171, 3.0f, 646, 0.0f},
-        {171, 2.0f, 646, 2.0f},        {171, 2.9f, 646, 2.9f},  {137, 0.1f, 96, 0.25f},
-        {137, 0.16666667f, 96, 0.16666667f}, {137, 0.1666666f, 96, 0.25f},
-        {137, -4.0f, 96, 0.25f},       {137, 0.9f, 96, 0.9f},
+        {172, 1.0f, 647, 0.0f},
+        {172, 0.7f, 647, 0.0f},
+        {171, 3.0f, 646, 0.0f},
+        {171, 2.0f, 646, 2.0f},
+        {171, 2.9f, 646, 2.9f},
+        {137, 0.1f, 96, 0.25f},
+        {137, 0.16666667f, 96, 0.16666667f},
+        {137, 0.1666666f, 96, 0.25f},
+        {137, -4.0f, 96, 0.25f},
+        {137, 0.9f, 96, 0.9f},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         etat().setReel(c.mot, 0.42f);
         effet->setParameter(c.index, c.valeur);
         EXPECT_EQ(etat().reel(c.mot), c.stocke) << c.index << " " << c.valeur;
@@ -125,7 +141,8 @@ TEST_F(CNorvaParametres, IndicesThatStoreNothing)
         mots[m] = etat().reel(m);
     for (int i : {143, 158, 173, 178, 179, 206, 207, 208, 250, 1000})
         effet->setParameter(i, 0.7f);
-    for (int m = 0; m < CEtatPreset::kNombreMots; ++m) {
+    for (int m = 0; m < CEtatPreset::kNombreMots; ++m)
+    {
         const float v = etat().reel(m);
         EXPECT_EQ(std::memcmp(&v, &mots[m], sizeof v), 0) << "word " << m;
     }
@@ -187,14 +204,15 @@ TEST_F(CNorvaParametres, CoupledPitchLimits)
     EXPECT_EQ(tagsEchos(), (std::vector<int>{60, 59}));
 
     // A pair already in order is left alone.
-    etat().setReel(98, 0.625f);  // 50 Hz
+    etat().setReel(98, 0.625f); // 50 Hz
     effet->setParameter(60, 0.5f);
     EXPECT_EQ(etat().reel(98), 0.625f);
     EXPECT_EQ(etat().reel(99), 0.5f);
 
     // Whatever is set, the low limit never ends above the high one.
     for (int a = 0; a <= 20; ++a)
-        for (int b = 0; b <= 20; ++b) {
+        for (int b = 0; b <= 20; ++b)
+        {
             effet->setParameter(59, a / 20.0f);
             effet->setParameter(60, b / 20.0f);
             EXPECT_LE(basse(), haute() * 1.000001f) << a << " " << b;
@@ -205,11 +223,11 @@ TEST_F(CNorvaParametres, CoupledPitchLimits)
 
 TEST_F(CNorvaParametres, ModifiedFlagByIndex)
 {
-    for (int i = 0; i <= 178; ++i) {
+    for (int i = 0; i <= 178; ++i)
+    {
         nonModifie();
         effet->setParameterAutomated(i, 0.0f);
-        const bool attendu = i <= 142 || (i >= 144 && i <= 154) || (i >= 167 && i <= 171) ||
-                             i == 173;
+        const bool attendu = i <= 142 || (i >= 144 && i <= 154) || (i >= 167 && i <= 171) || i == 173;
         EXPECT_EQ(modifie(), attendu ? 1 : 0) << i;
         EXPECT_EQ(effet->getChangementExterne(), 1) << i;
     }
@@ -272,7 +290,8 @@ TEST_F(CNorvaParametres, HandMadeChangesLeaveTheMacroPresets)
 
 TEST_F(CNorvaParametres, DetectorMacro)
 {
-    struct Reglage {
+    struct Reglage
+    {
         int index, mot;
     };
     const Reglage reglages[] = {{90, 149}, {91, 150}, {93, 152}, {94, 154},
@@ -289,14 +308,15 @@ TEST_F(CNorvaParametres, DetectorMacro)
     EXPECT_EQ(tagsEchos(), (std::vector<int>{90, 91, 93, 94, 92, 95, 96, 167, 174}));
 
     obs.appels.clear();
-    effet->setParameterAutomated(174, 2.9f);  // read as 2
+    effet->setParameterAutomated(174, 2.9f); // read as 2
     for (size_t i = 0; i < std::size(reglages); ++i)
         EXPECT_EQ(etat().reel(reglages[i].mot), choix2[i]) << reglages[i].index;
     EXPECT_EQ(etat().reel(157), 2.9f);
     EXPECT_NE(etat().reel(155), 0.13f);
 
     // Other choices set nothing but the choice itself.
-    for (float v : {0.0f, 3.0f, 4.0f, -1.0f, 1e30f}) {
+    for (float v : {0.0f, 3.0f, 4.0f, -1.0f, 1e30f})
+    {
         for (const Reglage& r : reglages)
             etat().setReel(r.mot, 0.5f);
         effet->setParameterAutomated(174, v);
@@ -310,11 +330,11 @@ TEST_F(CNorvaParametres, DetectorMacro)
 TEST_F(CNorvaParametres, PitchRangeMacro)
 {
     const float paires[7][2] = {
-        {0.17125f, 0.7657499f}, {0.06925001f, 0.6949999f}, {0.1575f, 0.7532499f},
-        {0.23925f, 0.8f},       {0.18425f, 0.78f},         {0.16425f, 0.76f},
-        {0.10425f, 0.675f},
+        {0.17125f, 0.7657499f}, {0.06925001f, 0.6949999f}, {0.1575f, 0.7532499f}, {0.23925f, 0.8f},
+        {0.18425f, 0.78f},      {0.16425f, 0.76f},         {0.10425f, 0.675f},
     };
-    for (int c = 0; c < 7; ++c) {
+    for (int c = 0; c < 7; ++c)
+    {
         etat().setReel(98, 1.0f);
         etat().setReel(99, 1.0f);
         obs.appels.clear();
@@ -326,7 +346,8 @@ TEST_F(CNorvaParametres, PitchRangeMacro)
     EXPECT_EQ(modifie(), 0);
     etat().setReel(98, 0.3f);
     etat().setReel(99, 0.9f);
-    for (float v : {7.0f, -1.0f, 100.0f}) {
+    for (float v : {7.0f, -1.0f, 100.0f})
+    {
         effet->setParameterAutomated(175, v);
         EXPECT_EQ(etat().reel(98), 0.3f) << v;
         EXPECT_EQ(etat().reel(99), 0.9f) << v;
@@ -356,12 +377,10 @@ TEST_F(CNorvaParametres, ReapplyingEveryParameterRunsTheMacros)
 TEST_F(CNorvaParametres, StereoSynthesisShowsOrHidesThePans)
 {
     effet->setParameter(131, 0.8f);
-    EXPECT_EQ(obs.appels, (Appels{"valeur 131 0.8", "visibilite 72 0", "visibilite 73 0",
-                                  "rafraichir"}));
+    EXPECT_EQ(obs.appels, (Appels{"valeur 131 0.8", "visibilite 72 0", "visibilite 73 0", "rafraichir"}));
     obs.appels.clear();
     effet->setParameter(131, 0.5f);
-    EXPECT_EQ(obs.appels, (Appels{"valeur 131 0.5", "visibilite 72 1", "visibilite 73 1",
-                                  "rafraichir"}));
+    EXPECT_EQ(obs.appels, (Appels{"valeur 131 0.5", "visibilite 72 1", "visibilite 73 1", "rafraichir"}));
     obs.appels.clear();
     effet->setNombreSorties(1);
     effet->setParameter(131, 0.2f);
@@ -370,16 +389,18 @@ TEST_F(CNorvaParametres, StereoSynthesisShowsOrHidesThePans)
 
 TEST_F(CNorvaParametres, ValuesThatAreNotNumbersAreRefused)
 {
-    const float refuses[] = {std::numeric_limits<float>::quiet_NaN(),
-                             std::numeric_limits<float>::infinity(),
+    const float refuses[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                              -std::numeric_limits<float>::infinity()};
-    for (float v : refuses) {
-        for (int i : {0, 3, 59, 60, 98, 137, 171, 172, 174, 175, 250}) {
+    for (float v : refuses)
+    {
+        for (int i : {0, 3, 59, 60, 98, 137, 171, 172, 174, 175, 250})
+        {
             const int mot = motParametre(i);
             const float avant = mot >= 0 ? etat().reel(mot) : 0.0f;
             obs.appels.clear();
             effet->setParameterAutomated(i, v);
-            if (mot >= 0) {
+            if (mot >= 0)
+            {
                 EXPECT_EQ(etat().reel(mot), avant) << i << " " << v;
             }
             EXPECT_TRUE(obs.appels.empty()) << i << " " << v;
@@ -422,4 +443,4 @@ TEST_F(CNorvaParametres, BypassSetsGeneralOnOff)
     EXPECT_EQ(modifie(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,8 @@
 
 #include "DossierPresets.h"
 
-namespace {
+namespace
+{
 
 using Slots = std::vector<int>;
 
@@ -22,28 +23,27 @@ TEST_F(DossierPresets, ScanStopsAfterThreeMissingSlotsInARow)
 {
     // Per slot: P a preset, R a removed information file, I one that is not
     // ours, S an information file without its parameter file, . nothing.
-    struct Cas {
+    struct Cas
+    {
         const char* slots;
         Slots listes;
     } cas[] = {
-        {"PP.P...P", {0, 1, 3}},
-        {"...P", {}},
-        {"RIP", {2}},
-        {"P.S.P", {0}},
-        {"P.R..P", {0, 5}},
-        {"P..R..I..P...P", {0, 9}},
-        {"PS", {0}},
+        {"PP.P...P", {0, 1, 3}},    {"...P", {}}, {"RIP", {2}}, {"P.S.P", {0}}, {"P.R..P", {0, 5}},
+        {"P..R..I..P...P", {0, 9}}, {"PS", {0}},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         SCOPED_TRACE(c.slots);
         std::error_code ec;
         std::filesystem::remove_all(dossier, ec);
         std::filesystem::create_directories(dossier);
         const std::string motif = c.slots;
-        for (int slot = 0; slot < static_cast<int>(motif.size()); ++slot) {
+        for (int slot = 0; slot < static_cast<int>(motif.size()); ++slot)
+        {
             const std::string inf = nomFichier(slot, "inf");
             const std::string prt = nomFichier(slot, "prt");
-            switch (motif[static_cast<size_t>(slot)]) {
+            switch (motif[static_cast<size_t>(slot)])
+            {
             case 'P':
                 poser({slot, "Preset " + std::to_string(slot)});
                 break;
@@ -67,11 +67,15 @@ TEST_F(DossierPresets, ScanStopsAfterThreeMissingSlotsInARow)
         EXPECT_EQ(e.presetsTrouves(), static_cast<int>(c.listes.size()));
         EXPECT_EQ(e.estPret(), !c.listes.empty());
         // Nothing the scan read was changed or deleted.
-        for (int slot = 0; slot < static_cast<int>(motif.size()); ++slot) {
+        for (int slot = 0; slot < static_cast<int>(motif.size()); ++slot)
+        {
             const char type = motif[static_cast<size_t>(slot)];
-            if (type == 'R') {
+            if (type == 'R')
+            {
                 EXPECT_EQ(lire(nomFichier(slot, "inf")), "!removed#");
-            } else if (type == 'I') {
+            }
+            else if (type == 'I')
+            {
                 EXPECT_EQ(lire(nomFichier(slot, "inf")), "!bad*word#\n!NOM_PRESET#Hidden#\n");
             }
         }
@@ -117,17 +121,17 @@ TEST_F(DossierPresets, InformationReaderFieldsAndDefaults)
     EXPECT_STREQ(info.nom, "Tail");
 
     // Files that are not presets.
-    struct Cas {
+    struct Cas
+    {
         const char* contenu;
         int resultat;
     } cas[] = {
-        {"!removed#", 2},
-        {"", 2},
-        {"!caf\xC3\xA9#", 2},
-        {"!AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA#", 2},  // a first token of 32
+        {"!removed#", 2},     {"", 2},
+        {"!caf\xC3\xA9#", 2}, {"!AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA#", 2}, // a first token of 32
         {"!A name#\n", 0},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         ecrire(nomFichier(8, "inf"), c.contenu);
         ecrire(nomFichier(8, "prt"), "");
         EXPECT_EQ(e.lireInfoPreset(8, &info), c.resultat) << c.contenu;
@@ -148,7 +152,8 @@ TEST_F(DossierPresets, SlotNumbersOutsideTheLibraryAreRefused)
     const float volume = e.getParameter(0);
 
     CInfoPreset info;
-    for (int slot : {-1, 104, -100000, 1 << 30}) {
+    for (int slot : {-1, 104, -100000, 1 << 30})
+    {
         EXPECT_EQ(e.lireInfoPreset(slot, &info), 1) << slot;
         EXPECT_EQ(e.chargerFichierPreset(slot), 1) << slot;
     }
@@ -162,7 +167,8 @@ TEST_F(DossierPresets, SlotNumbersOutsideTheLibraryAreRefused)
 // ---------------------------------------------------------------------------
 // Working list, groups and selection
 
-class TriPresets : public DossierPresets {
+class TriPresets : public DossierPresets
+{
 protected:
     void SetUp() override
     {
@@ -174,7 +180,8 @@ protected:
         poser({3, "Bravo", "Voices", "C", "\xE9t\xE9"});
     }
 
-    struct Groupe {
+    struct Groupe
+    {
         std::string etiquette;
         Slots slots;
     };
@@ -183,12 +190,14 @@ protected:
     {
         std::vector<Groupe> vus;
         const int n = std::max(e.getNombreBanques(), 1);
-        for (int g = 0; g < n; ++g) {
+        for (int g = 0; g < n; ++g)
+        {
             Groupe groupe;
             char banque[32];
             e.getNomBanque(banque, g);
             groupe.etiquette = banque;
-            for (int i = 0; i < e.getNombrePresets(g); ++i) {
+            for (int i = 0; i < e.getNombrePresets(g); ++i)
+            {
                 char etiquette[32], nom[32];
                 e.getNomPreset(etiquette, nom, g, i);
                 EXPECT_EQ(groupe.etiquette, etiquette) << g << " " << i;
@@ -203,7 +212,8 @@ protected:
 TEST_F(TriPresets, SortingAndGroupingInEveryMode)
 {
     CNorvaBibliotheque& e = construire();
-    struct Cas {
+    struct Cas
+    {
         int mode;
         Slots ordre;
         int groupes;
@@ -214,7 +224,8 @@ TEST_F(TriPresets, SortingAndGroupingInEveryMode)
         {2, {2, 0, 1, 3}, 3, {{"Alpha", {2}}, {"Zeta", {0, 1}}, {"\xE9t\xE9", {3}}}},
         {3, {3, 2, 0, 1}, 0, {{"All", {3, 2, 0, 1}}}},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         SCOPED_TRACE(c.mode);
         e.setModeTri(c.mode);
         EXPECT_EQ(e.getModeTri(), c.mode);
@@ -222,7 +233,8 @@ TEST_F(TriPresets, SortingAndGroupingInEveryMode)
         EXPECT_EQ(e.getNombreBanques(), c.groupes);
         const auto vus = groupesVus(e);
         ASSERT_EQ(vus.size(), c.attendus.size());
-        for (size_t g = 0; g < vus.size(); ++g) {
+        for (size_t g = 0; g < vus.size(); ++g)
+        {
             EXPECT_EQ(vus[g].etiquette, c.attendus[g].first);
             EXPECT_EQ(vus[g].slots, c.attendus[g].second);
         }
@@ -247,10 +259,12 @@ TEST_F(TriPresets, PositionsOutsideTheListAnswerNothing)
 {
     CNorvaBibliotheque& e = construire();
     char etiquette[32], nom[32], banque[32];
-    struct Cas {
+    struct Cas
+    {
         int groupe, index;
     } cas[] = {{-1, 0}, {0, -1}, {0, 4}, {1, 3}, {9, 4}, {-5, -5}, {1, 1 << 30}};
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         SCOPED_TRACE(std::to_string(c.groupe) + " " + std::to_string(c.index));
         EXPECT_EQ(e.numeroPreset(c.groupe, c.index), -1);
         e.getNomPreset(etiquette, nom, c.groupe, c.index);
@@ -272,16 +286,15 @@ TEST_F(TriPresets, SelectionTextsAndRefresh)
     // Construction selected slot 0: "Voices", third of its group.
     EXPECT_EQ(e.getBanqueCourante(), 1);
     EXPECT_EQ(e.getPresetCourant(), 2);
-    const char* attendus[] = {"Voices", "Delta", "Voices", "B", "00", "Zeta", "01/02/2007",
-                              "03/04/2007"};
+    const char* attendus[] = {"Voices", "Delta", "Voices", "B", "00", "Zeta", "01/02/2007", "03/04/2007"};
     for (int tag = 184; tag <= 191; ++tag)
         EXPECT_STREQ(e.getTexteParametre(tag), attendus[tag - 184]) << tag;
 
     ObservateurEnregistreur& o = observer();
     e.setModeTri(1);
-    EXPECT_EQ(o.appels, (std::vector<std::string>{"menus", "valeur 180 1", "valeur 181 1",
-                                                  "valeur 184 0", "valeur 185 0", "valeur 186 0",
-                                                  "valeur 187 0", "valeur 189 0"}));
+    EXPECT_EQ(o.appels,
+              (std::vector<std::string>{"menus", "valeur 180 1", "valeur 181 1", "valeur 184 0",
+                                        "valeur 185 0", "valeur 186 0", "valeur 187 0", "valeur 189 0"}));
     EXPECT_STREQ(e.getTexteParametre(184), "B");
 
     // Which banks exist is asked of the groups' first entries, whatever the mode.
@@ -400,16 +413,18 @@ TEST_F(DossierPresets, LoadTurnsNotesOffAppliesDefaultsThenKeywordsThenEveryPara
     // factory look, the name and the menus.
     ASSERT_FALSE(o.appels.empty());
     EXPECT_EQ(o.appels.front(), "note 223 -1 0");
-    auto premier = [&](const std::string& debut) {
+    auto premier = [&](const std::string& debut)
+    {
         for (size_t i = 0; i < o.appels.size(); ++i)
             if (o.appels[i].rfind(debut, 0) == 0)
                 return static_cast<long>(i);
         return -1L;
     };
     long precedent = 0;
-    for (int i = 0; i <= 178; ++i) {
+    for (int i = 0; i <= 178; ++i)
+    {
         if (i == 59 || i == 60 || i == 172)
-            continue;  // the pitch pair echoes together; 172 has no echo
+            continue; // the pitch pair echoes together; 172 has no echo
         const long p = premier("valeur " + std::to_string(i) + " ");
         ASSERT_GT(p, precedent) << i;
         precedent = p;
@@ -423,7 +438,8 @@ TEST_F(DossierPresets, LoadTurnsNotesOffAppliesDefaultsThenKeywordsThenEveryPara
 TEST_F(DossierPresets, MatrixAndHeldNotesFromTheParameterFile)
 {
     std::string p = "!MATRICE_SWITCH#600#\n";
-    for (int i = 0; i < 484; ++i) {
+    for (int i = 0; i < 484; ++i)
+    {
         const std::string v = i == 0 ? "1e999" : std::to_string((i % 7) * 0.125);
         p += "!S" + std::to_string(i) + "#" + v + "#\n";
     }
@@ -439,8 +455,7 @@ TEST_F(DossierPresets, MatrixAndHeldNotesFromTheParameterFile)
 
     EXPECT_EQ(s.reel(CEtatPreset::kPremierMotMatrice), 1.0f) << "an infinite value is refused";
     for (int i = 1; i < 484; ++i)
-        ASSERT_EQ(s.reel(CEtatPreset::kPremierMotMatrice + i), static_cast<float>((i % 7) * 0.125))
-            << i;
+        ASSERT_EQ(s.reel(CEtatPreset::kPremierMotMatrice + i), static_cast<float>((i % 7) * 0.125)) << i;
     EXPECT_EQ(e.getParameter(0), 0.125f) << "read as a keyword after the 484 entries";
 
     const int notes[] = {60, -1, -1, -1, 127, 0, 64, 65, 66, 67};
@@ -518,4 +533,4 @@ TEST_F(DossierPresets, ReadyEffectRunsTheChunkLoop)
     EXPECT_EQ(e.getTempo(), 1.0);
 }
 
-}  // namespace
+} // namespace

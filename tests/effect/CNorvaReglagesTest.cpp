@@ -17,7 +17,8 @@
 #include "presets/LecteurJetons.h"
 #include "presets/TableMotsCles.h"
 
-namespace {
+namespace
+{
 
 constexpr int kMatrice = CEtatPreset::kPremierMotMatrice;
 constexpr int kNotes = CEtatPreset::kPremiereNoteTenue;
@@ -58,9 +59,9 @@ std::vector<int32_t> mots(const CEtatPreset& e)
 // Values that a careless text form would not bring back exactly.
 float valeurDifficile(int rang)
 {
-    static const float valeurs[] = {0.1f,     1.0f / 3.0f, 0.21425f,       0.85725f, 16777217.0f,
-                                    3.4e38f,  1.0e-40f,    -2.5f,          0.0f,     1.0f,
-                                    0.55f,    123456.79f,  -1.17549435e-38f, 7.0f,   0.999999f};
+    static const float valeurs[] = {
+        0.1f, 1.0f / 3.0f, 0.21425f, 0.85725f,   16777217.0f,      3.4e38f, 1.0e-40f, -2.5f,
+        0.0f, 1.0f,        0.55f,    123456.79f, -1.17549435e-38f, 7.0f,    0.999999f};
     const float v = valeurs[rang % (sizeof valeurs / sizeof valeurs[0])];
     return rang < 15 ? v : v + 0.0009765625f * static_cast<float>(rang);
 }
@@ -90,8 +91,8 @@ TEST_F(Reglages, ConstructionResetsTheRecord)
 
     CInfoPreset info;
     s.lireInfo(info);
-    for (const char* t : {info.nom, info.banque, info.auteur, info.projet, info.dateCreation,
-                          info.dateModification})
+    for (const char* t :
+         {info.nom, info.banque, info.auteur, info.projet, info.dateCreation, info.dateModification})
         EXPECT_STREQ(t, "default");
     EXPECT_EQ(info.usine, 0);
     EXPECT_EQ(info.numero, 0);
@@ -106,12 +107,16 @@ TEST_F(Reglages, ConstructionResetsTheRecord)
 
     // The factory routing sends band k to band k in rows of 20.
     int uns = 0;
-    for (int i = 0; i < CEtatPreset::kTailleMatrice; ++i) {
+    for (int i = 0; i < CEtatPreset::kTailleMatrice; ++i)
+    {
         const float v = s.reel(kMatrice + i);
-        if (v == 1.0f) {
+        if (v == 1.0f)
+        {
             ++uns;
             EXPECT_EQ(i / 20, i % 20) << "matrix word " << i;
-        } else {
+        }
+        else
+        {
             EXPECT_EQ(v, 0.0f) << "matrix word " << i;
         }
     }
@@ -177,7 +182,8 @@ TEST_F(Reglages, DefaultsIntoTheRecord)
 
     e.appliquerInitSettings();
 
-    for (size_t k = 0; k < indices.size(); ++k) {
+    for (size_t k = 0; k < indices.size(); ++k)
+    {
         const float attendu = indices[k] == 98 ? 0.5f : 0.01f * static_cast<float>(k + 1);
         EXPECT_EQ(e.getParameter(indices[k]), attendu) << "index " << indices[k];
     }
@@ -217,12 +223,13 @@ TEST_F(Reglages, CurrentSettingsBecomeTheDefaultsAndSurviveTheNextStart)
     changerEtat(e);
     e.initSettingsDepuisCourant();
 
-    for (int i : indicesAvecDefaut()) {
+    for (int i : indicesAvecDefaut())
+    {
         if (i == 98)
             continue;
         EXPECT_EQ(e.getValeurDefaut(i), e.getParameter(i)) << "index " << i;
     }
-    EXPECT_EQ(e.getValeurDefaut(117), e.getParameter(117));  // word 40
+    EXPECT_EQ(e.getValeurDefaut(117), e.getParameter(117)); // word 40
     EXPECT_EQ(e.getValeurDefaut(98), 0.5f);
     const CEtatPreset& d = e.getEtatDefaut();
     for (int i = 0; i < CEtatPreset::kTailleMatrice; ++i)
@@ -275,9 +282,8 @@ TEST_F(Reglages, InitSettingsFileSetsOnlyWhatItNames)
     attendus[0 + 2] = 0.25f;
     EXPECT_EQ(defauts(e), attendus);
 
-    ecrire("InitSettings",
-           "!volume_general#0.7#\r\n!VOLUME_GENERAL #0.7#\r\n!MATRICE_SWITCH#\r\n"
-           "!FREQUENCE_PASSE_HAUT#0.3#\r\n!removed#\r\n");
+    ecrire("InitSettings", "!volume_general#0.7#\r\n!VOLUME_GENERAL #0.7#\r\n!MATRICE_SWITCH#\r\n"
+                           "!FREQUENCE_PASSE_HAUT#0.3#\r\n!removed#\r\n");
     construire();
     attendus = valeursUsine;
     // "MATRICE_SWITCH" took "FREQUENCE_PASSE_HAUT" as its value, and so on:
@@ -326,7 +332,8 @@ TEST_F(Reglages, OverlongInstallFolderUsesNoFile)
     e.initSettingsDepuisCourant();
     e.lireOptions();
     EXPECT_EQ(e.getParameter(162), 1.0f);
-    auto contenu = [](const std::filesystem::path& p) {
+    auto contenu = [](const std::filesystem::path& p)
+    {
         std::ifstream f(p, std::ios::binary);
         std::stringstream s;
         s << f.rdbuf();
@@ -336,4 +343,4 @@ TEST_F(Reglages, OverlongInstallFolderUsesNoFile)
     EXPECT_EQ(contenu(long_ / "InitSettings"), init);
 }
 
-}  // namespace
+} // namespace

@@ -10,12 +10,14 @@
 
 #include "DossierPresets.h"
 
-namespace {
+namespace
+{
 
 constexpr int kMotIncrementMolette = 745;
 constexpr int kMotVumetre = 748;
 
-class ServicesEditeur : public DossierPresets {
+class ServicesEditeur : public DossierPresets
+{
 protected:
     void SetUp() override
     {
@@ -94,25 +96,28 @@ TEST_F(ServicesEditeur, HostEditsAndWindowSize)
 TEST_F(ServicesEditeur, MouseStateWheelStepAndLamps)
 {
     CFonctionsVST& s = services_();
-    struct Souris {
+    struct Souris
+    {
         int boutons, tag;
         int fin, enfonce, popUp;
     } souris[] = {
-        {1, 10, 0, 1, 10},   {4, 3, 4, 1, 3},       {8 | 16, 142, 8, 1, 142},
-        {2, 10, 0, 0, 10},   {32, 143, 0, 0, -1},   {1, 150, 0, 1, -1},
-        {0, 0, 0, 0, 0},     {12, 250, 12, 1, -1},
+        {1, 10, 0, 1, 10},   {4, 3, 4, 1, 3},    {8 | 16, 142, 8, 1, 142}, {2, 10, 0, 0, 10},
+        {32, 143, 0, 0, -1}, {1, 150, 0, 1, -1}, {0, 0, 0, 0, 0},          {12, 250, 12, 1, -1},
     };
-    for (const Souris& c : souris) {
+    for (const Souris& c : souris)
+    {
         s.etatSouris(c.boutons, c.tag);
         EXPECT_EQ(effet->getModeFin(), c.fin) << c.boutons;
         EXPECT_EQ(effet->getBoutonEnfonce(), c.enfonce) << c.boutons;
         EXPECT_EQ(effet->getTagPopUp(), c.popUp) << c.tag;
     }
 
-    struct Pas {
+    struct Pas
+    {
         float option, pas;
     } pas[] = {{0.0f, 0.01f}, {1.0f, 0.05f}, {2.0f, 0.1f}, {0.5f, 0.1f}, {-1.0f, 0.1f}};
-    for (const Pas& p : pas) {
+    for (const Pas& p : pas)
+    {
         effet->getEtat()->setReel(kMotIncrementMolette, p.option);
         EXPECT_EQ(s.getPasMolette(), p.pas) << p.option;
     }
@@ -121,7 +126,8 @@ TEST_F(ServicesEditeur, MouseStateWheelStepAndLamps)
     EXPECT_EQ(s.getEtatLed(248), 0.0f);
     EXPECT_EQ(s.getEtatLed(249), 0.0f);
     EXPECT_EQ(s.getEtatLed(250), 1.0f);
-    for (int parametre : {123, 128}) {
+    for (int parametre : {123, 128})
+    {
         const int tag = parametre == 123 ? 251 : 252;
         effet->setParameter(parametre, 0.49f);
         EXPECT_EQ(s.getEtatLed(tag), 1.0f) << tag;
@@ -145,7 +151,8 @@ TEST_F(ServicesEditeur, ChannelsBandsAndLook)
     EXPECT_EQ(s.getNombreCanaux(0), 1);
 
     CEtatPreset& etat = *effet->getEtat();
-    for (float w : {0.0f, 0.999f, 2.0f, -1.0f}) {
+    for (float w : {0.0f, 0.999f, 2.0f, -1.0f})
+    {
         etat.setReel(CEtatPreset::kMotNombreBandes, w);
         EXPECT_EQ(norva().getNombreBandes(), 22) << w;
     }
@@ -201,7 +208,8 @@ TEST_F(ServicesEditeur, PitchBendSpringsBackToTheCentre)
 {
     effet->setParameter(98, 1.0f);
     // Each tick halves the distance to 0.5; below a ten-thousandth it snaps.
-    for (int k = 1; k <= 13; ++k) {
+    for (int k = 1; k <= 13; ++k)
+    {
         effet->rafraichirInterface();
         EXPECT_EQ(effet->getParameter(98), 0.5f + std::ldexp(0.5f, -k)) << k;
     }
@@ -255,17 +263,20 @@ TEST_F(ServicesEditeur, ValuePopUpFollowsTheButton)
 
 TEST_F(ServicesEditeur, MetersRefreshAtTheOptionsPeriod)
 {
-    struct Cas {
+    struct Cas
+    {
         float option;
         int periode;
     } cas[] = {{0.0f, 10}, {1.0f, 5}, {2.0f, 2}, {0.5f, 2}};
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         SCOPED_TRACE(c.option);
         construire();
         effet->getEtat()->setReel(kMotVumetre, c.option);
         ObservateurEnregistreur& o = observer();
         std::vector<int> rafraichis;
-        for (int t = 1; t <= 40; ++t) {
+        for (int t = 1; t <= 40; ++t)
+        {
             o.appels.clear();
             effet->rafraichirInterface();
             if (o.appels.empty())
@@ -275,8 +286,7 @@ TEST_F(ServicesEditeur, MetersRefreshAtTheOptionsPeriod)
             ASSERT_EQ(o.appels.size(), 23u);
             EXPECT_EQ(o.appels[0], "valeur 246 0");
             for (int b = 0; b < 22; ++b)
-                EXPECT_EQ(o.appels[static_cast<size_t>(b) + 1],
-                          "valeur " + std::to_string(224 + b) + " 0");
+                EXPECT_EQ(o.appels[static_cast<size_t>(b) + 1], "valeur " + std::to_string(224 + b) + " 0");
         }
         std::vector<int> attendus;
         for (int t = c.periode; t <= 40; t += c.periode)
@@ -287,7 +297,8 @@ TEST_F(ServicesEditeur, MetersRefreshAtTheOptionsPeriod)
 
 TEST_F(ServicesEditeur, InstanceFileCheckedEvery80Ticks)
 {
-    for (float option : {0.0f, 1.0f, 2.0f}) {
+    for (float option : {0.0f, 1.0f, 2.0f})
+    {
         SCOPED_TRACE(option);
         construire();
         effet->getEtat()->setReel(kMotVumetre, option);
@@ -328,18 +339,21 @@ TEST_F(ServicesEditeur, EditorIdleDeliversTheAudioThreadsEchoes)
 
 TEST_F(ServicesEditeur, ChannelDependentControls)
 {
-    struct Cas {
+    struct Cas
+    {
         int sorties, entrees;
-        float stereoAnalyse, stereoSynthese;  // parameters 130, 131: on below 0.5
+        float stereoAnalyse, stereoSynthese; // parameters 130, 131: on below 0.5
         std::vector<std::string> appels;
     };
-    auto voir = [](std::initializer_list<int> tags, bool visible) {
+    auto voir = [](std::initializer_list<int> tags, bool visible)
+    {
         std::vector<std::string> r;
         for (int t : tags)
             r.push_back("visibilite " + std::to_string(t) + (visible ? " 1" : " 0"));
         return r;
     };
-    auto joindre = [](std::initializer_list<std::vector<std::string>> morceaux) {
+    auto joindre = [](std::initializer_list<std::vector<std::string>> morceaux)
+    {
         std::vector<std::string> r;
         for (const auto& m : morceaux)
             r.insert(r.end(), m.begin(), m.end());
@@ -350,22 +364,23 @@ TEST_F(ServicesEditeur, ChannelDependentControls)
         {1, 2, 0.0f, 0.0f, joindre({voir({130, 131, 72, 73, 66, 68, 70}, false)})},
         {1, 1, 1.0f, 1.0f, joindre({voir({130, 131, 72, 73, 66, 68, 70}, false)})},
         {2, 1, 1.0f, 0.0f,
-         joindre({voir({131}, true), voir({63, 130}, false), voir({72, 73}, true),
-                  voir({66, 68, 70}, true)})},
-        {2, 1, 0.0f, 1.0f,
-         joindre({voir({131}, true), voir({63, 130}, false), voir({66, 68, 70}, true)})},
+         joindre(
+             {voir({131}, true), voir({63, 130}, false), voir({72, 73}, true), voir({66, 68, 70}, true)})},
+        {2, 1, 0.0f, 1.0f, joindre({voir({131}, true), voir({63, 130}, false), voir({66, 68, 70}, true)})},
         {2, 2, 1.0f, 1.0f, joindre({voir({131, 63, 130}, true), voir({66, 68, 70}, true)})},
         {2, 2, 0.0f, 1.0f,
          joindre({voir({131, 63, 130}, true), voir({72, 73}, true), voir({66, 68, 70}, true)})},
         {2, 2, 1.0f, 0.0f,
          joindre({voir({131, 63, 130}, true), voir({72, 73}, true), voir({66, 68, 70}, true)})},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         SCOPED_TRACE(std::to_string(c.sorties) + " out, " + std::to_string(c.entrees) + " in");
         construire();
         effet->setParameter(130, c.stereoAnalyse);
         effet->setParameter(131, c.stereoSynthese);
-        if (c.sorties == 2 && c.entrees == 2) {
+        if (c.sorties == 2 && c.entrees == 2)
+        {
             // Construction shows two and two: leave that first.
             effet->setCanaux(1, 1);
             ticks(80);
@@ -383,4 +398,4 @@ TEST_F(ServicesEditeur, ChannelDependentControls)
     }
 }
 
-}  // namespace
+} // namespace

@@ -13,7 +13,8 @@
 #include "HoteFactice.h"
 #include "ServicesFactices.h"
 
-class DossierInstallation : public ::testing::Test {
+class DossierInstallation : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -17,13 +17,17 @@
 #include "effect/CNorva.h"
 #include "gui/NorvaEdit.h"
 
-class CNorvaBibliotheque : public CNorva {
+class CNorvaBibliotheque : public CNorva
+{
 public:
-    CNorvaBibliotheque() : CNorva(&HoteFactice::rappel) {}
+    CNorvaBibliotheque()
+        : CNorva(&HoteFactice::rappel)
+    {
+    }
 
     using CNorva::chargerFichierPreset;
-    using CNorva::localiserPreset;
     using CNorva::lireInfoPreset;
+    using CNorva::localiserPreset;
     using CNorva::numeroPreset;
 
     int presetsTrouves() const { return nombrePresets; }
@@ -66,7 +70,8 @@ protected:
 };
 
 // One preset slot as the test writes it.
-struct PresetEssai {
+struct PresetEssai
+{
     int slot;
     std::string nom;
     std::string banque = "Bank";
@@ -76,7 +81,8 @@ struct PresetEssai {
     std::string parametres = "";
 };
 
-class DossierPresets : public DossierInstallation {
+class DossierPresets : public DossierInstallation
+{
 protected:
     void TearDown() override
     {
@@ -111,8 +117,7 @@ protected:
         return "!DEBUT_INFORMATION#\n!NOM_PRESET#" + p.nom + "#\n!NOM_BANQUE#" + p.banque +
                "#\n!NOM_AUTEUR#" + p.auteur + "#\n!NOM_PROJET#" + p.projet +
                "#\n!DATE_CREATION#01/02/2007#\n!DATE_MODIFICATION#03/04/2007#\n!NUMERO_PRESET#" +
-               std::to_string(p.slot) + "#\n!USINE#" + std::to_string(p.usine) +
-               "#\n!FIN_INFORMATION#\n";
+               std::to_string(p.slot) + "#\n!USINE#" + std::to_string(p.usine) + "#\n!FIN_INFORMATION#\n";
     }
     void poser(const PresetEssai& p) const
     {

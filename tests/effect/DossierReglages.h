@@ -9,7 +9,8 @@
 #include "DossierInstallation.h"
 #include "effect/CNorva.h"
 
-class DossierReglages : public DossierInstallation {
+class DossierReglages : public DossierInstallation
+{
 protected:
     void TearDown() override
     {

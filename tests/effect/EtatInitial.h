@@ -10,7 +10,8 @@ inline void remplirEtatInitial(CEtatPreset& etat)
 {
     etat.effacer();
     etat.setReel(CEtatPreset::kMotUnite, 1.0f);
-    for (int i = 0; i < kNombreParametres; ++i) {
+    for (int i = 0; i < kNombreParametres; ++i)
+    {
         const DescriptionParametre* d = descriptionParametre(i);
         if (d->mot >= 0)
             etat.setReel(d->mot, d->defaut);

@@ -15,7 +15,8 @@
 #include "effect/TableParametres.h"
 #include "presets/TableMotsCles.h"
 
-namespace {
+namespace
+{
 
 constexpr int kPremiereOption = CEtatPreset::kPremierMotOptions;
 
@@ -24,7 +25,8 @@ std::string octets(uint32_t graine, size_t n, const std::string& alphabet = "")
 {
     std::mt19937 g(graine);
     std::string r(n, '\0');
-    for (char& c : r) {
+    for (char& c : r)
+    {
         const uint32_t x = g();
         c = alphabet.empty() ? static_cast<char>(x & 0xFF) : alphabet[x % alphabet.size()];
     }
@@ -55,7 +57,8 @@ std::string ligne(const std::string& cle, const std::string& valeur)
     return "!" + cle + "#" + valeur + "#\n";
 }
 
-class FichiersAbimes : public DossierReglages {
+class FichiersAbimes : public DossierReglages
+{
 protected:
     void SetUp() override
     {
@@ -69,7 +72,8 @@ protected:
     // gave its key; the words no keyword names are as the factory left them.
     void verifierDefauts(const std::map<int, std::set<float>>& permis, const std::string& cas)
     {
-        for (int i = -2; i < 200; ++i) {
+        for (int i = -2; i < 200; ++i)
+        {
             const float v = effet->getValeurDefaut(i);
             ASSERT_TRUE(std::isfinite(v)) << cas << " index " << i;
             if (v == usine[static_cast<size_t>(i + 2)])
@@ -79,8 +83,7 @@ protected:
         }
         const CEtatPreset& d = effet->getEtatDefaut();
         for (int k = 0; k < CEtatPreset::kTailleMatrice; ++k)
-            ASSERT_EQ(d.reel(CEtatPreset::kPremierMotMatrice + k), (k / 20 == k % 20) ? 1.0f : 0.0f)
-                << cas;
+            ASSERT_EQ(d.reel(CEtatPreset::kPremierMotMatrice + k), (k / 20 == k % 20) ? 1.0f : 0.0f) << cas;
         for (int k = 0; k < CEtatPreset::kNombreNotesTenues; ++k)
             ASSERT_EQ(d.entier(CEtatPreset::kPremiereNoteTenue + k), -1) << cas;
     }
@@ -114,7 +117,8 @@ TEST_F(FichiersAbimes, EmptyAndGarbageChangeNothing)
     cas.push_back("");
     // A file deleted the plug-in's way but still there.
     cas.push_back("!removed#");
-    for (size_t k = 0; k < cas.size(); ++k) {
+    for (size_t k = 0; k < cas.size(); ++k)
+    {
         lireInitSettings(cas[k]);
         verifierDefauts({}, "garbage " + std::to_string(k));
         EXPECT_EQ(lireOptions(cas[k]), kOptionsInchangees) << "garbage " << k;
@@ -123,10 +127,11 @@ TEST_F(FichiersAbimes, EmptyAndGarbageChangeNothing)
 
 TEST_F(FichiersAbimes, WellFormedLinesAmongGarbage)
 {
-    for (const std::string& d : dechets()) {
+    for (const std::string& d : dechets())
+    {
         const std::string fichier = d + "\n" + ligne("VOLUME_GENERAL", "0.25") + d + "\n" +
-                                    ligne("LEVEL_BANDE3", "0.125") + ligne("INCR_WHEEL", "2") + d +
-                                    "\r\n" + ligne("POP_UP_ACTIVE", "0") + d;
+                                    ligne("LEVEL_BANDE3", "0.125") + ligne("INCR_WHEEL", "2") + d + "\r\n" +
+                                    ligne("POP_UP_ACTIVE", "0") + d;
         // Garbage shifts the pairing of keys and values, so a line of the
         // user defaults may be lost, but nothing else may appear.
         lireInitSettings(fichier);
@@ -144,7 +149,8 @@ TEST_F(FichiersAbimes, FilesCutShort)
     // A complete user defaults file with a value of its own for every key.
     std::string complet;
     std::map<int, std::set<float>> permis;
-    for (int i = 0; i < kNombreParametres; ++i) {
+    for (int i = 0; i < kNombreParametres; ++i)
+    {
         const DescriptionParametre* d = descriptionParametre(i);
         if (!d->motCle)
             continue;
@@ -152,32 +158,35 @@ TEST_F(FichiersAbimes, FilesCutShort)
         complet += ligne(d->motCle, std::to_string(v));
         permis[i].insert(static_cast<float>(std::strtod(std::to_string(v).c_str(), nullptr)));
     }
-    for (size_t n = 0; n <= complet.size(); n += 5) {
+    for (size_t n = 0; n <= complet.size(); n += 5)
+    {
         const std::string coupe = complet.substr(0, n);
         lireInitSettings(coupe);
         // The line that the cut falls into may give a shortened number.
         std::map<int, std::set<float>> permisCoupe = permis;
         const size_t debut = coupe.rfind('!');
-        if (debut != std::string::npos) {
+        if (debut != std::string::npos)
+        {
             const std::string reste = coupe.substr(debut + 1);
             const size_t diese = reste.find('#');
-            if (diese != std::string::npos) {
+            if (diese != std::string::npos)
+            {
                 const int mot = motDuMotCle(reste.substr(0, diese).c_str());
                 const std::string nombre = reste.substr(diese + 1);
                 for (int i = 0; i < kNombreParametres; ++i)
                     if (motParametre(i) == mot && !nombre.empty())
-                        permisCoupe[i].insert(
-                            static_cast<float>(std::strtod(nombre.c_str(), nullptr)));
+                        permisCoupe[i].insert(static_cast<float>(std::strtod(nombre.c_str(), nullptr)));
             }
         }
         verifierDefauts(permisCoupe, "cut at " + std::to_string(n));
         // Every line before the cut was taken.
         const size_t fin = coupe.rfind('\n');
-        if (fin != std::string::npos && fin > 0) {
+        if (fin != std::string::npos && fin > 0)
+        {
             const std::string derniere = coupe.substr(coupe.rfind('!', fin) + 1);
             const int mot = motDuMotCle(derniere.substr(0, derniere.find('#')).c_str());
-            const float attendu = static_cast<float>(
-                std::strtod(derniere.substr(derniere.find('#') + 1).c_str(), nullptr));
+            const float attendu =
+                static_cast<float>(std::strtod(derniere.substr(derniere.find('#') + 1).c_str(), nullptr));
             EXPECT_EQ(effet->getEtatDefaut().reel(mot), attendu) << "cut at " << n;
         }
     }
@@ -186,7 +195,8 @@ TEST_F(FichiersAbimes, FilesCutShort)
     effet->getEtat()->setReel(748, 1.0f);
     ASSERT_EQ(effet->sauverOptions(), 1);
     const std::string options = lire("options");
-    for (size_t n = 0; n <= options.size(); ++n) {
+    for (size_t n = 0; n <= options.size(); ++n)
+    {
         const std::vector<float> lus = lireOptions(options.substr(0, n));
         for (float v : lus)
             EXPECT_TRUE(std::isfinite(v)) << "cut at " << n;
@@ -225,8 +235,7 @@ TEST_F(FichiersAbimes, OverlongTokensAndExtremeNumbers)
     // Out of range: infinity is refused, a vanishing number is zero.
     std::vector<float> attendus = kOptionsInchangees;
     attendus[748 - kPremiereOption] = 0.0f;
-    EXPECT_EQ(lireOptions(ligne("INCR_WHEEL", "1e99999") +
-                          ligne("RAFRAICHISSEMENT_VUMETRE", "-1e-99999")),
+    EXPECT_EQ(lireOptions(ligne("INCR_WHEEL", "1e99999") + ligne("RAFRAICHISSEMENT_VUMETRE", "-1e-99999")),
               attendus);
     // A double that is no float is refused too.
     EXPECT_EQ(lireOptions(ligne("INCR_WHEEL", "1e300")), kOptionsInchangees);
@@ -239,4 +248,4 @@ TEST_F(FichiersAbimes, OverlongTokensAndExtremeNumbers)
     EXPECT_EQ(effet->getValeurDefaut(2), 0.5f);
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,8 @@
 #include "ServicesFactices.h"
 #include "effect/CNorva.h"
 
-namespace {
+namespace
+{
 
 const char* const kMessageInstallation = "Wrong installation of your Quenor plugIn";
 const char* const kMessageRepertoire = "Wrong install's directory of your Quenor plugIn";
@@ -33,7 +34,8 @@ void ecrire(const std::string& chemin, const std::string& contenu)
     f << contenu;
 }
 
-class RepertoireInstallation : public ::testing::Test {
+class RepertoireInstallation : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -50,9 +52,15 @@ protected:
 #endif
         ASSERT_EQ(std::system(commande.c_str()) >= 0, true);
     }
-    void TearDown() override { std::remove((dossier + "Modif").c_str()); }
+    void TearDown() override
+    {
+        std::remove((dossier + "Modif").c_str());
+    }
 
-    std::unique_ptr<CNorva> creer() { return std::make_unique<CNorva>(&HoteFactice::rappel); }
+    std::unique_ptr<CNorva> creer()
+    {
+        return std::make_unique<CNorva>(&HoteFactice::rappel);
+    }
 
     ServicesFactices services;
     std::string dossier;
@@ -62,26 +70,28 @@ TEST_F(RepertoireInstallation, RegistryCases)
 {
     const std::string long200 = "/" + std::string(198, 'd') + "/";
     const std::string long201 = "/" + std::string(199, 'd') + "/";
-    struct Cas {
+    struct Cas
+    {
         const char* nom;
         ResultatRegistre resultat;
         std::string valeur;
         std::string repertoire;
-        const char* message;  // null: no alert
+        const char* message; // null: no alert
         bool utilisable;
     } cas[] = {
         {"folder with separator", ResultatRegistre::ok, "/opt/tarvo/", "/opt/tarvo/", nullptr, true},
         {"separator appended", ResultatRegistre::ok, "/opt/tarvo", "/opt/tarvo/", nullptr, true},
         {"200 characters", ResultatRegistre::ok, long200, long200, nullptr, true},
         {"201 characters", ResultatRegistre::ok, long201, long201, kMessageRepertoire, false},
-        {"999 characters", ResultatRegistre::ok, std::string(998, 'e') + "/",
-         std::string(998, 'e') + "/", kMessageRepertoire, false},
-        {"value over 1000 bytes", ResultatRegistre::ok, std::string(1000, 'e'), "/",
-         kMessageInstallation, false},
+        {"999 characters", ResultatRegistre::ok, std::string(998, 'e') + "/", std::string(998, 'e') + "/",
+         kMessageRepertoire, false},
+        {"value over 1000 bytes", ResultatRegistre::ok, std::string(1000, 'e'), "/", kMessageInstallation,
+         false},
         {"no key", ResultatRegistre::cleAbsente, "", "", kMessageInstallation, true},
         {"no value", ResultatRegistre::valeurIllisible, "", "/", kMessageInstallation, false},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         services.alertes.clear();
         services.resultat = c.resultat;
         services.valeur = c.valeur;
@@ -89,15 +99,19 @@ TEST_F(RepertoireInstallation, RegistryCases)
         EXPECT_EQ(services.cleLue, "software\\Quenor\\Tarvo Vocoder") << c.nom;
         EXPECT_EQ(services.valeurLue, "InstallDirectory") << c.nom;
         EXPECT_EQ(effet->getRepertoireInstallation(), c.repertoire) << c.nom;
-        if (c.message) {
+        if (c.message)
+        {
             ASSERT_EQ(services.alertes.size(), 1u) << c.nom;
             EXPECT_EQ(services.alertes[0], c.message) << c.nom;
-        } else {
+        }
+        else
+        {
             EXPECT_TRUE(services.alertes.empty()) << c.nom;
         }
         char chemin[1200];
         EXPECT_EQ(effet->cheminFichier("options", chemin, sizeof chemin), c.utilisable) << c.nom;
-        if (c.utilisable) {
+        if (c.utilisable)
+        {
             EXPECT_EQ(std::string(chemin), c.repertoire + "options") << c.nom;
         }
         // The effect answers the host either way, and processes nothing.
@@ -151,7 +165,7 @@ TEST_F(RepertoireInstallation, InstanceFile)
     // Construction deletes a file left by earlier instances.
     ecrire(modif, "!NUM_INSTANCE#12#\n");
     services.prochainAleatoire = 7;
-    services.horloge = 0x10000 - 1;  // t0 = 0x10000: low bits 0
+    services.horloge = 0x10000 - 1; // t0 = 0x10000: low bits 0
     auto effet = creer();
     ASSERT_EQ(effet->getNumeroInstance(), 7);
     EXPECT_EQ(lire(modif), "<absent>");
@@ -195,4 +209,4 @@ TEST_F(RepertoireInstallation, NoInstanceFileOutsideAUsableFolder)
     SUCCEED();
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,8 @@
 
 #include "ServicesFactices.h"
 
-class DossierFuzz {
+class DossierFuzz
+{
 public:
     static DossierFuzz& courant()
     {
@@ -22,7 +23,8 @@ public:
     std::string chemin(const char* nom) const { return racine + nom; }
     void ecrire(const char* nom, const void* octets, size_t taille) const
     {
-        if (FILE* f = std::fopen(chemin(nom).c_str(), "wb")) {
+        if (FILE* f = std::fopen(chemin(nom).c_str(), "wb"))
+        {
             if (taille)
                 std::fwrite(octets, 1, taille, f);
             std::fclose(f);
@@ -36,9 +38,9 @@ private:
     DossierFuzz()
     {
         std::error_code ec;
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                          : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
         const std::filesystem::path d = base / ("tarvo-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d, ec);
         racine = d.string() + "/";

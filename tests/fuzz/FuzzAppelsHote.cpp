@@ -20,7 +20,8 @@
 #include "rt/HoteTempsReel.h"
 #include "rt/OrageMidi.h"
 
-namespace {
+namespace
+{
 
 constexpr int kBlocMax = 256;
 
@@ -31,24 +32,36 @@ void verifier(bool condition)
 }
 
 // A buffer of exactly `taille` bytes on the heap, zeroed.
-struct Tampon {
-    explicit Tampon(size_t taille) : octets(taille ? taille : 1, 0) {}
+struct Tampon
+{
+    explicit Tampon(size_t taille)
+        : octets(taille ? taille : 1, 0)
+    {
+    }
     void* ptr() { return octets.data(); }
     std::vector<uint8_t> octets;
 };
 
-class Lecteur {
+class Lecteur
+{
 public:
-    Lecteur(const uint8_t* d, size_t n) : donnees(d), taille(n) {}
+    Lecteur(const uint8_t* d, size_t n)
+        : donnees(d)
+        , taille(n)
+    {
+    }
     bool reste(size_t n) const { return position + n <= taille; }
     template <typename T>
     T lire()
     {
         T v{};
-        if (reste(sizeof v)) {
+        if (reste(sizeof v))
+        {
             std::memcpy(&v, donnees + position, sizeof v);
             position += sizeof v;
-        } else {
+        }
+        else
+        {
             position = taille;
         }
         return v;
@@ -70,7 +83,7 @@ private:
     size_t position = 0;
 };
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -90,18 +103,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     static ListeMidiFixe midi;
     AleaEssai alea(static_cast<uint32_t>(taille) + 3u);
 
-    for (int appels = 0; appels < 200 && lecteur.reste(17); ++appels) {
+    for (int appels = 0; appels < 200 && lecteur.reste(17); ++appels)
+    {
         const int32_t opcode = lecteur.lire<int8_t>();
         const int32_t index = lecteur.lire<int32_t>();
         const intptr_t valeur = static_cast<intptr_t>(lecteur.lire<int64_t>());
         const float opt = lecteur.lire<float>();
         intptr_t r = 0;
-        switch (opcode) {
+        switch (opcode)
+        {
         case effClose:
             // Ends the instance: what follows is for none.
             break;
         case effGetProgramName:
-        case effGetProgramNameIndexed: {
+        case effGetProgramNameIndexed:
+        {
             Tampon t(kVstMaxProgNameLen + 1);
             r = e->dispatcher(e, opcode, index, valeur, t.ptr(), opt);
             verifier(std::memchr(t.ptr(), 0, t.octets.size()) != nullptr);
@@ -109,61 +125,72 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
         }
         case effGetParamLabel:
         case effGetParamDisplay:
-        case effGetParamName: {
+        case effGetParamName:
+        {
             Tampon t(kVstMaxParamStrLen + 1);
             r = e->dispatcher(e, opcode, index, valeur, t.ptr(), opt);
             break;
         }
         case effGetEffectName:
-        case effGetErrorText: {
+        case effGetErrorText:
+        {
             Tampon t(kVstMaxEffectNameLen + 1);
             r = e->dispatcher(e, opcode, index, valeur, t.ptr(), opt);
             break;
         }
         case effGetVendorString:
-        case effGetProductString: {
+        case effGetProductString:
+        {
             Tampon t(kVstMaxVendorStrLen + 1);
             r = e->dispatcher(e, opcode, index, valeur, t.ptr(), opt);
             break;
         }
         case effSetProgramName:
         case effCanDo:
-        case effString2Parameter: {
+        case effString2Parameter:
+        {
             std::vector<char> t = lecteur.texte(opcode == effSetProgramName ? kVstMaxProgNameLen : 64);
             r = e->dispatcher(e, opcode, index, valeur, t.data(), opt);
             break;
         }
-        case effEditGetRect: {
+        case effEditGetRect:
+        {
             ERect* rect = nullptr;
             r = e->dispatcher(e, opcode, index, valeur, &rect, opt);
             if (r && rect)
                 verifier(rect->right >= rect->left && rect->bottom >= rect->top);
             break;
         }
-        case effEditOpen: {
+        case effEditOpen:
+        {
             Tampon fenetre(64);
             r = e->dispatcher(e, opcode, index, valeur, fenetre.ptr(), opt);
             e->dispatcher(e, effEditClose, 0, 0, nullptr, 0.0f);
             break;
         }
-        case effGetChunk: {
+        case effGetChunk:
+        {
             void* morceau = nullptr;
             r = e->dispatcher(e, opcode, index, valeur, &morceau, opt);
-            if (r > 0 && morceau) {
+            if (r > 0 && morceau)
+            {
                 std::vector<uint8_t> copie(static_cast<size_t>(r));
                 std::memcpy(copie.data(), morceau, copie.size());
             }
             break;
         }
-        case effSetChunk: {
+        case effSetChunk:
+        {
             std::vector<char> t = lecteur.texte(255);
             r = e->dispatcher(e, opcode, index, static_cast<intptr_t>(t.size()), t.data(), opt);
             break;
         }
-        case effProcessEvents: {
+        case effProcessEvents:
+        {
             midi.vider();
             const int n = lecteur.reste(1) ? lecteur.lire<uint8_t>() : 0;
-            for (int k = 0; k < n && lecteur.reste(4); ++k) {
+            for (int k = 0; k < n && lecteur.reste(4); ++k)
+            {
                 const int32_t delta = lecteur.lire<int8_t>();
                 const uint8_t a = lecteur.lire<uint8_t>();
                 const uint8_t b = lecteur.lire<uint8_t>();
@@ -174,12 +201,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
             break;
         }
         case effGetInputProperties:
-        case effGetOutputProperties: {
+        case effGetOutputProperties:
+        {
             Tampon t(sizeof(VstPinProperties));
             r = e->dispatcher(e, opcode, index, valeur, t.ptr(), opt);
             break;
         }
-        case effGetParameterProperties: {
+        case effGetParameterProperties:
+        {
             Tampon t(sizeof(VstParameterProperties));
             r = e->dispatcher(e, opcode, index, valeur, t.ptr(), opt);
             break;
@@ -202,7 +231,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
         case effProcessVarIo:
         case effGetIcon:
         case effEditKeyDown:
-        case effEditKeyUp: {
+        case effEditKeyUp:
+        {
             // Structures the effect does not use: room for any of them.
             Tampon t(256);
             Tampon t2(256);
@@ -212,7 +242,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
             r = e->dispatcher(e, opcode, index, v, t.ptr(), opt);
             break;
         }
-        case -1: {
+        case -1:
+        {
             ERect rect{static_cast<int16_t>(index), static_cast<int16_t>(index >> 16),
                        static_cast<int16_t>(valeur), static_cast<int16_t>(valeur >> 16)};
             r = e->dispatcher(e, opcode, index, valeur, &rect, opt);
@@ -228,12 +259,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
             break;
         case 104:
         case 105:
-        case 106: {
+        case 106:
+        {
             if (blocAnnonce < 1)
                 break;
             const int32_t plafond = blocAnnonce < kBlocMax ? blocAnnonce : kBlocMax;
-            const int32_t n = 1 + static_cast<int32_t>(static_cast<uint32_t>(index) % static_cast<uint32_t>(plafond));
-            for (int32_t k = 0; k < n; ++k) {
+            const int32_t n =
+                1 + static_cast<int32_t>(static_cast<uint32_t>(index) % static_cast<uint32_t>(plafond));
+            for (int32_t k = 0; k < n; ++k)
+            {
                 g[static_cast<size_t>(k)] = alea.unite() - 0.5f;
                 d[static_cast<size_t>(k)] = opt;
             }

@@ -19,7 +19,8 @@
 #include "rt/HoteTempsReel.h"
 #include "rt/OrageMidi.h"
 
-namespace {
+namespace
+{
 
 constexpr int kBlocMax = 64;
 
@@ -29,7 +30,7 @@ void verifier(bool condition)
         std::abort();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -53,17 +54,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     AleaEssai alea(static_cast<uint32_t>(taille) + 1u);
     size_t i = 0;
     int blocs = 0;
-    while (i < taille && blocs < 16) {
+    while (i < taille && blocs < 16)
+    {
         const uint8_t c = donnees[i++];
-        if (c & 0x80) {
+        if (c & 0x80)
+        {
             const int n = (c & 0x3F) + 1;
-            if ((c & 0x40) && i < taille) {
+            if ((c & 0x40) && i < taille)
+            {
                 const uint8_t note = donnees[i++];
                 effet->jouerNote(note & 0x7F, (note & 0x80) ? 0 : 100);
                 effet->rafraichirInterface();
                 effet->livrerEchos();
             }
-            for (int k = 0; k < n; ++k) {
+            for (int k = 0; k < n; ++k)
+            {
                 g[static_cast<size_t>(k)] = 0.5f * (alea.unite() - 0.5f);
                 d[static_cast<size_t>(k)] = g[static_cast<size_t>(k)];
             }
@@ -76,12 +81,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
             HoteTempsReel::courant().avancer(n);
             midi.vider();
             for (int k = 0; k < n; ++k)
-                verifier(std::isfinite(sg[static_cast<size_t>(k)]) && std::isfinite(sd[static_cast<size_t>(k)]));
+                verifier(std::isfinite(sg[static_cast<size_t>(k)]) &&
+                         std::isfinite(sd[static_cast<size_t>(k)]));
             ++blocs;
-        } else if (i + 3 <= taille) {
+        }
+        else if (i + 3 <= taille)
+        {
             midi.ajouter(static_cast<int32_t>(c) - 16, donnees[i], donnees[i + 1], donnees[i + 2]);
             i += 3;
-        } else {
+        }
+        else
+        {
             break;
         }
     }

@@ -14,7 +14,8 @@
 #include "effect/CNorva.h"
 #include "rt/HoteTempsReel.h"
 
-namespace {
+namespace
+{
 
 void verifier(bool condition)
 {
@@ -22,22 +23,23 @@ void verifier(bool condition)
         std::abort();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
 {
     DossierFuzz& dossier = DossierFuzz::courant();
-    static const char* const fichiers[] = {"preset0000.inf", "preset0000.prt", "InitSettings",
-                                           "options"};
+    static const char* const fichiers[] = {"preset0000.inf", "preset0000.prt", "InitSettings", "options"};
     size_t debut = 0;
-    for (int f = 0; f < 4; ++f) {
-        if (debut > taille) {
+    for (int f = 0; f < 4; ++f)
+    {
+        if (debut > taille)
+        {
             dossier.effacer(fichiers[f]);
             continue;
         }
         const void* fin = std::memchr(donnees + debut, 0, taille - debut);
-        const size_t n = fin ? static_cast<size_t>(static_cast<const uint8_t*>(fin) - (donnees + debut))
-                             : taille - debut;
+        const size_t n =
+            fin ? static_cast<size_t>(static_cast<const uint8_t*>(fin) - (donnees + debut)) : taille - debut;
         dossier.ecrire(fichiers[f], donnees + debut, n);
         debut += n + 1;
     }

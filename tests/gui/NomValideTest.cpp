@@ -5,11 +5,13 @@
 
 #include "gui/NomValide.h"
 
-namespace {
+namespace
+{
 
 TEST(NomValide, LengthAndCharacters)
 {
-    struct Cas {
+    struct Cas
+    {
         std::string texte;
         bool valide;
     } cas[] = {
@@ -20,7 +22,7 @@ TEST(NomValide, LengthAndCharacters)
         {"Robot (Choir) - 2/3", true},
         {"a&b+c.d_e", true},
         {"digits 0123456789", true},
-        {"caf\xC3\xA9", false},  // an accented letter
+        {"caf\xC3\xA9", false}, // an accented letter
         {"tab\there", false},
         {"semi;colon", false},
         {"star*", false},
@@ -33,4 +35,4 @@ TEST(NomValide, LengthAndCharacters)
     EXPECT_FALSE(nomValide("abcd", 4));
 }
 
-}  // namespace
+} // namespace

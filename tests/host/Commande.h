@@ -8,7 +8,8 @@
 #include <sys/wait.h>
 #endif
 
-struct Resultat {
+struct Resultat
+{
     int code;
     std::string sortie;
 };
@@ -38,4 +39,3 @@ inline Resultat lance(const std::string& arguments)
 #endif
     return r;
 }
-

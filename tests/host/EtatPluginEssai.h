@@ -5,12 +5,13 @@
 
 #include <cstdint>
 
-constexpr int32_t kIndexEtatEssai = 0x45746174;  // effVendorSpecific index asking for the state
-constexpr int32_t kEditionEssai = 7;             // the parameter index of its begin/end edit
+constexpr int32_t kIndexEtatEssai = 0x45746174; // effVendorSpecific index asking for the state
+constexpr int32_t kEditionEssai = 7;            // the parameter index of its begin/end edit
 constexpr int kJournalEssaiMax = 64;
 constexpr int kBlocsEssaiMax = 1024;
 
-struct EtatPluginEssai {
+struct EtatPluginEssai
+{
     intptr_t versionHote = 0;
     // The host's canDo answers to "sendVstTimeInfo" and to a near miss of it.
     intptr_t hotePeutTemps = 0;

@@ -18,7 +18,8 @@
 #define EXPORTE extern "C" __attribute__((visibility("default")))
 #endif
 
-namespace {
+namespace
+{
 
 AEffect effet;
 audioMasterCallback hote = nullptr;
@@ -28,7 +29,8 @@ int32_t tailleMarqueurs = 0;
 
 void note(int32_t opcode, intptr_t valeur)
 {
-    if (etat.nbOpcodes < kJournalEssaiMax) {
+    if (etat.nbOpcodes < kJournalEssaiMax)
+    {
         etat.opcodes[etat.nbOpcodes] = opcode;
         etat.valeurs[etat.nbOpcodes] = valeur;
         ++etat.nbOpcodes;
@@ -40,9 +42,11 @@ void copie(void* ptr, const char* texte)
     std::strcpy(static_cast<char*>(ptr), texte);
 }
 
-intptr_t VST_APPEL dispatcher(AEffect* e, int32_t opcode, int32_t index, intptr_t valeur, void* ptr, float opt)
+intptr_t VST_APPEL dispatcher(AEffect* e, int32_t opcode, int32_t index, intptr_t valeur, void* ptr,
+                              float opt)
 {
-    switch (opcode) {
+    switch (opcode)
+    {
     case effGetEffectName:
     case effGetVendorString:
     case effGetProductString:
@@ -51,11 +55,12 @@ intptr_t VST_APPEL dispatcher(AEffect* e, int32_t opcode, int32_t index, intptr_
     case effVendorSpecific:
     case effGetVendorVersion:
     case effGetPlugCategory:
-        break;  // queries: not part of the life-cycle journal
+        break; // queries: not part of the life-cycle journal
     default:
         note(opcode, valeur);
     }
-    switch (opcode) {
+    switch (opcode)
+    {
     case effOpen:
         hote(e, audioMasterBeginEdit, kEditionEssai, 0, nullptr, 0.0f);
         hote(e, audioMasterEndEdit, kEditionEssai, 0, nullptr, 0.0f);
@@ -74,11 +79,13 @@ intptr_t VST_APPEL dispatcher(AEffect* e, int32_t opcode, int32_t index, intptr_
         if (valeur)
             hote(e, audioMasterWantMidi, 0, 1, nullptr, 0.0f);
         return 0;
-    case effProcessEvents: {
+    case effProcessEvents:
+    {
         const VstEvents* liste = static_cast<const VstEvents*>(ptr);
         const VstEvent* const* evenements = liste->events;
         tailleMarqueurs = 0;
-        for (int32_t i = 0; i < liste->numEvents; ++i) {
+        for (int32_t i = 0; i < liste->numEvents; ++i)
+        {
             const VstMidiEvent* m = reinterpret_cast<const VstMidiEvent*>(evenements[i]);
             if (m->type != kVstMidiType || etat.nbEvenements >= kBlocsEssaiMax)
                 continue;
@@ -103,7 +110,8 @@ intptr_t VST_APPEL dispatcher(AEffect* e, int32_t opcode, int32_t index, intptr_
         return 1234;
     case effGetPlugCategory:
         return kPlugCategEffect;
-    case effCanDo: {
+    case effCanDo:
+    {
         const char* texte = static_cast<const char*>(ptr);
         if (std::strcmp(texte, "receiveVstEvents") == 0 || std::strcmp(texte, "receiveVstMidiEvent") == 0 ||
             std::strcmp(texte, "2in2out") == 0)
@@ -112,7 +120,8 @@ intptr_t VST_APPEL dispatcher(AEffect* e, int32_t opcode, int32_t index, intptr_
             return -1;
         return 0;
     }
-    case effGetOutputProperties: {
+    case effGetOutputProperties:
+    {
         if (index < 0 || index > 1)
             return 0;
         VstPinProperties* p = static_cast<VstPinProperties*>(ptr);
@@ -135,21 +144,26 @@ void VST_APPEL traite(AEffect* e, float** entrees, float** sorties, int32_t n)
         return;
     // The events of this block were received just before: mark their frames.
     std::memset(marqueurs, 0, sizeof(float) * static_cast<size_t>(n));
-    for (int k = etat.nbEvenements - 1; k >= 0 && etat.blocEvenement[k] == b; --k) {
+    for (int k = etat.nbEvenements - 1; k >= 0 && etat.blocEvenement[k] == b; --k)
+    {
         const int32_t d = etat.deltaEvenement[k];
         if (d >= 0 && d < n)
-            marqueurs[d] += (etat.octetsEvenement[k][0] & 0xF0) == 0x90 ? etat.octetsEvenement[k][2] / 127.0f : -1.0f;
+            marqueurs[d] +=
+                (etat.octetsEvenement[k][0] & 0xF0) == 0x90 ? etat.octetsEvenement[k][2] / 127.0f : -1.0f;
     }
-    for (int32_t t = 0; t < n; ++t) {
+    for (int32_t t = 0; t < n; ++t)
+    {
         sorties[0][t] = entrees[0][t];
         sorties[1][t] = entrees[effet.numInputs > 1 ? 1 : 0][t] + marqueurs[t];
     }
-    if (b < kBlocsEssaiMax) {
+    if (b < kBlocsEssaiMax)
+    {
         etat.longueurs[b] = n;
-        const VstTimeInfo* temps =
-            reinterpret_cast<const VstTimeInfo*>(hote(e, audioMasterGetTime, 0, kVstTempoValid, nullptr, 0.0f));
+        const VstTimeInfo* temps = reinterpret_cast<const VstTimeInfo*>(
+            hote(e, audioMasterGetTime, 0, kVstTempoValid, nullptr, 0.0f));
         etat.tempsNul[b] = temps == nullptr;
-        if (temps) {
+        if (temps)
+        {
             etat.positions[b] = temps->samplePos;
             etat.tempos[b] = temps->tempo;
             etat.drapeauxTemps[b] = temps->flags;
@@ -191,7 +205,7 @@ float VST_APPEL litParametre(AEffect*, int32_t)
     return &effet;
 }
 
-}  // namespace
+} // namespace
 
 #if VARIANTE == 1 || VARIANTE == 4 || VARIANTE == 5 || VARIANTE == 6
 EXPORTE AEffect* VSTPluginMain(audioMasterCallback rappel)

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 TEST(Commande, FaultsGiveAReasonAndAStatus)
 {
-    struct Cas {
+    struct Cas
+    {
         std::string arguments;
         int code;
         const char* fragment;
@@ -32,7 +34,8 @@ TEST(Commande, FaultsGiveAReasonAndAStatus)
         {"--render x.so --in /nonexistent/in.wav --out o.wav", 1, "/nonexistent/in.wav"},
         {"--render x.so --silence 1 --out o.wav --midi /nonexistent/f.mid", 1, "/nonexistent/f.mid"},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         SCOPED_TRACE(c.arguments);
         const Resultat r = lance(c.arguments);
         EXPECT_EQ(r.code, c.code) << r.sortie;
@@ -47,7 +50,8 @@ TEST(Commande, NotesLandOnTheirFramesInTheWrittenFile)
     const std::string chemin = testing::TempDir() + "tarvo_commande_notes.wav";
     const Resultat r = lance(std::string("--render \"") + PLUGIN_ESSAI_CORRECT +
                              "\" --silence 0.05 --rate 1000 --block 7 --note 60:0.01:0.02:127"
-                             " --note 62:0.0354:0.5:64 --out \"" + chemin + "\"");
+                             " --note 62:0.0354:0.5:64 --out \"" +
+                             chemin + "\"");
     ASSERT_EQ(r.code, 0) << r.sortie;
     // No progress line for a short render.
     EXPECT_EQ(r.sortie.find("rendering"), std::string::npos) << r.sortie;
@@ -61,8 +65,9 @@ TEST(Commande, NotesLandOnTheirFramesInTheWrittenFile)
     std::vector<float> attendu(50, 0.0f);
     attendu[10] = 1.0f;
     attendu[30] = -1.0f;
-    attendu[35] = 64.0f / 127.0f;  // rounded to the nearest frame; its end falls past the render
-    for (size_t t = 0; t < 50; ++t) {
+    attendu[35] = 64.0f / 127.0f; // rounded to the nearest frame; its end falls past the render
+    for (size_t t = 0; t < 50; ++t)
+    {
         EXPECT_EQ(sortie.canaux[0][t], 0.0f) << "frame " << t;
         EXPECT_NEAR(sortie.canaux[1][t], attendu[t], 1e-6) << "frame " << t;
     }
@@ -90,4 +95,4 @@ TEST(Commande, InfoOnTheTestPlugin)
     EXPECT_NE(r2.sortie.find("magic"), std::string::npos) << r2.sortie;
 }
 
-}  // namespace
+} // namespace

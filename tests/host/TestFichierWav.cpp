@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using Octets = std::vector<uint8_t>;
 
@@ -23,7 +24,8 @@ SignalAudio signalEssai(size_t canaux, size_t trames, double frequence)
     s.canaux.assign(canaux, std::vector<float>(trames));
     for (size_t c = 0; c < canaux; ++c)
         for (size_t t = 0; t < trames; ++t)
-            s.canaux[c][t] = static_cast<float>(0.9 * std::sin(0.01 * static_cast<double>(t * (c + 1)) + static_cast<double>(c)));
+            s.canaux[c][t] = static_cast<float>(
+                0.9 * std::sin(0.01 * static_cast<double>(t * (c + 1)) + static_cast<double>(c)));
     return s;
 }
 
@@ -56,17 +58,19 @@ Octets wavBrut(uint16_t code, uint16_t canaux, uint16_t bits, const Octets& donn
     ajoute32(fmt, 22050u * canaux * bits / 8u);
     ajoute16(fmt, static_cast<uint32_t>(canaux * bits / 8u));
     ajoute16(fmt, bits);
-    if (extensible) {
+    if (extensible)
+    {
         ajoute16(fmt, 22);
         ajoute16(fmt, bits);
         ajoute32(fmt, 0);
-        ajoute16(fmt, code);  // the sub-format GUID starts with the plain code
-        const uint8_t resteGuid[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        ajoute16(fmt, code); // the sub-format GUID starts with the plain code
+        const uint8_t resteGuid[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                       0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         fmt.insert(fmt.end(), resteGuid, resteGuid + 14);
     }
     Octets o;
     ajoute(o, "RIFF");
-    ajoute32(o, 0);  // patched below
+    ajoute32(o, 0); // patched below
     ajoute(o, "WAVE");
     ajoute(o, "fmt ");
     ajoute32(o, static_cast<uint32_t>(fmt.size()));
@@ -76,14 +80,14 @@ Octets wavBrut(uint16_t code, uint16_t canaux, uint16_t bits, const Octets& donn
     ajoute32(o, static_cast<uint32_t>(donnees.size()));
     o.insert(o.end(), donnees.begin(), donnees.end());
     const uint32_t riff = static_cast<uint32_t>(o.size() - 8);
-    std::memcpy(o.data() + 4, &riff, 4);  // little-endian host assumed by the tests only
+    std::memcpy(o.data() + 4, &riff, 4); // little-endian host assumed by the tests only
     return o;
 }
 
 TEST(FichierWav, FloatRoundTripIsExact)
 {
     SignalAudio s = signalEssai(2, 1001, 48000.0);
-    s.canaux[1][3] = std::numeric_limits<float>::infinity();  // float keeps what it is given
+    s.canaux[1][3] = std::numeric_limits<float>::infinity(); // float keeps what it is given
     Octets o;
     std::string erreur;
     ASSERT_TRUE(FichierWav::encode(s, FormatEcriture::Flottant32, o, erreur)) << erreur;
@@ -113,13 +117,14 @@ TEST(FichierWav, Pcm16RoundsClipsAndSilencesNonFinite)
     EXPECT_EQ(relu.canaux[0][2], 0.0f);
     EXPECT_FLOAT_EQ(relu.canaux[0][3], 16384.0f / 32768.0f);
     for (size_t t = 4; t < 300; ++t)
-        EXPECT_NEAR(relu.canaux[0][t], s.canaux[0][t], 1.5 / 32768.0);  // scaled by 32767 out, 1/32768 in
+        EXPECT_NEAR(relu.canaux[0][t], s.canaux[0][t], 1.5 / 32768.0); // scaled by 32767 out, 1/32768 in
 }
 
 TEST(FichierWav, ReadsTheIntegerAndFloatLayouts)
 {
     Octets flottant;
-    for (float x : {0.25f, -0.75f}) {
+    for (float x : {0.25f, -0.75f})
+    {
         uint32_t brut;
         std::memcpy(&brut, &x, 4);
         ajoute32(flottant, brut);
@@ -130,15 +135,18 @@ TEST(FichierWav, ReadsTheIntegerAndFloatLayouts)
     ajoute32(liste, 3);
     liste.insert(liste.end(), {'a', 'b', 'c', 0});
 
-    struct Cas {
+    struct Cas
+    {
         const char* nom;
         Octets octets;
         std::vector<std::vector<float>> attendu;
     } cas[] = {
         {"pcm8", wavBrut(1, 1, 8, {0x80, 0xC0, 0x00}), {{0.0f, 0.5f, -1.0f}}},
-        {"pcm16 stereo", wavBrut(1, 2, 16, {0x00, 0x40, 0x00, 0x80, 0xFF, 0xFF, 0x00, 0xC0}),
+        {"pcm16 stereo",
+         wavBrut(1, 2, 16, {0x00, 0x40, 0x00, 0x80, 0xFF, 0xFF, 0x00, 0xC0}),
          {{0.5f, -1.0f / 32768.0f}, {-1.0f, -0.5f}}},
-        {"pcm24", wavBrut(1, 1, 24, {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0, 0x01, 0x00, 0x00}),
+        {"pcm24",
+         wavBrut(1, 1, 24, {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0, 0x01, 0x00, 0x00}),
          {{0.5f, -0.5f, 1.0f / 8388608.0f}}},
         {"pcm32", wavBrut(1, 1, 32, {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x80}), {{0.5f, -1.0f}}},
         {"float32", wavBrut(3, 1, 32, flottant), {{0.25f, -0.75f}}},
@@ -146,14 +154,17 @@ TEST(FichierWav, ReadsTheIntegerAndFloatLayouts)
         {"extensible float", wavBrut(3, 2, 32, flottant, true), {{0.25f}, {-0.75f}}},
         {"odd chunk before data", wavBrut(1, 1, 16, {0x00, 0x40}, false, liste), {{0.5f}}},
         // A cut file keeps its whole frames.
-        {"cut data", [] {
+        {"cut data",
+         []
+         {
              Octets o = wavBrut(1, 2, 16, {0x00, 0x40, 0x00, 0x40, 0x00, 0x20, 0x00, 0x20});
              o.resize(o.size() - 3);
              return o;
          }(),
          {{0.5f}, {0.5f}}},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         SCOPED_TRACE(c.nom);
         SignalAudio s;
         std::string erreur;
@@ -172,11 +183,12 @@ TEST(FichierWav, RefusesWhatItCannotRead)
     ajoute(sansFormat, "data");
     ajoute32(sansFormat, 0);
     Octets sansDonnees = wavBrut(1, 1, 16, {});
-    sansDonnees.resize(sansDonnees.size() - 8);  // drop the data chunk header
+    sansDonnees.resize(sansDonnees.size() - 8); // drop the data chunk header
     Octets alignementFaux = wavBrut(1, 2, 16, {0, 0, 0, 0});
     alignementFaux[32] = 3;
 
-    struct Cas {
+    struct Cas
+    {
         const char* nom;
         Octets octets;
     } cas[] = {
@@ -190,7 +202,8 @@ TEST(FichierWav, RefusesWhatItCannotRead)
         {"no channels", wavBrut(1, 0, 16, {0, 0})},
         {"bad alignment", alignementFaux},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         SCOPED_TRACE(c.nom);
         SignalAudio s;
         std::string erreur;
@@ -212,21 +225,27 @@ TEST(FichierWav, EveryCutOrCorruptedCopyIsReadSafely)
     const Octets entier = wavBrut(1, 2, 24, Octets(60, 0x11), true, liste);
     // A damaged file is refused or read as far as it goes, never past its
     // bytes (the sanitizer builds check that), and what is read is consistent.
-    auto lit = [](const Octets& o) {
+    auto lit = [](const Octets& o)
+    {
         SignalAudio s;
         std::string erreur;
-        if (FichierWav::decode(o, s, erreur)) {
+        if (FichierWav::decode(o, s, erreur))
+        {
             EXPECT_FALSE(s.canaux.empty());
             for (const auto& c : s.canaux)
                 EXPECT_EQ(c.size(), s.trames());
-        } else {
+        }
+        else
+        {
             EXPECT_FALSE(erreur.empty());
         }
     };
     for (size_t n = 0; n < entier.size(); ++n)
         lit(Octets(entier.begin(), entier.begin() + static_cast<std::ptrdiff_t>(n)));
-    for (size_t i = 0; i < 80; ++i) {
-        for (uint8_t valeur : {uint8_t{0x00}, uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xFF}}) {
+    for (size_t i = 0; i < 80; ++i)
+    {
+        for (uint8_t valeur : {uint8_t{0x00}, uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xFF}})
+        {
             Octets o = entier;
             o[i] = valeur;
             lit(o);
@@ -243,12 +262,14 @@ TEST(FichierWav, AgreesWithLibsndfileBothWays)
     FichierWav nous;
     FichierAudioSndfile sndfile;
     const std::string chemin = testing::TempDir() + "tarvo_wav_croise.wav";
-    for (FormatEcriture format : {FormatEcriture::Flottant32, FormatEcriture::Pcm16}) {
+    for (FormatEcriture format : {FormatEcriture::Flottant32, FormatEcriture::Pcm16})
+    {
         // Both scale by 32767 on the way out and by 1/32768 on the way in.
         const double tolerance = format == FormatEcriture::Pcm16 ? 1.5 / 32768.0 : 0.0;
         FichierAudio* ecrivains[2] = {&nous, &sndfile};
         FichierAudio* lecteurs[2] = {&sndfile, &nous};
-        for (int sens = 0; sens < 2; ++sens) {
+        for (int sens = 0; sens < 2; ++sens)
+        {
             SCOPED_TRACE(std::string(format == FormatEcriture::Pcm16 ? "pcm16 " : "float ") +
                          (sens == 0 ? "ours to libsndfile" : "libsndfile to ours"));
             std::string erreur;
@@ -261,7 +282,8 @@ TEST(FichierWav, AgreesWithLibsndfileBothWays)
             double ecartMax = 0.0;
             for (size_t c = 0; c < 3; ++c)
                 for (size_t t = 0; t < 4099; ++t)
-                    ecartMax = std::max(ecartMax, std::fabs(static_cast<double>(relu.canaux[c][t]) - s.canaux[c][t]));
+                    ecartMax = std::max(ecartMax,
+                                        std::fabs(static_cast<double>(relu.canaux[c][t]) - s.canaux[c][t]));
             EXPECT_LE(ecartMax, tolerance);
         }
     }
@@ -276,4 +298,4 @@ TEST(FichierWav, AgreesWithLibsndfileBothWays)
 }
 #endif
 
-}  // namespace
+} // namespace

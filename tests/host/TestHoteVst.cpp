@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const EtatPluginEssai& etatDe(HoteVst& hote)
 {
@@ -44,7 +45,8 @@ TEST(HoteVst, LoadFailuresAreReportedAndLeaveNothingLoaded)
     std::fputs("not a library\n", f);
     std::fclose(f);
 
-    struct Cas {
+    struct Cas
+    {
         std::string chemin;
         const char* fragment;
     } cas[] = {
@@ -54,7 +56,8 @@ TEST(HoteVst, LoadFailuresAreReportedAndLeaveNothingLoaded)
         {PLUGIN_ESSAI_EFFET_NUL, "no effect"},
         {PLUGIN_ESSAI_MAUVAISE_MAGIE, "magic"},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         SCOPED_TRACE(c.chemin);
         HoteVst hote;
         EXPECT_FALSE(hote.charge(c.chemin));
@@ -71,7 +74,8 @@ TEST(HoteVst, LoadFailuresAreReportedAndLeaveNothingLoaded)
 
 TEST(HoteVst, LoadsThroughEitherEntryNameAndAnswersVersion2400)
 {
-    for (const char* chemin : {PLUGIN_ESSAI_CORRECT, PLUGIN_ESSAI_MAIN_SEUL}) {
+    for (const char* chemin : {PLUGIN_ESSAI_CORRECT, PLUGIN_ESSAI_MAIN_SEUL})
+    {
         SCOPED_TRACE(chemin);
         HoteVst hote;
         ASSERT_TRUE(hote.charge(chemin)) << hote.erreur();
@@ -108,9 +112,10 @@ TEST(HoteVst, InfoGivesIdentityCapabilitiesAndPins)
     EXPECT_EQ(info.broches[1].drapeaux, kVstPinIsActive | kVstPinIsStereo);
 
     const std::string texte = HoteVst::texteInfo(info);
-    for (const char* attendu : {"effect:          Essai\n", "vendor version:  1234\n", "category:        1 (effect)\n",
-                                "unique id:       'Tst1' (0x54737431)\n", "flags:           0x00000010 (canReplacing)\n",
-                                "canDo 1in1out:", "-1 (no)", "output pin 1:    \"Essai R\" short \"EsR\" flags 0x3 (active stereo)"})
+    for (const char* attendu : {"effect:          Essai\n", "vendor version:  1234\n",
+                                "category:        1 (effect)\n", "unique id:       'Tst1' (0x54737431)\n",
+                                "flags:           0x00000010 (canReplacing)\n", "canDo 1in1out:", "-1 (no)",
+                                "output pin 1:    \"Essai R\" short \"EsR\" flags 0x3 (active stereo)"})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\nin:\n" << texte;
 }
 
@@ -127,8 +132,8 @@ TEST(HoteVst, RenderRunsTheLifeCycleAndPutsEventsOnTheirFrames)
         rampe[t] = static_cast<float>(t) / 1000.0f;
     // Frames at the edges of 128-frame blocks, and one past the end.
     const std::vector<EvenementMidi> evenements = {
-        evenement(999, 0x80, 60, 0),   evenement(500, 0x90, 62, 127), evenement(128, 0x90, 61, 127),
-        evenement(127, 0x90, 60, 64),  evenement(0, 0x90, 59, 127),   evenement(1000, 0x90, 70, 127),
+        evenement(999, 0x80, 60, 0),  evenement(500, 0x90, 62, 127), evenement(128, 0x90, 61, 127),
+        evenement(127, 0x90, 60, 64), evenement(0, 0x90, 59, 127),   evenement(1000, 0x90, 70, 127),
     };
     std::vector<std::vector<float>> sortie;
     ASSERT_TRUE(hote.rend({rampe}, trames, 48000.0, 128, evenements, sortie)) << hote.erreur();
@@ -152,7 +157,8 @@ TEST(HoteVst, RenderRunsTheLifeCycleAndPutsEventsOnTheirFrames)
     EXPECT_EQ(etat.frequence, 48000.0f);
     EXPECT_EQ(etat.tailleBloc, 128);
     ASSERT_EQ(etat.nbBlocs, 8);
-    for (int b = 0; b < 8; ++b) {
+    for (int b = 0; b < 8; ++b)
+    {
         SCOPED_TRACE("block " + std::to_string(b));
         EXPECT_EQ(etat.longueurs[b], b < 7 ? 128 : 104);
         EXPECT_EQ(etat.positions[b], 128.0 * b);
@@ -163,7 +169,8 @@ TEST(HoteVst, RenderRunsTheLifeCycleAndPutsEventsOnTheirFrames)
     ASSERT_EQ(etat.nbEvenements, 5);
     const int blocs[] = {0, 0, 1, 3, 7};
     const int32_t deltas[] = {0, 127, 0, 116, 103};
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < 5; ++k)
+    {
         EXPECT_EQ(etat.blocEvenement[k], blocs[k]) << "event " << k;
         EXPECT_EQ(etat.deltaEvenement[k], deltas[k]) << "event " << k;
     }
@@ -171,16 +178,17 @@ TEST(HoteVst, RenderRunsTheLifeCycleAndPutsEventsOnTheirFrames)
     EXPECT_EQ(hote.nombreAppels(audioMasterGetTime), 8u);
 
     hote.ferme();
-    const std::vector<int32_t> ops = {effOpen, effSetSampleRate, effSetBlockSize, effMainsChanged, effMainsChanged,
-                                      effClose};
+    const std::vector<int32_t> ops = {effOpen,         effSetSampleRate, effSetBlockSize,
+                                      effMainsChanged, effMainsChanged,  effClose};
     EXPECT_EQ(cycleDeVie(etat), ops);
     // Mains on, then off.
     int mains = 0;
     for (int i = 0; i < etat.nbOpcodes; ++i)
-        if (etat.opcodes[i] == effMainsChanged) {
+        if (etat.opcodes[i] == effMainsChanged)
+        {
             EXPECT_EQ(etat.valeurs[i], mains++ == 0 ? 1 : 0);
         }
-    EXPECT_EQ(etat.nbOpcodes - static_cast<int>(ops.size()), 4);  // blocks with events
+    EXPECT_EQ(etat.nbOpcodes - static_cast<int>(ops.size()), 4); // blocks with events
 }
 
 TEST(HoteVst, RecordsTheCallbacksThePluginMakes)
@@ -196,9 +204,9 @@ TEST(HoteVst, RecordsTheCallbacksThePluginMakes)
     std::vector<int32_t> opcodes;
     for (const RappelHote& r : hote.rappels())
         opcodes.push_back(r.opcode);
-    const std::vector<int32_t> attendus = {audioMasterVersion,   audioMasterBeginEdit, audioMasterEndEdit,
-                                           audioMasterUpdateDisplay, audioMasterSizeWindow, audioMasterCanDo,
-                                           audioMasterCanDo,     audioMasterWantMidi};
+    const std::vector<int32_t> attendus = {
+        audioMasterVersion,    audioMasterBeginEdit, audioMasterEndEdit, audioMasterUpdateDisplay,
+        audioMasterSizeWindow, audioMasterCanDo,     audioMasterCanDo,   audioMasterWantMidi};
     ASSERT_EQ(opcodes, attendus);
     const auto& r = hote.rappels();
     EXPECT_EQ(r[1].index, kEditionEssai);
@@ -225,9 +233,9 @@ TEST(HoteVst, BlocksByHandWithTimeInfoSettings)
     float* entrees[] = {a.data(), b.data()};
     float* sorties[] = {l.data(), r.data()};
 
-    EXPECT_FALSE(hote.traiteBloc(entrees, sorties, 16));  // not started
+    EXPECT_FALSE(hote.traiteBloc(entrees, sorties, 16)); // not started
     ASSERT_TRUE(hote.demarre(96000.0, 16)) << hote.erreur();
-    EXPECT_FALSE(hote.traiteBloc(entrees, sorties, 17));  // longer than announced
+    EXPECT_FALSE(hote.traiteBloc(entrees, sorties, 17)); // longer than announced
     EXPECT_FALSE(hote.traiteBloc(entrees, sorties, 0));
     EXPECT_EQ(etat.nbBlocs, 0);
 
@@ -262,7 +270,8 @@ TEST(HoteVst, InputChannelsSpreadOrMixToThePluginInputs)
     const std::vector<float> trois = {100.0f, 200.0f, 300.0f};
     const std::vector<float> court = {5.0f};
     const std::vector<float> zero(3, 0.0f);
-    struct Cas {
+    struct Cas
+    {
         const char* nom;
         const char* plugin;
         std::vector<std::vector<float>> entree;
@@ -272,10 +281,14 @@ TEST(HoteVst, InputChannelsSpreadOrMixToThePluginInputs)
         {"three into two", PLUGIN_ESSAI_CORRECT, {un, deux, trois}, {un, deux}},
         {"silence", PLUGIN_ESSAI_CORRECT, {}, {zero, zero}},
         {"short channel padded", PLUGIN_ESSAI_CORRECT, {court}, {{5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}}},
-        {"stereo mixed into mono", PLUGIN_ESSAI_MONO, {un, deux}, {{5.5f, 11.0f, 16.5f}, {5.5f, 11.0f, 16.5f}}},
+        {"stereo mixed into mono",
+         PLUGIN_ESSAI_MONO,
+         {un, deux},
+         {{5.5f, 11.0f, 16.5f}, {5.5f, 11.0f, 16.5f}}},
         {"mono into mono", PLUGIN_ESSAI_MONO, {trois}, {trois, trois}},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         SCOPED_TRACE(c.nom);
         HoteVst hote;
         ASSERT_TRUE(hote.charge(c.plugin)) << hote.erreur();
@@ -285,4 +298,4 @@ TEST(HoteVst, InputChannelsSpreadOrMixToThePluginInputs)
     }
 }
 
-}  // namespace
+} // namespace

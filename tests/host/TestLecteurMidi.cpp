@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using Octets = std::vector<uint8_t>;
 
@@ -16,7 +17,8 @@ void ajouteQuantite(Octets& o, uint32_t v)
 {
     uint8_t groupes[5];
     int n = 0;
-    do {
+    do
+    {
         groupes[n++] = static_cast<uint8_t>(v & 0x7F);
         v >>= 7;
     } while (v);
@@ -25,7 +27,8 @@ void ajouteQuantite(Octets& o, uint32_t v)
 }
 
 // A track body written event by event: delta time, then the raw bytes.
-struct Piste {
+struct Piste
+{
     Octets o;
     Piste& ev(uint32_t delta, std::initializer_list<uint8_t> octets)
     {
@@ -57,7 +60,8 @@ Octets fichier(int format, uint16_t division, const std::vector<Piste>& pistes)
     o.push_back(static_cast<uint8_t>(pistes.size()));
     o.push_back(static_cast<uint8_t>(division >> 8));
     o.push_back(static_cast<uint8_t>(division));
-    for (const Piste& p : pistes) {
+    for (const Piste& p : pistes)
+    {
         o.insert(o.end(), {'M', 'T', 'r', 'k'});
         ajoute32(o, static_cast<uint32_t>(p.o.size()));
         o.insert(o.end(), p.o.begin(), p.o.end());
@@ -65,7 +69,8 @@ Octets fichier(int format, uint16_t division, const std::vector<Piste>& pistes)
     return o;
 }
 
-struct Attendu {
+struct Attendu
+{
     double seconde;
     uint8_t statut, d1, d2;
     uint8_t taille;
@@ -75,13 +80,15 @@ void verifie(const LecteurMidi& lecteur, const std::vector<Attendu>& attendus)
 {
     const auto& ev = lecteur.evenements();
     ASSERT_EQ(ev.size(), attendus.size());
-    for (size_t i = 0; i < ev.size(); ++i) {
+    for (size_t i = 0; i < ev.size(); ++i)
+    {
         SCOPED_TRACE("event " + std::to_string(i));
         EXPECT_NEAR(ev[i].seconde, attendus[i].seconde, 1e-9);
         EXPECT_EQ(ev[i].taille, attendus[i].taille);
         EXPECT_EQ(ev[i].octets[0], attendus[i].statut);
         EXPECT_EQ(ev[i].octets[1], attendus[i].d1);
-        if (attendus[i].taille == 3) {
+        if (attendus[i].taille == 3)
+        {
             EXPECT_EQ(ev[i].octets[2], attendus[i].d2);
         }
     }
@@ -92,10 +99,10 @@ TEST(LecteurMidi, FormatZeroWithRunningStatusAtTheDefaultTempo)
     // 480 ticks per quarter note, no tempo event: 120 bpm, a tick is 1/960 s.
     Piste p;
     p.ev(0, {0x90, 60, 100})
-        .ev(480, {64, 90})       // running status: another note on
-        .ev(240, {60, 0})        // note on with velocity 0, kept as it is
-        .ev(0, {0xC1, 5})        // program change: one data byte
-        .ev(480, {7})            // running status with one data byte
+        .ev(480, {64, 90}) // running status: another note on
+        .ev(240, {60, 0})  // note on with velocity 0, kept as it is
+        .ev(0, {0xC1, 5})  // program change: one data byte
+        .ev(480, {7})      // running status with one data byte
         .ev(0, {0x80, 64, 40})
         .fin();
     LecteurMidi lecteur;
@@ -116,14 +123,15 @@ TEST(LecteurMidi, TwoTracksMergeInTimeUnderATempoChange)
     Piste tempos;
     tempos.tempo(0, 500000).tempo(960, 1000000).fin();
     Piste notes;
-    notes.ev(480, {0x90, 60, 100})   // tick 480: 0.5 s
-        .ev(480, {0x80, 60, 0})      // tick 960: 1 s, at the change
+    notes
+        .ev(480, {0x90, 60, 100}) // tick 480: 0.5 s
+        .ev(480, {0x80, 60, 0})   // tick 960: 1 s, at the change
         .ev(0, {0x91, 62, 80})
-        .ev(480, {0xB1, 1, 64})      // tick 1440: 1 s + 480 ticks at 60 bpm = 2 s
-        .ev(960, {0x81, 62, 0})      // tick 2400: 4 s
+        .ev(480, {0xB1, 1, 64}) // tick 1440: 1 s + 480 ticks at 60 bpm = 2 s
+        .ev(960, {0x81, 62, 0}) // tick 2400: 4 s
         .fin();
     Piste autre;
-    autre.ev(960, {0x92, 70, 50}).ev(1440, {0x82, 70, 0}).fin();  // ticks 960 and 2400
+    autre.ev(960, {0x92, 70, 50}).ev(1440, {0x82, 70, 0}).fin(); // ticks 960 and 2400
     LecteurMidi lecteur;
     ASSERT_TRUE(lecteur.decode(fichier(1, 480, {tempos, notes, autre}))) << lecteur.erreur();
     EXPECT_EQ(lecteur.format(), 1);
@@ -143,8 +151,8 @@ TEST(LecteurMidi, SmpteDivisionAndSkippedChunks)
     // 25 frames of 40 ticks: a tick is a millisecond whatever the tempo says.
     Piste p;
     p.tempo(0, 250000)
-        .ev(0, {0xF0, 0x03, 0x7E, 0x01, 0xF7})    // system exclusive, skipped
-        .ev(1000, {0xFF, 0x01, 0x02, 'h', 'i'})  // text meta event
+        .ev(0, {0xF0, 0x03, 0x7E, 0x01, 0xF7})  // system exclusive, skipped
+        .ev(1000, {0xFF, 0x01, 0x02, 'h', 'i'}) // text meta event
         .ev(0, {0x90, 48, 64})
         .ev(250, {0x80, 48, 64})
         .fin();
@@ -171,7 +179,8 @@ TEST(LecteurMidi, MalformedFilesAreRefusedWithAReason)
     donneeHaute.ev(0, {0x90, 0x80, 1}).fin();
     Octets pasMidi = {'R', 'I', 'F', 'F', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96};
 
-    struct Cas {
+    struct Cas
+    {
         const char* nom;
         Octets octets;
     } cas[] = {
@@ -186,7 +195,8 @@ TEST(LecteurMidi, MalformedFilesAreRefusedWithAReason)
         {"data byte with the top bit", fichier(0, 96, {donneeHaute})},
         {"no track", fichier(0, 96, {})},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         SCOPED_TRACE(c.nom);
         LecteurMidi lecteur;
         EXPECT_FALSE(lecteur.decode(c.octets));
@@ -204,22 +214,29 @@ TEST(LecteurMidi, EveryCutOrCorruptedCopyIsReadSafely)
     const Octets entier = fichier(1, 96, {tempos, notes});
     // Whatever the reader makes of a damaged file, it stays inside the bytes
     // (the sanitizer builds check that) and its times stay ordered and finite.
-    auto lit = [](const Octets& o) {
+    auto lit = [](const Octets& o)
+    {
         LecteurMidi lecteur;
-        if (lecteur.decode(o)) {
+        if (lecteur.decode(o))
+        {
             double avant = 0.0;
-            for (const auto& e : lecteur.evenements()) {
+            for (const auto& e : lecteur.evenements())
+            {
                 EXPECT_TRUE(e.seconde >= avant && std::isfinite(e.seconde));
                 avant = e.seconde;
             }
-        } else {
+        }
+        else
+        {
             EXPECT_FALSE(lecteur.erreur().empty());
         }
     };
     for (size_t n = 0; n < entier.size(); ++n)
         lit(Octets(entier.begin(), entier.begin() + static_cast<std::ptrdiff_t>(n)));
-    for (size_t i = 0; i < entier.size(); ++i) {
-        for (uint8_t valeur : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0x80}, uint8_t{0xFF}}) {
+    for (size_t i = 0; i < entier.size(); ++i)
+    {
+        for (uint8_t valeur : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0x80}, uint8_t{0xFF}})
+        {
             Octets o = entier;
             o[i] = valeur;
             lit(o);
@@ -247,4 +264,4 @@ TEST(LecteurMidi, ReadsAFileAndNamesAMissingOne)
     EXPECT_NE(lecteur.erreur().find(chemin), std::string::npos);
 }
 
-}  // namespace
+} // namespace

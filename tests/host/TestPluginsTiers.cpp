@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-
-namespace {
+namespace
+{
 
 const char* const kEgaliseur = "/usr/lib/vst/3BandEQ-vst.so";
 const char* const kKars = "/usr/lib/vst/Kars-vst.so";
@@ -31,10 +31,11 @@ bool existe(const std::string& chemin)
     return f != nullptr;
 }
 
-#define SAUTE_SI_ABSENT(chemin)                                                        \
-    do {                                                                               \
-        if (!existe(chemin))                                                           \
-            GTEST_SKIP() << chemin << " is not installed (Debian: dpf-plugins-vst)";   \
+#define SAUTE_SI_ABSENT(chemin)                                                                              \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!existe(chemin))                                                                                 \
+            GTEST_SKIP() << chemin << " is not installed (Debian: dpf-plugins-vst)";                         \
     } while (0)
 #endif
 
@@ -91,12 +92,12 @@ TEST(PluginsTiers, KarsSoundsDuringItsNoteAndFadesAfter)
     const double frequence = 48000.0;
     const size_t trames = 3 * 48000;
     EvenementMidi marche;
-    marche.trame = 24000;  // 0.5 s
+    marche.trame = 24000; // 0.5 s
     marche.octets[0] = 0x90;
     marche.octets[1] = 69;
     marche.octets[2] = 100;
     EvenementMidi arret = marche;
-    arret.trame = 48000;  // 1 s
+    arret.trame = 48000; // 1 s
     arret.octets[0] = 0x80;
     arret.octets[2] = 0;
     std::vector<std::vector<float>> sortie;
@@ -115,23 +116,27 @@ TEST(PluginsTiers, InfoCommandPrintsTheirIdentity)
 {
     SAUTE_SI_ABSENT(kEgaliseur);
     SAUTE_SI_ABSENT(kKars);
-    struct Cas {
+    struct Cas
+    {
         const char* chemin;
         std::vector<std::string> attendus;
     } cas[] = {
-        {kEgaliseur, {"effect:          3 Band EQ\n", "category:        1 (effect)\n", "inputs:          2\n",
-                      "outputs:         2\n", "canReplacing"}},
-        {kKars, {"effect:          Kars\n", "category:        2 (synth)\n", "inputs:          0\n",
-                 "outputs:         1\n", "isSynth", "canDo receiveVstMidiEvent:   1 (yes)"}},
+        {kEgaliseur,
+         {"effect:          3 Band EQ\n", "category:        1 (effect)\n", "inputs:          2\n",
+          "outputs:         2\n", "canReplacing"}},
+        {kKars,
+         {"effect:          Kars\n", "category:        2 (synth)\n", "inputs:          0\n",
+          "outputs:         1\n", "isSynth", "canDo receiveVstMidiEvent:   1 (yes)"}},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         SCOPED_TRACE(c.chemin);
         const Resultat r = lance(std::string("--info ") + c.chemin);
         EXPECT_EQ(r.code, 0) << r.sortie;
-        for (const char* champ : {"vendor:          ", "product:         ", "vendor version:  ", "programs:        ",
-                                  "parameters:      ", "unique id:       '", "flags:           0x",
-                                  "canDo receiveVstEvents:", "canDo 2in2out:", "canDo 1in1out:", "canDo 1in2out:",
-                                  "output pin"})
+        for (const char* champ :
+             {"vendor:          ", "product:         ", "vendor version:  ", "programs:        ",
+              "parameters:      ", "unique id:       '", "flags:           0x",
+              "canDo receiveVstEvents:", "canDo 2in2out:", "canDo 1in1out:", "canDo 1in2out:", "output pin"})
             EXPECT_NE(r.sortie.find(champ), std::string::npos) << champ << "\nin:\n" << r.sortie;
         for (const std::string& attendu : c.attendus)
             EXPECT_NE(r.sortie.find(attendu), std::string::npos) << attendu << "\nin:\n" << r.sortie;
@@ -143,11 +148,11 @@ TEST(PluginsTiers, RenderCommandWithNotesAndAMidiFile)
     SAUTE_SI_ABSENT(kKars);
     // A format-0 file at 96 ticks per quarter note and 120 bpm: note 72 from
     // 1.5 s (tick 288) to 2 s (tick 384).
-    const std::vector<uint8_t> midi = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-                                       'M', 'T', 'r', 'k', 0, 0, 0, 13,
-                                       0x82, 0x20, 0x90, 72, 100,  // delta 288
-                                       0x60, 72, 0,                // delta 96, running status, velocity 0
-                                       0x00, 0xFF, 0x2F, 0x00};
+    const std::vector<uint8_t> midi = {
+        'M',  'T',  'h',  'd', 0, 0, 0, 6,  0,    0,    0,    1,  0,   96,
+        'M',  'T',  'r',  'k', 0, 0, 0, 13, 0x82, 0x20, 0x90, 72, 100, // delta 288
+        0x60, 72,   0,                                                 // delta 96, running status, velocity 0
+        0x00, 0xFF, 0x2F, 0x00};
     const std::string cheminMidi = testing::TempDir() + "tarvo_rendu.mid";
     const std::string cheminSortie = testing::TempDir() + "tarvo_rendu_kars.wav";
     std::FILE* f = std::fopen(cheminMidi.c_str(), "wb");
@@ -168,8 +173,8 @@ TEST(PluginsTiers, RenderCommandWithNotesAndAMidiFile)
     const std::vector<float>& x = sortie.canaux[0];
     EXPECT_TRUE(toutFini(sortie.canaux));
     EXPECT_LT(rms(x, 0, 10000), 1e-6);
-    const double note = rms(x, 12000, 32000);   // 0.27 .. 0.73 s
-    const double fichier = rms(x, 67000, 87000);  // 1.52 .. 1.97 s
+    const double note = rms(x, 12000, 32000);    // 0.27 .. 0.73 s
+    const double fichier = rms(x, 67000, 87000); // 1.52 .. 1.97 s
     EXPECT_GT(note, 0.01);
     EXPECT_GT(fichier, 0.01);
     EXPECT_LT(rms(x, 3 * 44100, 4 * 44100), 0.01 * std::min(note, fichier));
@@ -188,12 +193,12 @@ TEST(PluginsTiers, RenderCommandThroughTheEqualiserFromAFile)
     std::string erreur;
     ASSERT_TRUE(FichierAudio::cree()->ecrit(cheminEntree, entree, FormatEcriture::Pcm16, erreur)) << erreur;
 
-    const Resultat r = lance(std::string("--render ") + kEgaliseur + " --in \"" + cheminEntree + "\" --out \"" +
-                             cheminSortie + "\" --block 333 --pcm16");
+    const Resultat r = lance(std::string("--render ") + kEgaliseur + " --in \"" + cheminEntree +
+                             "\" --out \"" + cheminSortie + "\" --block 333 --pcm16");
     ASSERT_EQ(r.code, 0) << r.sortie;
     SignalAudio sortie;
     ASSERT_TRUE(FichierAudio::cree()->lit(cheminSortie, sortie, erreur)) << erreur;
-    EXPECT_EQ(sortie.frequence, 32000.0);  // the input file's rate
+    EXPECT_EQ(sortie.frequence, 32000.0); // the input file's rate
     ASSERT_EQ(sortie.canaux.size(), 2u);
     ASSERT_EQ(sortie.trames(), 16000u);
     for (const auto& canal : sortie.canaux)
@@ -202,4 +207,4 @@ TEST(PluginsTiers, RenderCommandThroughTheEqualiserFromAFile)
     std::remove(cheminSortie.c_str());
 }
 
-}  // namespace
+} // namespace

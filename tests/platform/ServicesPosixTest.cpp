@@ -11,11 +11,13 @@
 
 #include "platform/os/ServicesSysteme.h"
 
-namespace {
+namespace
+{
 
 const char* const kCle = "software\\Quenor\\Tarvo Vocoder";
 
-class ServicesPosix : public ::testing::Test {
+class ServicesPosix : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -36,7 +38,8 @@ protected:
     static void valeur(const std::string& base, const std::string& contenu)
     {
         std::system(("mkdir -p '" + base + "/Quenor/Tarvo Vocoder'").c_str());
-        if (contenu != "<none>") {
+        if (contenu != "<none>")
+        {
             std::ofstream f(base + "/Quenor/Tarvo Vocoder/InstallDirectory", std::ios::binary);
             f << contenu;
         }
@@ -84,12 +87,13 @@ TEST_F(ServicesPosix, ClockGeneratorAndSeparator)
     EXPECT_EQ(s.separateurDossier(), '/');
     int64_t t = s.tempsMs();
     EXPECT_GT(t, int64_t{1600000000000});
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 1000; ++i)
+    {
         int r = s.aleatoire();
         ASSERT_GE(r, 0);
         ASSERT_LE(r, 32767);
     }
 }
 
-}  // namespace
+} // namespace
 #endif

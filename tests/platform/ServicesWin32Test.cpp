@@ -13,7 +13,8 @@
 
 #include "platform/os/ServicesSysteme.h"
 
-namespace {
+namespace
+{
 
 constexpr size_t kCapacite = 1000;
 
@@ -21,13 +22,15 @@ constexpr size_t kCapacite = 1000;
 // key of the maker is created), removed afterwards. Writing
 // there needs administrator rights (always the case under Wine); without
 // them the registry tests are skipped.
-class RegistreWin32 : public ::testing::Test {
+class RegistreWin32 : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         cle = "software\\Tarvo Vocoder essai " + std::to_string(GetCurrentProcessId());
-        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, cle.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &poignee, nullptr) != ERROR_SUCCESS) {
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, cle.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &poignee,
+                            nullptr) != ERROR_SUCCESS)
+        {
             poignee = nullptr;
             GTEST_SKIP() << "no write access to HKEY_LOCAL_MACHINE";
         }
@@ -51,12 +54,13 @@ protected:
     HKEY poignee = nullptr;
 };
 
-struct CasRegistre {
+struct CasRegistre
+{
     const char* titre;
     DWORD type;
-    std::string octets;  // exactly what is stored, terminator or not
+    std::string octets; // exactly what is stored, terminator or not
     ResultatRegistre attendu;
-    std::string texte;   // the text read back when the value is readable
+    std::string texte; // the text read back when the value is readable
 };
 
 TEST_F(RegistreWin32, ReadsStringValuesAndRefusesOthers)
@@ -70,10 +74,10 @@ TEST_F(RegistreWin32, ReadsStringValuesAndRefusesOthers)
         {"one byte too long", REG_SZ, plein + "b" + '\0', ResultatRegistre::valeurIllisible, ""},
         {"full buffer without terminator", REG_SZ, plein + "b", ResultatRegistre::valeurIllisible, ""},
         {"number", REG_DWORD, std::string("\1\0\0\0", 4), ResultatRegistre::valeurIllisible, ""},
-        {"unexpanded text", REG_EXPAND_SZ, std::string("%TEMP%\0", 7), ResultatRegistre::valeurIllisible,
-         ""},
+        {"unexpanded text", REG_EXPAND_SZ, std::string("%TEMP%\0", 7), ResultatRegistre::valeurIllisible, ""},
     };
-    for (const CasRegistre& c : cas) {
+    for (const CasRegistre& c : cas)
+    {
         SCOPED_TRACE(c.titre);
         ecrit("Valeur", c.type, c.octets.data(), static_cast<DWORD>(c.octets.size()));
         // A guard byte past the buffer must survive the read.
@@ -103,13 +107,16 @@ TEST_F(RegistreWin32, TellsAMissingValueFromAMissingKey)
 
 // Sets an environment variable of the process for the length of a test,
 // then puts back what was there.
-class VariableTemporaire {
+class VariableTemporaire
+{
 public:
-    VariableTemporaire(const char* nom_, const char* valeur) : nom(nom_)
+    VariableTemporaire(const char* nom_, const char* valeur)
+        : nom(nom_)
     {
         char tampon[256];
         DWORD n = GetEnvironmentVariableA(nom, tampon, sizeof tampon);
-        if (n > 0 && n < sizeof tampon) {
+        if (n > 0 && n < sizeof tampon)
+        {
             avaitValeur = true;
             ancienne = tampon;
         }
@@ -128,8 +135,7 @@ TEST(AlerteWin32, GoesToStandardErrorWhenAsked)
     VariableTemporaire console("TARVO_ALERTES_CONSOLE", "1");
     ::testing::internal::CaptureStderr();
     servicesPlateforme().afficherAlerte("Wrong installation of your Quenor plugIn");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Alert: Wrong installation of your Quenor plugIn\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Alert: Wrong installation of your Quenor plugIn\n");
 }
 
 TEST(HorlogeWin32, FollowsTheSystemTimeInMilliseconds)
@@ -156,6 +162,6 @@ TEST(CheminsWin32, SeparatorIsTheBackslash)
     EXPECT_EQ(servicesPlateforme().separateurDossier(), '\\');
 }
 
-}  // namespace
+} // namespace
 
-#endif  // _WIN32
+#endif // _WIN32

@@ -17,7 +17,8 @@
 
 #if !defined(_WIN32)
 
-namespace {
+namespace
+{
 
 constexpr double kFrequence = 44100.0;
 constexpr double kPi = 3.14159265358979323846;
@@ -51,7 +52,8 @@ std::string valeurCle(const std::string& contenu, const std::string& cle)
     return contenu.substr(valeur, contenu.find('#', valeur) - valeur);
 }
 
-struct PresetUsine {
+struct PresetUsine
+{
     int slot;
     std::string info;
     std::string parametres;
@@ -60,7 +62,8 @@ struct PresetUsine {
 std::vector<PresetUsine> presetsUsine()
 {
     std::vector<PresetUsine> presets;
-    for (int slot = 0; slot < 104; ++slot) {
+    for (int slot = 0; slot < 104; ++slot)
+    {
         char base[64];
         std::snprintf(base, sizeof base, "%s/preset%.4d", TARVO_PRESETS_USINE, slot);
         PresetUsine p{slot, "", ""};
@@ -77,7 +80,8 @@ std::vector<PresetUsine> presetsUsine()
 // move from vowel to vowel, with a hiss between some of them. Deterministic.
 std::vector<float> phrase(size_t trames)
 {
-    struct Voyelle {
+    struct Voyelle
+    {
         double f1, f2;
     };
     const Voyelle voyelles[] = {{730, 1090}, {300, 2300}, {570, 840}, {440, 1020}, {660, 1700}};
@@ -87,21 +91,24 @@ std::vector<float> phrase(size_t trames)
     uint32_t alea = 12345u;
     double bruitPrecedent = 0.0;
     const size_t syllabe = static_cast<size_t>(0.3 * kFrequence);
-    for (size_t i = 0; i < trames; ++i) {
+    for (size_t i = 0; i < trames; ++i)
+    {
         const size_t s = i / syllabe;
         const double t = static_cast<double>(i % syllabe) / syllabe;
         const double enveloppe = t < 0.7 ? std::sin(kPi * t / 0.7) : 0.0;
         const double f0 = 122.0 + 17.0 * std::sin(2.0 * kPi * 0.7 * i / kFrequence);
         phase += f0 / kFrequence;
         double source = 0.0;
-        if (phase >= 1.0) {
+        if (phase >= 1.0)
+        {
             phase -= 1.0;
             source = 1.0;
         }
         const Voyelle& v = voyelles[s % 5];
         double voix = 0.0;
         const double formants[2] = {v.f1, v.f2};
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < 2; ++k)
+        {
             // Two-pole resonator of about 80 Hz bandwidth.
             const double r = std::exp(-kPi * 80.0 / kFrequence);
             const double c = 2.0 * r * std::cos(2.0 * kPi * formants[k] / kFrequence);
@@ -112,7 +119,7 @@ std::vector<float> phrase(size_t trames)
         }
         alea = alea * 1664525u + 1013904223u;
         const double bruit = static_cast<double>(alea >> 8) / 8388608.0 - 1.0;
-        const double souffle = bruit - bruitPrecedent;  // a crude high-pass
+        const double souffle = bruit - bruitPrecedent; // a crude high-pass
         bruitPrecedent = bruit;
         const double sifflement = (s % 3 == 2 && t >= 0.7) ? 0.15 * souffle : 0.0;
         x[i] = static_cast<float>(voix * enveloppe + sifflement);
@@ -128,7 +135,8 @@ std::vector<float> phrase(size_t trames)
 std::vector<EvenementMidi> accord(size_t debut, size_t fin)
 {
     std::vector<EvenementMidi> evenements;
-    for (uint8_t note : {48, 55, 60, 64}) {
+    for (uint8_t note : {48, 55, 60, 64})
+    {
         evenements.push_back({static_cast<int64_t>(debut), {0x90, note, 100}});
         evenements.push_back({static_cast<int64_t>(fin), {0x80, note, 0}});
     }
@@ -137,7 +145,8 @@ std::vector<EvenementMidi> accord(size_t debut, size_t fin)
 
 // An install folder holding one preset as slot 0, and a configuration folder
 // that points the plug-in at it.
-class InstallationTemporaire {
+class InstallationTemporaire
+{
 public:
     InstallationTemporaire(const PresetUsine& p)
     {
@@ -173,7 +182,8 @@ TEST(FactoryPresets, AtLeastSixteenInThreeBanksAllMarkedFactory)
     const std::vector<PresetUsine> presets = presetsUsine();
     ASSERT_GE(presets.size(), 16u);
     std::set<std::string> banques, noms;
-    for (const PresetUsine& p : presets) {
+    for (const PresetUsine& p : presets)
+    {
         SCOPED_TRACE(p.slot);
         EXPECT_EQ(valeurCle(p.info, "USINE"), "1");
         EXPECT_FALSE(valeurCle(p.info, "NOM_AUTEUR").empty());
@@ -193,7 +203,8 @@ TEST(FactoryPresets, EachRendersThePhraseAudiblyAndBelowFullScale)
     ASSERT_FALSE(presets.empty());
     const size_t trames = static_cast<size_t>(2.0 * kFrequence);
     const std::vector<float> entree = phrase(trames);
-    for (const PresetUsine& p : presets) {
+    for (const PresetUsine& p : presets)
+    {
         const std::string nom = valeurCle(p.info, "NOM_PRESET");
         SCOPED_TRACE(nom);
         InstallationTemporaire installation(p);
@@ -202,15 +213,16 @@ TEST(FactoryPresets, EachRendersThePhraseAudiblyAndBelowFullScale)
         HoteVst hote;
         ASSERT_TRUE(hote.charge(TARVO_PLUGIN)) << hote.erreur();
         std::vector<std::vector<float>> sortie;
-        ASSERT_TRUE(hote.rend({entree}, trames, kFrequence, 512,
-                              accord(0, trames - trames / 10), sortie));
+        ASSERT_TRUE(hote.rend({entree}, trames, kFrequence, 512, accord(0, trames - trames / 10), sortie));
         ASSERT_EQ(sortie.size(), 2u);
 
         bool fini = true;
         float crete = 0.0f;
         double somme = 0.0;
-        for (const std::vector<float>& canal : sortie) {
-            for (float v : canal) {
+        for (const std::vector<float>& canal : sortie)
+        {
+            for (float v : canal)
+            {
                 fini = fini && std::isfinite(v);
                 crete = std::fmax(crete, std::fabs(v));
                 somme += static_cast<double>(v) * v;
@@ -227,6 +239,6 @@ TEST(FactoryPresets, EachRendersThePhraseAudiblyAndBelowFullScale)
     }
 }
 
-}  // namespace
+} // namespace
 
 #endif

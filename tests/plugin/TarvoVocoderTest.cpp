@@ -10,7 +10,8 @@
 #include "host/BibliothequeDynamique.h"
 #include "host/HoteVst.h"
 
-namespace {
+namespace
+{
 
 intptr_t VST_APPEL hoteVersionZero(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 {
@@ -21,7 +22,8 @@ typedef AEffect*(VST_APPEL* PointEntree)(audioMasterCallback);
 
 // The plug-in reads its install folder from the user's configuration; these
 // tests run without one, whatever the machine's user has installed.
-class SansInstallation : public ::testing::Environment {
+class SansInstallation : public ::testing::Environment
+{
 public:
     void SetUp() override
     {
@@ -51,7 +53,8 @@ TEST(TarvoVocoder, Identity)
     EXPECT_EQ(info.parametres, 0);
     EXPECT_EQ(info.identifiant, codeQuatreCaracteres('K', 'w', 'M', 'x'));
     EXPECT_EQ(info.drapeaux, effFlagsCanReplacing | effFlagsProgramChunks);
-    for (const auto& [texte, reponse] : info.peutFaire) {
+    for (const auto& [texte, reponse] : info.peutFaire)
+    {
         const bool connu = texte == "receiveVstEvents" || texte == "receiveVstMidiEvent" ||
                            texte == "2in2out" || texte == "1in1out" || texte == "1in2out";
         EXPECT_EQ(reponse, connu ? 1 : -1) << texte;
@@ -85,7 +88,8 @@ TEST(TarvoVocoder, BothEntriesAndTheVersionZeroRefusal)
 {
     BibliothequeDynamique bibliotheque;
     ASSERT_TRUE(bibliotheque.ouvre(TARVO_PLUGIN)) << bibliotheque.erreur();
-    for (const char* nom : {"VSTPluginMain", "main"}) {
+    for (const char* nom : {"VSTPluginMain", "main"})
+    {
         auto entree = reinterpret_cast<PointEntree>(bibliotheque.symbole(nom));
         ASSERT_NE(entree, nullptr) << nom;
         EXPECT_EQ(entree(&hoteVersionZero), nullptr) << nom;
@@ -118,9 +122,8 @@ TEST(TarvoVocoder, RendersSilenceUntilReady)
 TEST(TarvoVocoder, MissingInstallKeyRaisesTheAlert)
 {
     const std::string vide = ::testing::TempDir() + "tarvo-config-vide";
-    std::string commande = "mkdir -p '" + vide + "' && XDG_CONFIG_HOME='" + vide +
-                           "' XDG_CONFIG_DIRS='" + vide + "' '" + TARVO_HOST_EXE + "' --info '" +
-                           TARVO_PLUGIN + "' 2>&1";
+    std::string commande = "mkdir -p '" + vide + "' && XDG_CONFIG_HOME='" + vide + "' XDG_CONFIG_DIRS='" +
+                           vide + "' '" + TARVO_HOST_EXE + "' --info '" + TARVO_PLUGIN + "' 2>&1";
     FILE* sortie = popen(commande.c_str(), "r");
     ASSERT_NE(sortie, nullptr);
     std::string texte;
@@ -128,10 +131,9 @@ TEST(TarvoVocoder, MissingInstallKeyRaisesTheAlert)
     while (std::fgets(ligne, sizeof ligne, sortie))
         texte += ligne;
     EXPECT_EQ(pclose(sortie), 0) << texte;
-    EXPECT_NE(texte.find("Alert: Wrong installation of your Quenor plugIn\n"), std::string::npos)
-        << texte;
+    EXPECT_NE(texte.find("Alert: Wrong installation of your Quenor plugIn\n"), std::string::npos) << texte;
     EXPECT_NE(texte.find("Tarvo Vocoder"), std::string::npos) << texte;
 }
 #endif
 
-}  // namespace
+} // namespace

@@ -10,12 +10,14 @@
 #include "LocaleVirgule.h"
 #include "presets/LecteurJetons.h"
 
-namespace {
+namespace
+{
 
 FILE* fichierAvec(const std::string& contenu)
 {
     FILE* f = std::tmpfile();
-    if (f) {
+    if (f)
+    {
         std::fwrite(contenu.data(), 1, contenu.size(), f);
         std::rewind(f);
     }
@@ -61,4 +63,4 @@ TEST(LecteurJetonsLocale, PointIsTheSeparatorUnderACommaLocale)
     EXPECT_EQ(std::string(std::localeconv()->decimal_point), ",");
 }
 
-}  // namespace
+} // namespace

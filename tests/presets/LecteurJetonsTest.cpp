@@ -7,10 +7,12 @@
 
 #include "presets/LecteurJetons.h"
 
-namespace {
+namespace
+{
 
 // A file holding `contenu`, read back from its start.
-struct FichierTemporaire {
+struct FichierTemporaire
+{
     explicit FichierTemporaire(const std::string& contenu)
     {
         f = std::tmpfile();
@@ -21,7 +23,8 @@ struct FichierTemporaire {
     FILE* f;
 };
 
-struct Jeton {
+struct Jeton
+{
     std::string texte;
     int fin;
 };
@@ -31,7 +34,8 @@ std::vector<Jeton> tousLesJetons(const std::string& contenu)
     FichierTemporaire t(contenu);
     std::vector<Jeton> jetons;
     char tampon[kTailleJeton + 1];
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 100; ++i)
+    {
         int fin = lireJeton(t.f, tampon);
         jetons.push_back({tampon, fin});
         if (fin)
@@ -43,7 +47,8 @@ std::vector<Jeton> tousLesJetons(const std::string& contenu)
 TEST(LecteurJetons, TokenSyntax)
 {
     const std::string trente_deux(32, 'a');
-    struct Cas {
+    struct Cas
+    {
         const char* nom;
         std::string contenu;
         std::vector<Jeton> attendus;
@@ -55,15 +60,15 @@ TEST(LecteurJetons, TokenSyntax)
         {"CR and LF end a token", "A\rB\nC#", {{"A", 0}, {"B", 0}, {"C", 0}, {"", 1}}},
         {"last token without terminator", "!KEY#12", {{"KEY", 0}, {"12", 1}}},
         {"empty file", "", {{"", 1}}},
-        {"32 characters then a split", trente_deux + "bc#",
-         {{trente_deux, 0}, {"bc", 0}, {"", 1}}},
-        {"exactly 32 then the terminator", trente_deux + "#x",
-         {{trente_deux, 0}, {"x", 1}}},
+        {"32 characters then a split", trente_deux + "bc#", {{trente_deux, 0}, {"bc", 0}, {"", 1}}},
+        {"exactly 32 then the terminator", trente_deux + "#x", {{trente_deux, 0}, {"x", 1}}},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         std::vector<Jeton> lus = tousLesJetons(c.contenu);
         ASSERT_EQ(lus.size(), c.attendus.size()) << c.nom;
-        for (size_t i = 0; i < lus.size(); ++i) {
+        for (size_t i = 0; i < lus.size(); ++i)
+        {
             EXPECT_EQ(lus[i].texte, c.attendus[i].texte) << c.nom << " token " << i;
             EXPECT_EQ(lus[i].fin, c.attendus[i].fin) << c.nom << " token " << i;
         }
@@ -72,19 +77,32 @@ TEST(LecteurJetons, TokenSyntax)
 
 TEST(LecteurJetons, NumberConversions)
 {
-    struct Cas {
+    struct Cas
+    {
         const char* texte;
         double reel;
         int entier;
     } cas[] = {
-        {"0.5", 0.5, 0},       {"  -1.25", -1.25, -1},  {"+3", 3.0, 3},
-        {"1e3", 1000.0, 1},    {"2.5E-1x", 0.25, 2},    {".5", 0.5, 0},
-        {"7.", 7.0, 7},        {"abc", 0.0, 0},         {"", 0.0, 0},
-        {"-", 0.0, 0},         {"1e", 1.0, 1},          {"1,5", 1.0, 1},
-        {"nan", 0.0, 0},       {"inf", 0.0, 0},         {"0x10", 0.0, 0},
-        {"99999999999", 99999999999.0, 2147483647},      {"-99999999999", -99999999999.0, -2147483647 - 1},
+        {"0.5", 0.5, 0},
+        {"  -1.25", -1.25, -1},
+        {"+3", 3.0, 3},
+        {"1e3", 1000.0, 1},
+        {"2.5E-1x", 0.25, 2},
+        {".5", 0.5, 0},
+        {"7.", 7.0, 7},
+        {"abc", 0.0, 0},
+        {"", 0.0, 0},
+        {"-", 0.0, 0},
+        {"1e", 1.0, 1},
+        {"1,5", 1.0, 1},
+        {"nan", 0.0, 0},
+        {"inf", 0.0, 0},
+        {"0x10", 0.0, 0},
+        {"99999999999", 99999999999.0, 2147483647},
+        {"-99999999999", -99999999999.0, -2147483647 - 1},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
+    {
         EXPECT_DOUBLE_EQ(convertirReel(c.texte), c.reel) << c.texte;
         EXPECT_EQ(convertirEntier(c.texte), c.entier) << c.texte;
     }
@@ -122,4 +140,4 @@ TEST(LecteurJetons, DeletedFileReadsAsRemovedAndIsGone)
     EXPECT_EQ(std::fopen(chemin, "rb"), nullptr);
 }
 
-}  // namespace
+} // namespace

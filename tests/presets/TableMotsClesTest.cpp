@@ -13,7 +13,8 @@
 #include "presets/LecteurJetons.h"
 #include "presets/TableMotsCles.h"
 
-namespace {
+namespace
+{
 
 // Every word, as bits, so that any change shows.
 bool memesMots(const CEtatPreset& a, const CEtatPreset& b)
@@ -35,7 +36,8 @@ TEST(TableMotsCles, EveryParameterKeywordSetsItsOwnWordOnly)
     ASSERT_EQ(nombreMotsCles(), 167);
     std::set<std::string> vus;
     std::set<int> mots;
-    for (int i = 0; i < kNombreParametres; ++i) {
+    for (int i = 0; i < kNombreParametres; ++i)
+    {
         const DescriptionParametre* d = descriptionParametre(i);
         if (!d->motCle)
             continue;
@@ -71,13 +73,26 @@ TEST(TableMotsCles, WordsOrderDiffersFromIndexOrder)
 TEST(TableMotsCles, OnlyTheWholeTokenMatches)
 {
     const char* const autres[] = {
-        "volume_general", "VOLUME_GENERAL ", " VOLUME_GENERAL", "VOLUME_GENERA", "VOLUME_GENERALX",
-        "", "removed", "MATRICE_SWITCH", "DSP_SAVE", "INCR_WHEEL", "NUM_INSTANCE",
+        "volume_general",
+        "VOLUME_GENERAL ",
+        " VOLUME_GENERAL",
+        "VOLUME_GENERA",
+        "VOLUME_GENERALX",
+        "",
+        "removed",
+        "MATRICE_SWITCH",
+        "DSP_SAVE",
+        "INCR_WHEEL",
+        "NUM_INSTANCE",
         // Before the first and after the last keyword in byte order.
-        "A", "\x01", "zzzz", "\xff\xff",
+        "A",
+        "\x01",
+        "zzzz",
+        "\xff\xff",
     };
     CEtatPreset etat, avant;
-    for (const char* t : autres) {
+    for (const char* t : autres)
+    {
         EXPECT_EQ(motDuMotCle(t), -1) << t;
         EXPECT_EQ(appliquerMotCle(etat, t, 0.5f), 0) << t;
     }
@@ -92,10 +107,10 @@ TEST(TableMotsCles, ValuesThatAreNotFiniteLeaveTheWord)
     etat.setReel(1, 0.625f);
     CEtatPreset avant;
     copier(etat, avant);
-    const float refusees[] = {std::numeric_limits<float>::quiet_NaN(),
-                              std::numeric_limits<float>::infinity(),
+    const float refusees[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                               -std::numeric_limits<float>::infinity()};
-    for (float v : refusees) {
+    for (float v : refusees)
+    {
         EXPECT_EQ(appliquerMotCle(etat, "VOLUME_GENERAL", v), 1);
         EXPECT_TRUE(memesMots(etat, avant)) << v;
     }
@@ -104,4 +119,4 @@ TEST(TableMotsCles, ValuesThatAreNotFiniteLeaveTheWord)
     EXPECT_EQ(etat.reel(1), -3.0e38f);
 }
 
-}  // namespace
+} // namespace

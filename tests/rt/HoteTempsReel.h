@@ -9,7 +9,8 @@
 
 #include "platform/vst/VstAbi.h"
 
-struct HoteTempsReel {
+struct HoteTempsReel
+{
     static HoteTempsReel& courant()
     {
         static HoteTempsReel hote;
@@ -19,7 +20,8 @@ struct HoteTempsReel {
     static intptr_t VST_APPEL rappel(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr, float)
     {
         HoteTempsReel& h = courant();
-        switch (opcode) {
+        switch (opcode)
+        {
         case audioMasterVersion:
             return 2400;
         case audioMasterGetTime:

@@ -11,15 +11,16 @@
 #include <string>
 #include <unistd.h>
 
-class InstallationEssai {
+class InstallationEssai
+{
 public:
     // Presets in slots 0..2, in two banks.
     static constexpr int kNombrePresets = 3;
 
     explicit InstallationEssai(const std::string& nom)
     {
-        racine = std::filesystem::temp_directory_path() /
-                 ("tarvo-rt-" + nom + "-" + std::to_string(::getpid()));
+        racine =
+            std::filesystem::temp_directory_path() / ("tarvo-rt-" + nom + "-" + std::to_string(::getpid()));
         std::error_code ec;
         std::filesystem::remove_all(racine, ec);
         dossier = racine / "install";
@@ -62,8 +63,8 @@ private:
         std::snprintf(nom, sizeof nom, "preset%.4d.", slot);
         const std::string banque = slot < 2 ? "Voices" : "Robots";
         ecrire(dossier / (std::string(nom) + "inf"),
-               "!DEBUT_INFORMATION#\n!NOM_PRESET#Preset " + std::to_string(slot) +
-                   "#\n!NOM_BANQUE#" + banque +
+               "!DEBUT_INFORMATION#\n!NOM_PRESET#Preset " + std::to_string(slot) + "#\n!NOM_BANQUE#" +
+                   banque +
                    "#\n!NOM_AUTEUR#Tests#\n!NOM_PROJET#Checks#\n"
                    "!DATE_CREATION#01/02/2007#\n!DATE_MODIFICATION#03/04/2007#\n"
                    "!NUMERO_PRESET#" +

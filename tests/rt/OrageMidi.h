@@ -14,9 +14,13 @@
 #include "platform/vst/VstAbi.h"
 
 // A small generator of its own, so a storm is the same on every run.
-class AleaEssai {
+class AleaEssai
+{
 public:
-    explicit AleaEssai(uint32_t graine) : etat(graine ? graine : 1u) {}
+    explicit AleaEssai(uint32_t graine)
+        : etat(graine ? graine : 1u)
+    {
+    }
     uint32_t suivant()
     {
         etat ^= etat << 13;
@@ -24,14 +28,18 @@ public:
         etat ^= etat << 5;
         return etat;
     }
-    int entre(int bas, int haut) { return bas + static_cast<int>(suivant() % static_cast<uint32_t>(haut - bas + 1)); }
+    int entre(int bas, int haut)
+    {
+        return bas + static_cast<int>(suivant() % static_cast<uint32_t>(haut - bas + 1));
+    }
     float unite() { return static_cast<float>(suivant() >> 8) / 16777216.0f; }
 
 private:
     uint32_t etat;
 };
 
-struct MessageMidi {
+struct MessageMidi
+{
     uint8_t octets[3];
 };
 
@@ -41,7 +49,8 @@ inline MessageMidi messageOrage(AleaEssai& alea)
     const uint8_t canal = static_cast<uint8_t>(alea.entre(0, 15));
     const uint8_t d1 = static_cast<uint8_t>(alea.entre(0, 127));
     const uint8_t d2 = static_cast<uint8_t>(alea.entre(0, 127));
-    switch (alea.entre(0, 13)) {
+    switch (alea.entre(0, 13))
+    {
     case 0:
     case 1:
     case 2:
@@ -50,11 +59,11 @@ inline MessageMidi messageOrage(AleaEssai& alea)
     case 4:
         return {{static_cast<uint8_t>(0x80 | canal), d1, d2}};
     case 5:
-        return {{static_cast<uint8_t>(0xB0 | canal), 1, d2}};  // the wheel
+        return {{static_cast<uint8_t>(0xB0 | canal), 1, d2}}; // the wheel
     case 6:
-        return {{static_cast<uint8_t>(0xE0 | canal), d1, d2}};  // the bend
+        return {{static_cast<uint8_t>(0xE0 | canal), d1, d2}}; // the bend
     case 7:
-        return {{static_cast<uint8_t>(0xB0 | canal), 64, d2}};  // the pedal
+        return {{static_cast<uint8_t>(0xB0 | canal), 64, d2}}; // the pedal
     case 8:
         return {{static_cast<uint8_t>(0xB0 | canal), static_cast<uint8_t>(alea.entre(120, 127)), 0}};
     case 9:
@@ -76,7 +85,8 @@ inline MessageMidi messageOrage(AleaEssai& alea)
 inline std::vector<EvenementMidi> orage(AleaEssai& alea, int nombre, int trames)
 {
     std::vector<EvenementMidi> e(static_cast<size_t>(nombre));
-    for (EvenementMidi& m : e) {
+    for (EvenementMidi& m : e)
+    {
         m.trame = alea.entre(0, trames - 1);
         const MessageMidi msg = messageOrage(alea);
         std::memcpy(m.octets, msg.octets, 3);
@@ -85,12 +95,17 @@ inline std::vector<EvenementMidi> orage(AleaEssai& alea, int nombre, int trames)
 }
 
 // An event list in fixed storage, laid out as the host interface wants it.
-class ListeMidiFixe {
+class ListeMidiFixe
+{
 public:
     static constexpr int kCapacite = 512;
 
     ListeMidiFixe() { vider(); }
-    void vider() { entete.numEvents = 0; entete.reserved = 0; }
+    void vider()
+    {
+        entete.numEvents = 0;
+        entete.reserved = 0;
+    }
     bool ajouter(int32_t trame, uint8_t a, uint8_t b, uint8_t c)
     {
         const int n = entete.numEvents;
@@ -112,7 +127,8 @@ public:
     VstEvents* evenements() { return reinterpret_cast<VstEvents*>(&entete); }
 
 private:
-    struct Entete {
+    struct Entete
+    {
         int32_t numEvents;
         intptr_t reserved;
     };

@@ -20,27 +20,30 @@
 #include <cstdio>
 #include <cstring>
 
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void __libc_free(void*);
-void* __libc_memalign(size_t, size_t);
+extern "C"
+{
+    void* __libc_malloc(size_t);
+    void* __libc_calloc(size_t, size_t);
+    void* __libc_realloc(void*, size_t);
+    void __libc_free(void*);
+    void* __libc_memalign(size_t, size_t);
 }
 
 #define PIEGE_EXPORTE extern "C" __attribute__((visibility("default")))
 
-namespace {
+namespace
+{
 
 constexpr int kProfondeur = 40;
 // The trap's own frames on top of every stack: signaler and the interposer.
 constexpr int kPropresFrames = 2;
 constexpr int kSitesMax = 64;
 
-struct Site {
+struct Site
+{
     const char* appel = nullptr;
     int profondeur = 0;
-    int premier = 0;  // the frame that made the call
+    int premier = 0; // the frame that made the call
     void* pile[kProfondeur] = {};
     std::atomic<size_t> fois{0};
 };
@@ -68,7 +71,8 @@ const void* baseModule(const void* adresse)
 int frameAppelante(void* const* pile, int n)
 {
     const void* surveille = moduleSurveille.load(std::memory_order_acquire);
-    for (int i = kPropresFrames; i < n; ++i) {
+    for (int i = kPropresFrames; i < n; ++i)
+    {
         const void* base = baseModule(pile[i]);
         if (surveille && base == surveille)
             return i;
@@ -92,20 +96,25 @@ __attribute__((noinline)) void signaler(const char* appel)
     void* pile[kProfondeur];
     const int n = backtrace(pile, kProfondeur);
     const int premier = frameAppelante(pile, n);
-    if (premier >= 0) {
+    if (premier >= 0)
+    {
         captures.fetch_add(1, std::memory_order_relaxed);
         bool connu = false;
         const int prets = sitesPrets.load(std::memory_order_acquire);
-        for (int s = 0; s < prets && s < kSitesMax; ++s) {
-            if (sites[s].appel == appel && sites[s].pile[sites[s].premier] == pile[premier]) {
+        for (int s = 0; s < prets && s < kSitesMax; ++s)
+        {
+            if (sites[s].appel == appel && sites[s].pile[sites[s].premier] == pile[premier])
+            {
                 sites[s].fois.fetch_add(1, std::memory_order_relaxed);
                 connu = true;
                 break;
             }
         }
-        if (!connu) {
+        if (!connu)
+        {
             const int s = sitesReserves.fetch_add(1, std::memory_order_relaxed);
-            if (s < kSitesMax) {
+            if (s < kSitesMax)
+            {
                 Site& site = sites[s];
                 site.appel = appel;
                 site.profondeur = n;
@@ -127,7 +136,8 @@ template <typename F>
 F reel(std::atomic<F>& cache, const char* nom)
 {
     F f = cache.load(std::memory_order_acquire);
-    if (!f) {
+    if (!f)
+    {
         f = reinterpret_cast<F>(dlsym(RTLD_NEXT, nom));
         cache.store(f, std::memory_order_release);
     }
@@ -142,8 +152,8 @@ std::atomic<int (*)(pthread_rwlock_t*)> reel_pthread_rwlock_rdlock{nullptr};
 std::atomic<int (*)(pthread_rwlock_t*)> reel_pthread_rwlock_wrlock{nullptr};
 std::atomic<int (*)(pthread_spinlock_t*)> reel_pthread_spin_lock{nullptr};
 std::atomic<int (*)(pthread_cond_t*, pthread_mutex_t*)> reel_pthread_cond_wait{nullptr};
-std::atomic<int (*)(pthread_cond_t*, pthread_mutex_t*, const struct timespec*)>
-    reel_pthread_cond_timedwait{nullptr};
+std::atomic<int (*)(pthread_cond_t*, pthread_mutex_t*, const struct timespec*)> reel_pthread_cond_timedwait{
+    nullptr};
 std::atomic<int (*)(sem_t*)> reel_sem_wait{nullptr};
 std::atomic<FILE* (*)(const char*, const char*)> reel_fopen{nullptr};
 std::atomic<FILE* (*)(const char*, const char*)> reel_fopen64{nullptr};
@@ -193,7 +203,8 @@ __attribute__((constructor)) void preparer()
 std::string commande(const std::string& ligne)
 {
     std::string sortie;
-    if (FILE* f = ::popen(ligne.c_str(), "r")) {
+    if (FILE* f = ::popen(ligne.c_str(), "r"))
+    {
         char tampon[512];
         while (std::fgets(tampon, sizeof tampon, f))
             sortie += tampon;
@@ -209,12 +220,13 @@ std::string decrireFrame(void* adresse)
     Dl_info info;
     if (!dladdr(adresse, &info) || !info.dli_fname)
         return "?";
-    const uintptr_t decalage = reinterpret_cast<uintptr_t>(adresse) -
-                               reinterpret_cast<uintptr_t>(info.dli_fbase) - 1;
+    const uintptr_t decalage =
+        reinterpret_cast<uintptr_t>(adresse) - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1;
     char hexa[32];
     std::snprintf(hexa, sizeof hexa, "0x%lx", static_cast<unsigned long>(decalage));
     std::string module = info.dli_fname;
-    if (module.empty() || module.find('/') == std::string::npos) {
+    if (module.empty() || module.find('/') == std::string::npos)
+    {
         char chemin[4096];
         const ssize_t n = ::readlink("/proc/self/exe", chemin, sizeof chemin - 1);
         if (n > 0)
@@ -224,7 +236,8 @@ std::string decrireFrame(void* adresse)
     std::string texte;
     size_t debut = 0;
     bool fonction = true;
-    while (debut < lignes.size()) {
+    while (debut < lignes.size())
+    {
         size_t fin = lignes.find('\n', debut);
         if (fin == std::string::npos)
             fin = lignes.size();
@@ -243,9 +256,10 @@ std::string decrireFrame(void* adresse)
     return texte + " [" + nomModule + "]";
 }
 
-}  // namespace
+} // namespace
 
-namespace piege {
+namespace piege
+{
 
 void marquerFilAudio(bool actif)
 {
@@ -279,18 +293,20 @@ std::string rapport()
     dansPiege = true;
     std::string texte;
     const size_t n = nombreSites();
-    for (size_t s = 0; s < n; ++s) {
+    for (size_t s = 0; s < n; ++s)
+    {
         const Site& site = sites[s];
         char entete[160];
-        std::snprintf(entete, sizeof entete, "%s on the audio thread, %zu time(s), from:\n",
-                      site.appel, site.fois.load());
+        std::snprintf(entete, sizeof entete, "%s on the audio thread, %zu time(s), from:\n", site.appel,
+                      site.fois.load());
         texte += entete;
         // The system frames between the trapped call and its maker show
         // how it came about (operator new, the loader, the C library).
         for (int i = kPropresFrames; i < site.premier; ++i)
             texte += "  via " + decrireFrame(site.pile[i]) + "\n";
         const int fin = site.profondeur < site.premier + 12 ? site.profondeur : site.premier + 12;
-        for (int i = site.premier; i < fin; ++i) {
+        for (int i = site.premier; i < fin; ++i)
+        {
             const std::string frame = decrireFrame(site.pile[i]);
             texte += "  #" + std::to_string(i - site.premier) + " " + frame + "\n";
             // Past the test body nothing more is ours.
@@ -311,7 +327,7 @@ void effacer()
     sitesReserves.store(0);
 }
 
-}  // namespace piege
+} // namespace piege
 
 // ---------------------------------------------------------------------------
 // Heap
@@ -337,7 +353,8 @@ PIEGE_EXPORTE void* realloc(void* p, size_t taille)
 PIEGE_EXPORTE void* reallocarray(void* p, size_t nombre, size_t taille)
 {
     signaler("reallocarray");
-    if (taille && nombre > SIZE_MAX / taille) {
+    if (taille && nombre > SIZE_MAX / taille)
+    {
         errno = ENOMEM;
         return nullptr;
     }
@@ -420,8 +437,7 @@ PIEGE_EXPORTE int pthread_cond_wait(pthread_cond_t* c, pthread_mutex_t* m)
     return PIEGE_REEL(pthread_cond_wait)(c, m);
 }
 
-PIEGE_EXPORTE int pthread_cond_timedwait(pthread_cond_t* c, pthread_mutex_t* m,
-                                         const struct timespec* t)
+PIEGE_EXPORTE int pthread_cond_timedwait(pthread_cond_t* c, pthread_mutex_t* m, const struct timespec* t)
 {
     signaler("pthread_cond_timedwait");
     return PIEGE_REEL(pthread_cond_timedwait)(c, m, t);
@@ -457,7 +473,8 @@ PIEGE_EXPORTE FILE* freopen(const char* chemin, const char* mode, FILE* flux)
 PIEGE_EXPORTE int open(const char* chemin, int drapeaux, ...)
 {
     mode_t mode = 0;
-    if (avecMode(drapeaux)) {
+    if (avecMode(drapeaux))
+    {
         va_list a;
         va_start(a, drapeaux);
         mode = va_arg(a, mode_t);
@@ -470,7 +487,8 @@ PIEGE_EXPORTE int open(const char* chemin, int drapeaux, ...)
 PIEGE_EXPORTE int open64(const char* chemin, int drapeaux, ...)
 {
     mode_t mode = 0;
-    if (avecMode(drapeaux)) {
+    if (avecMode(drapeaux))
+    {
         va_list a;
         va_start(a, drapeaux);
         mode = va_arg(a, mode_t);
@@ -483,7 +501,8 @@ PIEGE_EXPORTE int open64(const char* chemin, int drapeaux, ...)
 PIEGE_EXPORTE int openat(int dossier, const char* chemin, int drapeaux, ...)
 {
     mode_t mode = 0;
-    if (avecMode(drapeaux)) {
+    if (avecMode(drapeaux))
+    {
         va_list a;
         va_start(a, drapeaux);
         mode = va_arg(a, mode_t);
@@ -496,7 +515,8 @@ PIEGE_EXPORTE int openat(int dossier, const char* chemin, int drapeaux, ...)
 PIEGE_EXPORTE int openat64(int dossier, const char* chemin, int drapeaux, ...)
 {
     mode_t mode = 0;
-    if (avecMode(drapeaux)) {
+    if (avecMode(drapeaux))
+    {
         va_list a;
         va_start(a, drapeaux);
         mode = va_arg(a, mode_t);

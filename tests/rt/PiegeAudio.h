@@ -8,7 +8,8 @@
 #include <cstddef>
 #include <string>
 
-namespace piege {
+namespace piege
+{
 
 // Marks the running thread as the audio thread, or not.
 void marquerFilAudio(bool actif);
@@ -30,12 +31,17 @@ size_t nombreSites();
 std::string rapport();
 void effacer();
 
-}  // namespace piege
+} // namespace piege
 
 // Marks the running thread as the audio thread for its lifetime.
-class GardeFilAudioEssai {
+class GardeFilAudioEssai
+{
 public:
-    GardeFilAudioEssai() : precedent(piege::filAudioMarque()) { piege::marquerFilAudio(true); }
+    GardeFilAudioEssai()
+        : precedent(piege::filAudioMarque())
+    {
+        piege::marquerFilAudio(true);
+    }
     ~GardeFilAudioEssai() { piege::marquerFilAudio(precedent); }
     GardeFilAudioEssai(const GardeFilAudioEssai&) = delete;
     GardeFilAudioEssai& operator=(const GardeFilAudioEssai&) = delete;

@@ -18,18 +18,20 @@
 #include "dsp/engine/CMoteurVocodeur.h"
 #include "host/HoteVst.h"
 
-namespace {
+namespace
+{
 
 constexpr int kBloc = 256;
 constexpr double kFrequence = 44100.0;
 constexpr int kBlocsAvant = 60;
 constexpr int kBlocsMauvais = 24;
-constexpr int kBlocsApres = 250;  // about a second and a half to recover
-constexpr int kBlocsMesure = 80;  // the last half second or so
+constexpr int kBlocsApres = 250; // about a second and a half to recover
+constexpr int kBlocsMesure = 80; // the last half second or so
 
 using Remplissage = std::function<void(int bloc, int i, float propre, float& gauche, float& droite)>;
 
-struct Rendu {
+struct Rendu
+{
     bool finie = true;
     std::string premierDefaut;
     double rmsFin = 0.0;
@@ -41,7 +43,8 @@ Rendu rendre(const Remplissage& mauvais)
 {
     HoteVst hote;
     Rendu r;
-    if (!hote.charge(TARVO_PLUGIN) || !hote.demarre(kFrequence, kBloc)) {
+    if (!hote.charge(TARVO_PLUGIN) || !hote.demarre(kFrequence, kBloc))
+    {
         r.finie = false;
         r.premierDefaut = "load: " + hote.erreur();
         return r;
@@ -52,8 +55,10 @@ Rendu rendre(const Remplissage& mauvais)
     double somme = 0.0;
     long n = 0;
     const int total = kBlocsAvant + kBlocsMauvais + kBlocsApres;
-    for (int b = 0; b < total; ++b) {
-        for (int i = 0; i < kBloc; ++i) {
+    for (int b = 0; b < total; ++b)
+    {
+        for (int i = 0; i < kBloc; ++i)
+        {
             const double t = static_cast<double>(b * kBloc + i);
             const float propre = 0.6f * static_cast<float>(std::sin(0.029 * t) + 0.4 * std::sin(0.21 * t));
             g[static_cast<size_t>(i)] = propre;
@@ -66,16 +71,20 @@ Rendu rendre(const Remplissage& mauvais)
             for (uint8_t note : {45, 57, 64, 69})
                 evenements.push_back({0, {0x90, note, 110}});
         hote.traiteBloc(entrees, sorties, kBloc, evenements);
-        for (int i = 0; i < kBloc && r.finie; ++i) {
-            if (!std::isfinite(sg[static_cast<size_t>(i)]) || !std::isfinite(sd[static_cast<size_t>(i)])) {
+        for (int i = 0; i < kBloc && r.finie; ++i)
+        {
+            if (!std::isfinite(sg[static_cast<size_t>(i)]) || !std::isfinite(sd[static_cast<size_t>(i)]))
+            {
                 r.finie = false;
                 r.premierDefaut = "block " + std::to_string(b) + " sample " + std::to_string(i) + ": " +
                                   std::to_string(sg[static_cast<size_t>(i)]) + " / " +
                                   std::to_string(sd[static_cast<size_t>(i)]);
             }
         }
-        if (b >= total - kBlocsMesure) {
-            for (int i = 0; i < kBloc; ++i) {
+        if (b >= total - kBlocsMesure)
+        {
+            for (int i = 0; i < kBloc; ++i)
+            {
                 somme += static_cast<double>(sg[static_cast<size_t>(i)]) * sg[static_cast<size_t>(i)] +
                          static_cast<double>(sd[static_cast<size_t>(i)]) * sd[static_cast<size_t>(i)];
                 n += 2;
@@ -85,14 +94,16 @@ Rendu rendre(const Remplissage& mauvais)
     r.rmsFin = std::sqrt(somme / static_cast<double>(n));
     // The effect only asks the time once it processes: without it, the
     // presets were not found and the passage was never played.
-    if (hote.nombreAppels(audioMasterGetTime) == 0) {
+    if (hote.nombreAppels(audioMasterGetTime) == 0)
+    {
         r.finie = false;
         r.premierDefaut = "the plug-in never got ready";
     }
     return r;
 }
 
-class EchantillonsAberrants : public ::testing::Test {
+class EchantillonsAberrants : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -116,7 +127,8 @@ Rendu* EchantillonsAberrants::reference = nullptr;
 
 constexpr const char* kPlusGrands = "largest floats of both signs";
 
-struct Cas {
+struct Cas
+{
     const char* nom;
     Remplissage remplir;
 };
@@ -129,7 +141,8 @@ std::vector<Cas> casAberrants()
     return {
         {"NaN in both inputs", [nan](int, int, float, float& g, float& d) { g = d = nan; }},
         {"NaN in the left input now and then",
-         [nan](int, int i, float, float& g, float&) {
+         [nan](int, int i, float, float& g, float&)
+         {
              if (i % 13 == 0)
                  g = nan;
          }},
@@ -137,19 +150,17 @@ std::vector<Cas> casAberrants()
         {"-Inf in the right input", [inf](int, int, float, float&, float& d) { d = -inf; }},
         {"Inf of both signs in turn",
          [inf](int, int i, float, float& g, float& d) { g = d = (i % 2 ? inf : -inf); }},
-        {kPlusGrands,
-         [max](int, int i, float, float& g, float& d) { g = d = (i % 2 ? max : -max); }},
+        {kPlusGrands, [max](int, int i, float, float& g, float& d) { g = d = (i % 2 ? max : -max); }},
         {"huge", [](int, int, float propre, float& g, float& d) { g = d = propre * 1e30f; }},
         {"a single huge spike",
-         [](int b, int i, float, float& g, float&) {
+         [](int b, int i, float, float& g, float&)
+         {
              if (b == 3 && i == 17)
                  g = 1e35f;
          }},
         {"subnormals", [](int, int i, float, float& g, float& d) { g = d = (i % 2 ? 1e-40f : -1e-41f); }},
-        {"NaN then Inf then huge",
-         [nan, inf](int b, int, float propre, float& g, float& d) {
-             g = d = b < 8 ? nan : (b < 16 ? inf : propre * 1e25f);
-         }},
+        {"NaN then Inf then huge", [nan, inf](int b, int, float propre, float& g, float& d)
+         { g = d = b < 8 ? nan : (b < 16 ? inf : propre * 1e25f); }},
     };
 }
 
@@ -161,19 +172,23 @@ TEST_F(EchantillonsAberrants, OutputStaysFiniteAndThePluginRecovers)
     RecordProperty("reference_rms", rms);
     // Through the host, the cases that reach every guard of the effect's
     // path; the engine's own test below takes them all.
-    const std::vector<std::string> parHote = {"NaN in both inputs", "Inf of both signs in turn",
-                                              kPlusGrands, "huge", "NaN then Inf then huge"};
-    for (const Cas& c : casAberrants()) {
+    const std::vector<std::string> parHote = {"NaN in both inputs", "Inf of both signs in turn", kPlusGrands,
+                                              "huge", "NaN then Inf then huge"};
+    for (const Cas& c : casAberrants())
+    {
         if (std::find(parHote.begin(), parHote.end(), c.nom) == parHote.end())
             continue;
         SCOPED_TRACE(c.nom);
         const Rendu r = rendre(c.remplir);
         EXPECT_TRUE(r.finie) << r.premierDefaut;
         // Working afterwards: as loud as the instance that never saw them.
-        if (reference->rmsFin > 1e-6) {
+        if (reference->rmsFin > 1e-6)
+        {
             EXPECT_GT(r.rmsFin, reference->rmsFin / 3.0);
             EXPECT_LT(r.rmsFin, reference->rmsFin * 3.0);
-        } else {
+        }
+        else
+        {
             EXPECT_LE(r.rmsFin, 1e-6);
         }
     }
@@ -202,24 +217,32 @@ double rendreMoteur(const Remplissage& mauvais, bool& finie, std::string& defaut
     double somme = 0.0;
     long n = 0;
     finie = true;
-    for (int b = 0; b < total; ++b) {
-        for (int debut = 0; debut < kBloc; debut += morceau) {
+    for (int b = 0; b < total; ++b)
+    {
+        for (int debut = 0; debut < kBloc; debut += morceau)
+        {
             const int taille = std::min(morceau, kBloc - debut);
-            for (int i = 0; i < taille; ++i) {
+            for (int i = 0; i < taille; ++i)
+            {
                 const double t = static_cast<double>(b * kBloc + debut + i);
-                const float propre = 0.6f * static_cast<float>(std::sin(0.029 * t) + 0.4 * std::sin(0.21 * t));
+                const float propre =
+                    0.6f * static_cast<float>(std::sin(0.029 * t) + 0.4 * std::sin(0.21 * t));
                 g[static_cast<size_t>(i)] = d[static_cast<size_t>(i)] = propre;
                 if (b >= kBlocsAvant && b < kBlocsAvant + kBlocsMauvais)
-                    mauvais(b - kBlocsAvant, debut + i, propre, g[static_cast<size_t>(i)], d[static_cast<size_t>(i)]);
+                    mauvais(b - kBlocsAvant, debut + i, propre, g[static_cast<size_t>(i)],
+                            d[static_cast<size_t>(i)]);
             }
             moteur->traite(g.data(), d.data(), sg.data(), sd.data(), taille, 2, 2);
-            for (int i = 0; i < taille; ++i) {
+            for (int i = 0; i < taille; ++i)
+            {
                 const float a = sg[static_cast<size_t>(i)], c = sd[static_cast<size_t>(i)];
-                if (finie && (!std::isfinite(a) || !std::isfinite(c))) {
+                if (finie && (!std::isfinite(a) || !std::isfinite(c)))
+                {
                     finie = false;
                     defaut = "block " + std::to_string(b) + " frame " + std::to_string(debut + i);
                 }
-                if (b >= total - kBlocsMesure) {
+                if (b >= total - kBlocsMesure)
+                {
                     somme += static_cast<double>(a) * a + static_cast<double>(c) * c;
                     n += 2;
                 }
@@ -237,7 +260,8 @@ TEST(MoteurEchantillonsAberrants, OutputStaysFiniteAndTheEngineRecovers)
     const double reference = rendreMoteur([](int, int, float, float&, float&) {}, finie, defaut);
     ASSERT_TRUE(finie) << defaut;
     ASSERT_GT(reference, 1e-4) << "the engine should sound with these settings";
-    for (const Cas& c : casAberrants()) {
+    for (const Cas& c : casAberrants())
+    {
         SCOPED_TRACE(c.nom);
         const double rms = rendreMoteur(c.remplir, finie, defaut);
         EXPECT_TRUE(finie) << defaut;
@@ -246,4 +270,4 @@ TEST(MoteurEchantillonsAberrants, OutputStaysFiniteAndTheEngineRecovers)
     }
 }
 
-}  // namespace
+} // namespace

@@ -19,7 +19,8 @@
 #include "ServicesFactices.h"
 #include "effect/CNorva.h"
 
-namespace {
+namespace
+{
 
 #if defined(__SANITIZE_THREAD__)
 constexpr auto kDuree = std::chrono::milliseconds(3000);
@@ -40,7 +41,8 @@ constexpr int kNiveauParole = 24;
 constexpr int kNiveauExcitation = 25;
 constexpr int kNiveauVocodeur = 26;
 
-class FilsConcurrents : public ::testing::Test {
+class FilsConcurrents : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -54,7 +56,8 @@ protected:
     }
     void TearDown() override
     {
-        if (effet) {
+        if (effet)
+        {
             AEffect* e = effet->getAeffect();
             e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
         }
@@ -66,7 +69,8 @@ protected:
     float bloc(ListeMidiFixe& midi, float amplitude, long& phase)
     {
         AEffect* e = effet->getAeffect();
-        for (int i = 0; i < kBloc; ++i, ++phase) {
+        for (int i = 0; i < kBloc; ++i, ++phase)
+        {
             const float v = amplitude * static_cast<float>(std::sin(0.031 * static_cast<double>(phase)) +
                                                            0.3 * std::sin(0.17 * static_cast<double>(phase)));
             entreeG[static_cast<size_t>(i)] = v;
@@ -81,7 +85,8 @@ protected:
         HoteTempsReel::courant().avancer(kBloc);
         midi.vider();
         float crete = 0.0f;
-        for (int i = 0; i < kBloc; ++i) {
+        for (int i = 0; i < kBloc; ++i)
+        {
             const float g = sortieG[static_cast<size_t>(i)];
             const float d = sortieD[static_cast<size_t>(i)];
             if (!std::isfinite(g) || !std::isfinite(d))
@@ -106,32 +111,38 @@ TEST_F(FilsConcurrents, AudioAndInterfaceThreadsTogether)
     ListeMidiFixe midi;
     long phase = 0;
 
-    std::thread audio([&] {
-        AleaEssai alea(2024);
-        while (!arret.load(std::memory_order_acquire)) {
-            const int n = alea.entre(0, 9) == 0 ? 200 : alea.entre(0, 12);
-            for (int i = 0; i < n; ++i) {
-                const MessageMidi m = messageOrage(alea);
-                midi.ajouter(alea.entre(0, kBloc - 1), m.octets[0], m.octets[1], m.octets[2]);
+    std::thread audio(
+        [&]
+        {
+            AleaEssai alea(2024);
+            while (!arret.load(std::memory_order_acquire))
+            {
+                const int n = alea.entre(0, 9) == 0 ? 200 : alea.entre(0, 12);
+                for (int i = 0; i < n; ++i)
+                {
+                    const MessageMidi m = messageOrage(alea);
+                    midi.ajouter(alea.entre(0, kBloc - 1), m.octets[0], m.octets[1], m.octets[2]);
+                }
+                if (std::isnan(bloc(midi, 0.4f, phase)))
+                    blocsNonFinis.fetch_add(1);
+                blocsRendus.fetch_add(1, std::memory_order_relaxed);
             }
-            if (std::isnan(bloc(midi, 0.4f, phase)))
-                blocsNonFinis.fetch_add(1);
-            blocsRendus.fetch_add(1, std::memory_order_relaxed);
-        }
-    });
+        });
 
     // The interface thread: the window, its timer and the host's own calls.
     AleaEssai alea(77);
     AEffect* e = effet->getAeffect();
     const auto fin = std::chrono::steady_clock::now() + kDuree;
     int tours = 0;
-    while (std::chrono::steady_clock::now() < fin || blocsRendus.load() < 50) {
-        switch (alea.entre(0, 9)) {
+    while (std::chrono::steady_clock::now() < fin || blocsRendus.load() < 50)
+    {
+        switch (alea.entre(0, 9))
+        {
         case 0:
         case 1:
         case 2:
-            effet->setParametre(alea.entre(0, 252), alea.entre(0, 3) == 0 ? static_cast<float>(alea.entre(0, 7))
-                                                                          : alea.unite());
+            effet->setParametre(alea.entre(0, 252),
+                                alea.entre(0, 3) == 0 ? static_cast<float>(alea.entre(0, 7)) : alea.unite());
             break;
         case 3:
             e->setParameter(e, alea.entre(0, 178), alea.unite());
@@ -140,7 +151,8 @@ TEST_F(FilsConcurrents, AudioAndInterfaceThreadsTogether)
             if (tours % 8 == 0)
                 effet->chargerPreset(alea.entre(0, InstallationEssai::kNombrePresets - 1));
             break;
-        case 5: {
+        case 5:
+        {
             const int note = alea.entre(36, 96);
             effet->etatSouris(alea.entre(0, 3) == 0 ? 0x0C : 0x01, 223);
             effet->jouerNote(note, 100);
@@ -184,14 +196,16 @@ TEST_F(FilsConcurrents, AudioAndInterfaceThreadsTogether)
     ASSERT_GT(crete, 1e-3f) << "a held chord should be heard through the vocoder";
 
     // All notes off on every channel, the pedals up; the speech goes on.
-    for (uint8_t canal = 0; canal < 16; ++canal) {
+    for (uint8_t canal = 0; canal < 16; ++canal)
+    {
         midi.ajouter(0, static_cast<uint8_t>(0xB0 | canal), 64, 0);
         midi.ajouter(0, static_cast<uint8_t>(0xB0 | canal), 123, 0);
         midi.ajouter(0, static_cast<uint8_t>(0xB0 | canal), 124, 0);
     }
     crete = 0.0f;
     const int blocsFin = static_cast<int>(3.0 * kFrequence) / kBloc;
-    for (int b = 0; b < blocsFin; ++b) {
+    for (int b = 0; b < blocsFin; ++b)
+    {
         const float c = bloc(midi, 0.4f, phase);
         ASSERT_FALSE(std::isnan(c)) << "block " << b;
         if (b >= blocsFin - static_cast<int>(0.5 * kFrequence) / kBloc)
@@ -202,4 +216,4 @@ TEST_F(FilsConcurrents, AudioAndInterfaceThreadsTogether)
     EXPECT_LT(crete, 1e-4f) << "a note still sounds after all notes off";
 }
 
-}  // namespace
+} // namespace

@@ -22,14 +22,19 @@
 #include "effect/CNorva.h"
 #include "host/HoteVst.h"
 
-namespace {
+namespace
+{
 
 // A thread of its own for the audio callbacks, as hosts have: each task runs
 // there while the caller waits, so the interface thread's calls fall between
 // two blocks.
-class FilAudioEssai {
+class FilAudioEssai
+{
 public:
-    FilAudioEssai() : fil([this] { boucle(); }) {}
+    FilAudioEssai()
+        : fil([this] { boucle(); })
+    {
+    }
     ~FilAudioEssai()
     {
         {
@@ -51,7 +56,8 @@ private:
     void boucle()
     {
         std::unique_lock<std::mutex> garde(verrou);
-        for (;;) {
+        for (;;)
+        {
             signal.wait(garde, [this] { return fin || tache != nullptr; });
             if (tache == nullptr)
                 return;
@@ -72,12 +78,18 @@ private:
 };
 
 // Speech-like input: a loud buzz with noise, both channels.
-class SignalEssai {
+class SignalEssai
+{
 public:
-    explicit SignalEssai(int taille) : gauche(static_cast<size_t>(taille)), droite(static_cast<size_t>(taille)) {}
+    explicit SignalEssai(int taille)
+        : gauche(static_cast<size_t>(taille))
+        , droite(static_cast<size_t>(taille))
+    {
+    }
     void remplir(int n, float amplitude)
     {
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
+        {
             const double t = static_cast<double>(phase++);
             const float v = amplitude * static_cast<float>(std::sin(0.031 * t) + 0.3 * std::sin(0.17 * t)) +
                             0.05f * amplitude * (alea.unite() - 0.5f);
@@ -123,9 +135,9 @@ TEST(PiegeAudio, CatchesEachKindOfCallAndNamesItsSite)
     delete static_cast<std::vector<int>*>(gardien);
     EXPECT_GE(piege::nombreSites(), 4u) << piege::rapport();
     const std::string rapport = piege::rapport();
-    for (const char* attendu : {"malloc on the audio thread", "pthread_mutex_lock on the audio thread",
-                                "fopen on the audio thread", "free on the audio thread",
-                                "TestPiegeAudio.cpp:"})
+    for (const char* attendu :
+         {"malloc on the audio thread", "pthread_mutex_lock on the audio thread", "fopen on the audio thread",
+          "free on the audio thread", "TestPiegeAudio.cpp:"})
         EXPECT_NE(rapport.find(attendu), std::string::npos) << attendu << "\n" << rapport;
     piege::effacer();
 }
@@ -143,17 +155,19 @@ void VST_APPEL processMarque(AEffect* e, float** entrees, float** sorties, int32
     processOriginal(e, entrees, sorties, n);
 }
 
-intptr_t VST_APPEL dispatcherMarque(AEffect* e, int32_t opcode, int32_t index, intptr_t valeur,
-                                    void* ptr, float opt)
+intptr_t VST_APPEL dispatcherMarque(AEffect* e, int32_t opcode, int32_t index, intptr_t valeur, void* ptr,
+                                    float opt)
 {
-    if (opcode == effProcessEvents) {
+    if (opcode == effProcessEvents)
+    {
         const GardeFilAudioEssai audio;
         return dispatcherOriginal(e, opcode, index, valeur, ptr, opt);
     }
     return dispatcherOriginal(e, opcode, index, valeur, ptr, opt);
 }
 
-class PiegeHote : public ::testing::Test {
+class PiegeHote : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -223,8 +237,10 @@ TEST_F(PiegeHote, FirstBlocksAfterThePresetLoad)
 TEST_F(PiegeHote, EveryParameterFromTheInterfaceThread)
 {
     blocs(4);
-    for (float v : kValeurs) {
-        for (int index = 0; index <= kDernierTag; ++index) {
+    for (float v : kValeurs)
+    {
+        for (int index = 0; index <= kDernierTag; ++index)
+        {
             setParametre(index, v);
             if (index % 16 == 0)
                 bloc();
@@ -250,7 +266,8 @@ TEST_F(PiegeHote, MidiStormsBendAndWheel)
         accord.push_back({0, {0x90, note, 100}});
     accord.push_back({0, {0xB0, 64, 127}});
     bloc(accord);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 40; ++i)
+    {
         const uint16_t bend = static_cast<uint16_t>((i * 811) & 0x3FFF);
         bloc({{0, {0xE0, static_cast<uint8_t>(bend & 0x7F), static_cast<uint8_t>(bend >> 7)}},
               {static_cast<int64_t>(i * 11 % kBloc), {0xB0, 1, static_cast<uint8_t>(i * 3 % 128)}}});
@@ -262,9 +279,11 @@ TEST_F(PiegeHote, MidiStormsBendAndWheel)
 
 TEST_F(PiegeHote, TempoChanges)
 {
-    const double tempos[] = {120.0, 60.0, 61.5, 200.0, 350.0, 1000.0, 0.5, 0.0, -10.0,
-                             std::numeric_limits<double>::quiet_NaN(), 97.0};
-    for (double t : tempos) {
+    const double tempos[] = {120.0,  60.0, 61.5, 200.0, 350.0,
+                             1000.0, 0.5,  0.0,  -10.0, std::numeric_limits<double>::quiet_NaN(),
+                             97.0};
+    for (double t : tempos)
+    {
         hote.fixeTempo(t);
         blocs(3);
     }
@@ -281,7 +300,8 @@ TEST_F(PiegeHote, TempoChanges)
 TEST_F(PiegeHote, SampleRateChangeWhileSuspended)
 {
     blocs(4);
-    for (double f : {96000.0, 22050.0, 192000.0, 8000.0, 44100.0}) {
+    for (double f : {96000.0, 22050.0, 192000.0, 8000.0, 44100.0})
+    {
         hote.arrete();
         hote.dispatche(effSetSampleRate, 0, 0, nullptr, static_cast<float>(f));
         ASSERT_TRUE(hote.demarre(f, f > 100000.0 ? 256 : kBloc));
@@ -295,7 +315,8 @@ TEST_F(PiegeHote, SampleRateChangeWhileRunning)
     // A host that changes the rate without stopping first: the new rate
     // waits for the audio thread, which applies it between two blocks.
     blocs(4);
-    for (float f : {48000.0f, 96000.0f, 44100.0f}) {
+    for (float f : {48000.0f, 96000.0f, 44100.0f})
+    {
         hote.dispatche(effSetSampleRate, 0, 0, nullptr, f);
         blocs(4);
     }
@@ -306,7 +327,8 @@ TEST_F(PiegeHote, BadSamplesAndOneChannel)
 {
     blocs(2);
     for (float mauvais : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                          -std::numeric_limits<float>::max(), 1e-40f}) {
+                          -std::numeric_limits<float>::max(), 1e-40f})
+    {
         signal.remplir(kBloc, 0.5f);
         for (int i = 0; i < kBloc; i += 7)
             signal.gauche[static_cast<size_t>(i)] = mauvais;
@@ -318,7 +340,8 @@ TEST_F(PiegeHote, BadSamplesAndOneChannel)
     // A mono host's buffers: the right pointers are null.
     float* entrees[2] = {signal.gauche.data(), nullptr};
     float* sorties[2] = {sortieG.data(), nullptr};
-    const std::function<void()> mono = [&] {
+    const std::function<void()> mono = [&]
+    {
         for (int i = 0; i < 4; ++i)
             hote.traiteBloc(entrees, sorties, kBloc);
     };
@@ -330,7 +353,8 @@ TEST_F(PiegeHote, BadSamplesAndOneChannel)
 // ---------------------------------------------------------------------------
 // The effect built in, with its window's services
 
-class PiegeFenetre : public ::testing::Test {
+class PiegeFenetre : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -350,7 +374,8 @@ protected:
     void bloc(float amplitude = 0.5f)
     {
         signal.remplir(kBloc, amplitude);
-        const std::function<void()> travail = [&] {
+        const std::function<void()> travail = [&]
+        {
             AEffect* e = effet->getAeffect();
             float* entrees[2] = {signal.gauche.data(), signal.droite.data()};
             float* sorties[2] = {sortieG.data(), sortieD.data()};
@@ -384,13 +409,15 @@ protected:
 TEST_F(PiegeFenetre, PresetLoadsFromTheWindow)
 {
     blocs(4);
-    for (int i = 0; i < InstallationEssai::kNombrePresets; ++i) {
+    for (int i = 0; i < InstallationEssai::kNombrePresets; ++i)
+    {
         effet->chargerPreset(i);
         blocs(3);
     }
     effet->chargerPresetBanque(1, 0);
     blocs(2);
-    for (int mode = 0; mode < 4; ++mode) {
+    for (int mode = 0; mode < 4; ++mode)
+    {
         effet->setModeTri(mode);
         bloc();
     }
@@ -405,17 +432,21 @@ TEST_F(PiegeFenetre, PresetLoadsFromTheWindow)
 TEST_F(PiegeFenetre, EveryParameterKeyboardAndIdleTicks)
 {
     AleaEssai alea(99);
-    for (float v : kValeurs) {
-        for (int index = 0; index <= kDernierTag; ++index) {
+    for (float v : kValeurs)
+    {
+        for (int index = 0; index <= kDernierTag; ++index)
+        {
             effet->setParametre(index, v);
-            if (index % 32 == 0) {
+            if (index % 32 == 0)
+            {
                 effet->setParametreAutomatise(index, 1.0f - v);
                 bloc();
             }
         }
         // The window's keyboard, plain and latched, with the idle tick
         // running as the window's timer runs it.
-        for (int t = 0; t < 24; ++t) {
+        for (int t = 0; t < 24; ++t)
+        {
             effet->etatSouris(t % 2 ? 0x0C : 0x01, 223);
             effet->jouerNote(48 + t, t % 3 ? 100 : 0);
             effet->rafraichirInterface();
@@ -424,7 +455,8 @@ TEST_F(PiegeFenetre, EveryParameterKeyboardAndIdleTicks)
                 bloc();
         }
         effet->etatSouris(0, -1);
-        for (int t = 0; t < 100; ++t) {
+        for (int t = 0; t < 100; ++t)
+        {
             effet->rafraichirInterface();
             effet->livrerEchos();
         }
@@ -438,16 +470,19 @@ TEST_F(PiegeFenetre, EveryParameterKeyboardAndIdleTicks)
 TEST_F(PiegeFenetre, MidiStormsAndTempo)
 {
     AleaEssai alea(4321);
-    for (int b = 0; b < 80; ++b) {
+    for (int b = 0; b < 80; ++b)
+    {
         const int n = b % 5 == 0 ? 400 : 30;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
+        {
             const MessageMidi m = messageOrage(alea);
             midi.ajouter(alea.entre(0, kBloc - 1), m.octets[0], m.octets[1], m.octets[2]);
         }
         if (b % 10 == 0)
             HoteTempsReel::courant().tempo = 40.0 + 10.0 * b;
         bloc();
-        if (b % 7 == 0) {
+        if (b % 7 == 0)
+        {
             effet->rafraichirInterface();
             effet->livrerEchos();
         }
@@ -458,4 +493,4 @@ TEST_F(PiegeFenetre, MidiStormsAndTempo)
     verifierPiege();
 }
 
-}  // namespace
+} // namespace

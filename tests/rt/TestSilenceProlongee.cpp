@@ -15,7 +15,8 @@
 
 #include "dsp/engine/CMoteurVocodeur.h"
 
-namespace {
+namespace
+{
 
 // A minute of silence in optimised builds; a shorter one where the code
 // runs slowly (sanitizers, no optimisation), which still shows a filter
@@ -27,7 +28,8 @@ constexpr double kSecondesSilence = 8.0;
 #endif
 constexpr double kFrequence = 44100.0;
 
-class SilenceProlongee : public ::testing::Test {
+class SilenceProlongee : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -58,10 +60,13 @@ protected:
     {
         const long morceaux = static_cast<long>(secondes * kFrequence) / morceau;
         int sousPassements = 0;
-        for (long m = 0; m < morceaux; ++m) {
-            for (int i = 0; i < morceau; ++i, ++t) {
+        for (long m = 0; m < morceaux; ++m)
+        {
+            for (int i = 0; i < morceau; ++i, ++t)
+            {
                 const double x = static_cast<double>(t);
-                const float v = amplitude * static_cast<float>(std::sin(0.029 * x) + 0.4 * std::sin(0.21 * x));
+                const float v =
+                    amplitude * static_cast<float>(std::sin(0.029 * x) + 0.4 * std::sin(0.21 * x));
                 g[static_cast<size_t>(i)] = v;
                 d[static_cast<size_t>(i)] = 0.7f * v;
             }
@@ -141,4 +146,4 @@ TEST_F(SilenceProlongee, SilenceFromTheStartAndSoundNeverUnderflow)
     EXPECT_EQ(rendre(2.0, 0.5f), 0);
 }
 
-}  // namespace
+} // namespace

@@ -35,7 +35,7 @@ void verifie(T::Table table, const TableCorrection& commise, int index)
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(obtenu.parametres[k], attendu.parametres[k]) << k;
 }
-}
+} // namespace
 
 // The bell is fitted point by point: a refit in the context the point was
 // fitted in gives the committed entries.
@@ -93,9 +93,9 @@ TEST(AjusteurTablesFiltre, PolissageStable)
             continue;
         }
 #endif
-        EXPECT_TRUE(obtenu == attendu) << "fir " << obtenu.longueurFir << " delay " << obtenu.retardSinc
-                                       << " corner " << obtenu.parametres[0] << " gain "
-                                       << obtenu.parametres[1] << " q2 " << obtenu.parametres[2];
+        EXPECT_TRUE(obtenu == attendu)
+            << "fir " << obtenu.longueurFir << " delay " << obtenu.retardSinc << " corner "
+            << obtenu.parametres[0] << " gain " << obtenu.parametres[1] << " q2 " << obtenu.parametres[2];
         EXPECT_EQ(a.potentiel(c.table, c.index), avant);
     }
 }

@@ -17,7 +17,8 @@
 #include "platform/os/GenerateurAleatoire15.h"
 #include "platform/os/ServicesSysteme.h"
 
-namespace {
+namespace
+{
 
 bool estDossier(const std::string& chemin)
 {
@@ -32,12 +33,17 @@ std::string dossierDeCle(const char* cle)
     std::string chemin;
     const char* debut = cle;
     bool premier = true;
-    for (const char* p = cle;; ++p) {
-        if (*p == '\\' || *p == '/' || *p == 0) {
+    for (const char* p = cle;; ++p)
+    {
+        if (*p == '\\' || *p == '/' || *p == 0)
+        {
             std::string element(debut, static_cast<size_t>(p - debut));
-            if (premier) {
+            if (premier)
+            {
                 premier = false;
-            } else if (!element.empty()) {
+            }
+            else if (!element.empty())
+            {
                 if (!chemin.empty())
                     chemin += '/';
                 chemin += element;
@@ -54,15 +60,19 @@ std::vector<std::string> racinesConfiguration()
 {
     std::vector<std::string> racines;
     const char* maison = std::getenv("XDG_CONFIG_HOME");
-    if (maison && *maison) {
+    if (maison && *maison)
+    {
         racines.emplace_back(maison);
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
+    }
+    else if (const char* home = std::getenv("HOME"); home && *home)
+    {
         racines.emplace_back(std::string(home) + "/.config");
     }
     const char* dossiers = std::getenv("XDG_CONFIG_DIRS");
     std::string liste = (dossiers && *dossiers) ? dossiers : "/etc/xdg";
     size_t debut = 0;
-    while (debut <= liste.size()) {
+    while (debut <= liste.size())
+    {
         size_t fin = liste.find(':', debut);
         if (fin == std::string::npos)
             fin = liste.size();
@@ -73,7 +83,8 @@ std::vector<std::string> racinesConfiguration()
     return racines;
 }
 
-class ServicesPosix : public ServicesSysteme {
+class ServicesPosix : public ServicesSysteme
+{
 public:
     ResultatRegistre lireRegistre(const char* cle, const char* nomValeur, char* texte,
                                   size_t capacite) override
@@ -82,7 +93,8 @@ public:
             return ResultatRegistre::valeurIllisible;
         texte[0] = 0;
         const std::string relatif = dossierDeCle(cle);
-        for (const std::string& racine : racinesConfiguration()) {
+        for (const std::string& racine : racinesConfiguration())
+        {
             const std::string dossier = racine + "/" + relatif;
             if (!estDossier(dossier))
                 continue;
@@ -130,7 +142,7 @@ private:
     GenerateurAleatoire15 generateur;
 };
 
-}  // namespace
+} // namespace
 
 ServicesSysteme& servicesPlateforme()
 {

@@ -7,7 +7,8 @@
 #include "platform/os/GenerateurAleatoire15.h"
 #include "platform/os/ServicesSysteme.h"
 
-namespace {
+namespace
+{
 
 // A message box waits for a click. Nobody can click in a service, in a
 // session without a visible window station, or in an unattended run (Wine in
@@ -27,7 +28,7 @@ bool alerteSansFenetre()
     USEROBJECTFLAGS drapeaux = {};
     DWORD taille = 0;
     if (!GetUserObjectInformationA(station, UOI_FLAGS, &drapeaux, sizeof drapeaux, &taille))
-        return false;  // nothing says the box cannot be seen
+        return false; // nothing says the box cannot be seen
     return (drapeaux.dwFlags & WSF_VISIBLE) == 0;
 }
 
@@ -51,9 +52,13 @@ LectureHeure meilleureHorloge()
     return reinterpret_cast<LectureHeure>(reinterpret_cast<void*>(precise));
 }
 
-class ServicesWin32 : public ServicesSysteme {
+class ServicesWin32 : public ServicesSysteme
+{
 public:
-    ServicesWin32() : lectureHeure(meilleureHorloge()) {}
+    ServicesWin32()
+        : lectureHeure(meilleureHorloge())
+    {
+    }
 
     ResultatRegistre lireRegistre(const char* cle, const char* nomValeur, char* texte,
                                   size_t capacite) override
@@ -66,20 +71,24 @@ public:
             return ResultatRegistre::cleAbsente;
         DWORD type = REG_NONE;
         DWORD taille = capacite > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(capacite);
-        LONG resultat = RegQueryValueExA(poignee, nomValeur, nullptr, &type,
-                                         reinterpret_cast<BYTE*>(texte), &taille);
+        LONG resultat =
+            RegQueryValueExA(poignee, nomValeur, nullptr, &type, reinterpret_cast<BYTE*>(texte), &taille);
         RegCloseKey(poignee);
         // Only a plain string is a folder; a value too long for the buffer
         // leaves it in no defined state.
-        if (resultat != ERROR_SUCCESS || type != REG_SZ) {
+        if (resultat != ERROR_SUCCESS || type != REG_SZ)
+        {
             texte[0] = 0;
             return ResultatRegistre::valeurIllisible;
         }
         // The stored bytes carry a terminator only when whoever wrote them
         // put one there.
-        if (taille < capacite) {
+        if (taille < capacite)
+        {
             texte[taille] = 0;
-        } else if (texte[capacite - 1] != 0) {
+        }
+        else if (texte[capacite - 1] != 0)
+        {
             texte[0] = 0;
             return ResultatRegistre::valeurIllisible;
         }
@@ -88,7 +97,8 @@ public:
 
     void afficherAlerte(const char* message) override
     {
-        if (alerteSansFenetre()) {
+        if (alerteSansFenetre())
+        {
             alerteConsole(message);
             return;
         }
@@ -117,7 +127,7 @@ private:
     GenerateurAleatoire15 generateur;
 };
 
-}  // namespace
+} // namespace
 
 ServicesSysteme& servicesPlateforme()
 {

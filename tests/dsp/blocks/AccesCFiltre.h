@@ -21,8 +21,7 @@ struct AccesCFiltre
         return s;
     }
 
-    static SectionBiquad concoitSurechantillonne(CFiltre& f, int code, float frequency, float q,
-                                                 float gain)
+    static SectionBiquad concoitSurechantillonne(CFiltre& f, int code, float frequency, float q, float gain)
     {
         f.conception.bandPassForm = 0;
         SectionBiquad s = sectionIdentite();
@@ -92,9 +91,9 @@ struct AccesCFiltre
         f.gainInUse = gain;
         f.firLength = 0;
         f.corrige(type);
-        return Correction{f.firLength,   f.sincDelay,          f.sincLength,    f.taperWidth,
-                          f.design1xOn,  f.designCode1x,       f.correctedFrequency,
-                          f.correctedGain, f.correctedQ,        f.correctedQ2,   f.outputScale,
-                          f.referenceCode, f.referenceFrequency, f.referenceQ,   f.referenceGain};
+        return Correction{f.firLength,          f.sincDelay,    f.sincLength,         f.taperWidth,
+                          f.design1xOn,         f.designCode1x, f.correctedFrequency, f.correctedGain,
+                          f.correctedQ,         f.correctedQ2,  f.outputScale,        f.referenceCode,
+                          f.referenceFrequency, f.referenceQ,   f.referenceGain};
     }
 };

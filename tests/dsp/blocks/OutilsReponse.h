@@ -39,14 +39,12 @@ inline double coinPrechauffe(double f, double fs)
 // Both section stability conditions: poles strictly inside the unit circle.
 inline bool stable(double a1, double a2)
 {
-    return std::isfinite(a1) && std::isfinite(a2) && std::fabs(a2) < 1.0 &&
-           std::fabs(a1) < 1.0 + a2;
+    return std::isfinite(a1) && std::isfinite(a2) && std::fabs(a2) < 1.0 && std::fabs(a1) < 1.0 + a2;
 }
 
 // Runs a sine of f Hz through the filter in blocks and returns the measured
 // complex gain (least-squares fit of the settled output to sin and cos).
-inline cplx mesure(CFiltre& filtre, double f, double fs, int bloc = 44, int attente = 8820,
-                   int duree = 4410)
+inline cplx mesure(CFiltre& filtre, double f, double fs, int bloc = 44, int attente = 8820, int duree = 4410)
 {
     std::vector<float> in(static_cast<size_t>(bloc)), out(static_cast<size_t>(bloc));
     double sxx = 0, scc = 0, ssc = 0, sys = 0, syc = 0;
@@ -54,8 +52,7 @@ inline cplx mesure(CFiltre& filtre, double f, double fs, int bloc = 44, int atte
     for (int debut = 0; debut < total; debut += bloc)
     {
         for (int j = 0; j < bloc; ++j)
-            in[static_cast<size_t>(j)] =
-                static_cast<float>(std::sin(2.0 * pi * f * (debut + j) / fs));
+            in[static_cast<size_t>(j)] = static_cast<float>(std::sin(2.0 * pi * f * (debut + j) / fs));
         filtre.traite(in.data(), out.data(), bloc);
         for (int j = 0; j < bloc; ++j)
         {
@@ -134,4 +131,4 @@ inline cplx passeHaut1Numerique(double f, double fc, double fs, double echelle =
     const cplx z1 = std::polar(1.0, -2.0 * pi * f / fs);
     return b * echelle * (1.0 - z1) / (1.0 - c * z1);
 }
-}
+} // namespace outils

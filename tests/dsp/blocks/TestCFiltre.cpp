@@ -76,13 +76,12 @@ cplx attendu(int type, double f, double fc, double q, double gain, double fs)
         return passeBas2(s, w, q) / q * lp1 * echelle * passeHaut2(s, w, qb) *
                passeHaut1Numerique(f, fc, fs, echelle) * std::pow(10.0, -0.6);
     case 16:
-        return passeBas2(s, w, q) / q * passeBas2(s, w, 1.0) * passeHaut2(s, w, qb) *
-               passeHaut2(s, w, qb);
+        return passeBas2(s, w, q) / q * passeBas2(s, w, 1.0) * passeHaut2(s, w, qb) * passeHaut2(s, w, qb);
     default:
         return cplx(1.0);
     }
 }
-}
+} // namespace
 
 // Sines through every filter type, correction off.
 TEST(CFiltre, ReponseMesureeDeChaqueType)
@@ -170,9 +169,8 @@ TEST(CFiltre, PasseHaut1CorrigeSelonLaFrequence)
         int sectionsA;
     };
     const double fs = 44100.0;
-    for (const Cas& c : {Cas{500.0f, 0, 1}, Cas{1000.0f, 2, 1}, Cas{1500.0f, 4, 1},
-                         Cas{3000.0f, 5, 1}, Cas{6000.0f, 10, 0}, Cas{15000.0f, 10, 0},
-                         Cas{19.0f, 0, 1}})
+    for (const Cas& c : {Cas{500.0f, 0, 1}, Cas{1000.0f, 2, 1}, Cas{1500.0f, 4, 1}, Cas{3000.0f, 5, 1},
+                         Cas{6000.0f, 10, 0}, Cas{15000.0f, 10, 0}, Cas{19.0f, 0, 1}})
     {
         SCOPED_TRACE(c.frequence);
         CFiltre filtre, simple;
@@ -206,7 +204,8 @@ TEST(CFiltre, ClocheAigueParLeFirSeul)
         float gain;
         double tolerance;
     };
-    for (const Cas& c : {Cas{-10.0f, 0.6}, Cas{-2.0f, 0.4}, Cas{2.0f, 0.15}, Cas{10.0f, 0.15}, Cas{20.0f, 0.25}})
+    for (const Cas& c :
+         {Cas{-10.0f, 0.6}, Cas{-2.0f, 0.4}, Cas{2.0f, 0.15}, Cas{10.0f, 0.15}, Cas{20.0f, 0.25}})
     {
         SCOPED_TRACE(c.gain);
         CFiltre filtre, aide;
@@ -215,8 +214,8 @@ TEST(CFiltre, ClocheAigueParLeFirSeul)
         regle(filtre, {12, 21000.0f, c.gain, 2.0f, 1});
         aide.setCorrection(1);
         const auto r = AccesCFiltre::corrige(aide, 12, 21000.0f, 2.0f, c.gain);
-        const SectionBiquad reference = AccesCFiltre::concoitSurechantillonne(
-            aide, 10, r.referenceFrequency, r.referenceQ, r.referenceGain);
+        const SectionBiquad reference = AccesCFiltre::concoitSurechantillonne(aide, 10, r.referenceFrequency,
+                                                                              r.referenceQ, r.referenceGain);
         for (double f : {1000.0, 5000.0, 10000.0, 15000.0, 20000.0})
         {
             SCOPED_TRACE(f);
@@ -314,7 +313,8 @@ TEST(CFiltre, GlissementOuSautDesCoefficients)
     ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
     regle(filtre, {7, 2000.0f, 0.0f, 0.7f, 0});
     blocs(filtre, 200);
-    auto distance = [&](int section) {
+    auto distance = [&](int section)
+    {
         const auto c = AccesCFiltre::courant(filtre, section);
         const auto t = AccesCFiltre::cible(filtre, section);
         return std::fabs(c.a1 - t.a1) + std::fabs(c.a2 - t.a2) + std::fabs(c.b0 - t.b0) +
@@ -515,7 +515,8 @@ TEST(CFiltre, UnEtageCalmeNeCalculeRienDeDenormal)
     regle(filtre, {7, 2000.0f, 0.0f, 0.7f, 0});
     blocs(filtre, 400, 0.0f, 24);
     std::vector<float> b(24);
-    auto sousPasse = [&]() {
+    auto sousPasse = [&]()
+    {
         std::fill(b.begin(), b.end(), 0.0f);
         std::feclearexcept(FE_UNDERFLOW);
         filtre.traite(b.data(), b.data(), 24);
@@ -559,7 +560,8 @@ TEST(CFiltre, AnneauDecoupeChaqueLongueurDeBloc)
         graine = graine * 1664525u + 1013904223u;
         v = static_cast<float>(graine >> 8) / 16777216.0f - 0.5f;
     }
-    auto prepare = [](CFiltre& f) {
+    auto prepare = [](CFiltre& f)
+    {
         ASSERT_EQ(f.prepare(44100.0f, 44), 0);
         regle(f, {2, 8000.0f, 0.0f, 0.7f, 1});
         blocs(f, 100, 0.0f);
@@ -774,10 +776,9 @@ TEST(CFiltre, BalayageDeStabilite)
                                 const auto c = AccesCFiltre::cible(filtre, s);
                                 if (!stable(c.a1, c.a2) || !fini)
                                 {
-                                    ADD_FAILURE() << "fs " << fs << " type " << type << " f " << f
-                                                  << " Q " << q << " gain " << gain << " correction "
-                                                  << correction << " section " << s << ": a1 " << c.a1
-                                                  << " a2 " << c.a2;
+                                    ADD_FAILURE() << "fs " << fs << " type " << type << " f " << f << " Q "
+                                                  << q << " gain " << gain << " correction " << correction
+                                                  << " section " << s << ": a1 " << c.a1 << " a2 " << c.a2;
                                     return;
                                 }
                             }

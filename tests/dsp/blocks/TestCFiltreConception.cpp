@@ -24,7 +24,7 @@ std::vector<double> points(double fc, double fs)
 {
     return {1.0, fc / 4, fc / 2, fc, fc * 1.5, fc * 3, fs * 0.3, fs * 0.45, fs * 0.4999};
 }
-}
+} // namespace
 
 TEST(CFiltreConception, PasseBasOrdre2DonneLesCoefficientsClassiques)
 {
@@ -63,23 +63,19 @@ TEST(CFiltreConception, ConceptionsBilineairesSuiventLeurPrototype)
         {"passe-bas 2 bande", 5, 700, 2.0f, 0, 1,
          [](cplx s, double w, double q, double) { return passeBas2(s, w, q) / q; }},
         {"plateau aigu deplace", 6, 2000, 0.7f, 12, 0,
-         [](cplx s, double w, double q, double g) {
-             return plateauAigu(s, w * std::pow(g, 0.25), q, q, g);
-         }},
+         [](cplx s, double w, double q, double g) { return plateauAigu(s, w * std::pow(g, 0.25), q, q, g); }},
         {"plateau aigu", 7, 5000, 0.5f, -18, 0,
          [](cplx s, double w, double q, double g) { return plateauAigu(s, w, q, q, g); }},
         {"plateau grave deplace", 8, 300, 1.0f, -9, 0,
-         [](cplx s, double w, double q, double g) {
-             return plateauGrave(s, w * std::pow(g, -0.25), q, q, g);
-         }},
+         [](cplx s, double w, double q, double g)
+         { return plateauGrave(s, w * std::pow(g, -0.25), q, q, g); }},
         {"plateau grave", 9, 800, 0.7f, 15, 0,
          [](cplx s, double w, double q, double g) { return plateauGrave(s, w, q, q, g); }},
         {"cloche accentuee", 10, 1500, 2.0f, 9, 0,
          [](cplx s, double w, double q, double g) { return cloche(s, w, q, g); }},
         {"cloche attenuee", 10, 6000, 0.8f, -20, 0,
          [](cplx s, double w, double q, double g) { return cloche(s, w, q, g); }},
-        {"coupe", 13, 4000, 5.0f, 0, 0,
-         [](cplx s, double w, double q, double) { return coupe(s, w, q); }},
+        {"coupe", 13, 4000, 5.0f, 0, 0, [](cplx s, double w, double q, double) { return coupe(s, w, q); }},
         {"identite", 14, 4000, 5.0f, 0, 0, [](cplx, double, double, double) { return cplx(1.0); }},
         {"passe-bande", 15, 1200, 6.0f, 0, 0,
          [](cplx s, double w, double q, double) { return passeBandeCrete(s, w, q); }},
@@ -99,8 +95,7 @@ TEST(CFiltreConception, ConceptionsBilineairesSuiventLeurPrototype)
             EXPECT_NEAR(std::abs(obtenu), std::abs(attendu), 1e-6 * (1.0 + std::abs(attendu)));
         }
         // At DC and half the rate directly, too.
-        EXPECT_NEAR(std::abs(reponseSection(s, 0.0, fs)),
-                    std::abs(c.prototype(cplx(0.0), w, c.q, g)), 1e-6);
+        EXPECT_NEAR(std::abs(reponseSection(s, 0.0, fs)), std::abs(c.prototype(cplx(0.0), w, c.q, g)), 1e-6);
     }
 }
 
@@ -169,8 +164,7 @@ TEST(CFiltreConception, PasseHautOrdre1AuDessusDeLaMoitieDuRythme)
         const SectionBiquad s = AccesCFiltre::concoit(F.f, CodeConception::PasseHautOrdre1, fc, 0.7f, 0);
         EXPECT_TRUE(stable(s.a1, s.a2));
         for (double f : points(1000.0, fs))
-            EXPECT_NEAR(std::abs(reponseSection(s, f, fs)),
-                        std::abs(passeHaut1Numerique(f, fc, fs)), 1e-7);
+            EXPECT_NEAR(std::abs(reponseSection(s, f, fs)), std::abs(passeHaut1Numerique(f, fc, fs)), 1e-7);
     }
     const SectionBiquad s = AccesCFiltre::concoit(F.f, CodeConception::PasseHautOrdre1, 30000.0f, 0.7f, 0);
     EXPECT_DOUBLE_EQ(s.a1, -0.3258084466825463);
@@ -196,8 +190,7 @@ TEST(CFiltreConception, ClochesANyquistPrescrit)
                 EXPECT_NEAR(dB(std::abs(reponseSection(s12, fc, fs))), gain, 1e-3);
                 // The analog bell of bandwidth w0/Q, in normalised frequency.
                 const cplx nyq = cloche(cplx(0.0, pi), w0, q, g);
-                EXPECT_NEAR(std::abs(reponseSection(s12, fs / 2, fs)), std::abs(nyq),
-                            1e-4 * std::abs(nyq));
+                EXPECT_NEAR(std::abs(reponseSection(s12, fs / 2, fs)), std::abs(nyq), 1e-4 * std::abs(nyq));
 
                 const SectionBiquad s11 = AccesCFiltre::concoit(F.f, 11, fc, q, gain);
                 EXPECT_TRUE(stable(s11.a1, s11.a2));

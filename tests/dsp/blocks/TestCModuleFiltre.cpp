@@ -15,8 +15,7 @@ constexpr float rythme = 44100.0f;
 struct Source
 {
     std::vector<float> tampon = std::vector<float>(bloc, 0.0f);
-    SortieDescripteur d{TypeSortie::Flottants, CadenceSortie::ParEchantillon, nullptr, nullptr,
-                        1.0f, 1.0f};
+    SortieDescripteur d{TypeSortie::Flottants, CadenceSortie::ParEchantillon, nullptr, nullptr, 1.0f, 1.0f};
     Source() { d.fdata = tampon.data(); }
     void remplit(float v) { tampon.assign(bloc, v); }
 };
@@ -69,7 +68,7 @@ double gainMesure(Module& x, double f)
     const double a = (ys * cc - yc * sc) / det, b = (yc * ss - ys * sc) / det;
     return outils::dB(std::hypot(a, b));
 }
-}
+} // namespace
 
 TEST(CModuleFiltre, SilencieuxTantQuIlNEstPasConnecteTenuEtActif)
 {
@@ -233,8 +232,8 @@ TEST(CModuleFiltre, ConnexionsRefusees)
     x.m.setFiltre(1000.0f, 0.7f, 0.0f, 1);
     Source autre;
     int positions[bloc] = {};
-    SortieDescripteur pas{TypeSortie::PositionsPas, CadenceSortie::ParEchantillon, nullptr,
-                          positions, 1.0f, 1.0f};
+    SortieDescripteur pas{
+        TypeSortie::PositionsPas, CadenceSortie::ParEchantillon, nullptr, positions, 1.0f, 1.0f};
     // Even a step-position output that happens to carry a float buffer.
     SortieDescripteur pasAvecTampon = pas;
     pasAvecTampon.fdata = autre.tampon.data();
@@ -273,8 +272,11 @@ TEST(CModuleFiltre, SetFiltreFrequenceQGainPuisForme)
     };
     // Low-pass of 1000 Hz, Q 0.7: flat below, Q at the corner, -40 dB a
     // decade up. High shelf of +6 dB at 1000 Hz: flat below, +6 dB above.
-    const Cas cas[] = {{0, 100.0, 0.0},  {0, 1000.0, outils::dB(0.7)}, {0, 10000.0, -40.0},
-                       {1, 100.0, 0.0},  {1, 10000.0, 6.0}};
+    const Cas cas[] = {{0, 100.0, 0.0},
+                       {0, 1000.0, outils::dB(0.7)},
+                       {0, 10000.0, -40.0},
+                       {1, 100.0, 0.0},
+                       {1, 10000.0, 6.0}};
     for (const Cas& c : cas)
     {
         Module x;

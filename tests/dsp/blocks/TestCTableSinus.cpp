@@ -34,7 +34,8 @@ TEST(CTableSinus, Valeurs)
     EXPECT_EQ(s[8192], s[0]);
     float ecart = 0.0f;
     for (int i = 0; i < 8192; ++i)
-        ecart = std::max(ecart, std::fabs(s[i] - static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / 8192.0))));
+        ecart = std::max(
+            ecart, std::fabs(s[i] - static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / 8192.0))));
     EXPECT_LE(ecart, 6e-8f);
     t.relache();
 }
@@ -92,16 +93,18 @@ TEST(CTableSinus, AcquisitionsConcurrentes)
         moi.relache();
     std::vector<std::thread> fils;
     for (int k = 0; k < 4; ++k)
-        fils.emplace_back([] {
-            CTableSinus t;
-            for (int i = 0; i < 2000; ++i)
+        fils.emplace_back(
+            []
             {
-                t.acquiert();
-                if (CTableSinus::getDescripteur()->table[2048] != 1.0f)
-                    std::abort();
-                t.relache();
-            }
-        });
+                CTableSinus t;
+                for (int i = 0; i < 2000; ++i)
+                {
+                    t.acquiert();
+                    if (CTableSinus::getDescripteur()->table[2048] != 1.0f)
+                        std::abort();
+                    t.relache();
+                }
+            });
     for (std::thread& f : fils)
         f.join();
     EXPECT_EQ(CTableSinus::nombreReferences(), 0);

@@ -15,7 +15,8 @@ struct Sortie
 {
     std::vector<float> tampon;
     SortieDescripteur d;
-    explicit Sortie(float v, int n = 44) : tampon(static_cast<size_t>(n), v)
+    explicit Sortie(float v, int n = 44)
+        : tampon(static_cast<size_t>(n), v)
     {
         d.kind = TypeSortie::Flottants;
         d.rate = CadenceSortie::ParEchantillon;
@@ -31,7 +32,7 @@ std::vector<int> ids(const ListeEntrees<N>& l)
         v.push_back(l.entree(i).sourceId);
     return v;
 }
-}
+} // namespace
 
 TEST(ListeEntrees, CapaciteEtRefus)
 {
@@ -110,8 +111,7 @@ TEST(ListeEntrees, SommeGlissanteFondLesNouvellesConnexions)
     std::vector<float> out(44, 123.0f);
 
     // Blocks until the gain is within 0.0001 of 0.8: 0.8 (1 - k)^(44 b) <= 0.0001.
-    const int glissants =
-        static_cast<int>(std::ceil(std::log(0.0001 / 0.8) / (44.0 * std::log(1.0 - k))));
+    const int glissants = static_cast<int>(std::ceil(std::log(0.0001 / 0.8) / (44.0 * std::log(1.0 - k))));
     int b = 0;
     float precedent = 0.0f;
     while (b < 200)

@@ -48,7 +48,7 @@ double niveauPasseBas(double f, double fc, double q)
     const double r = f / fc;
     return std::max(dB(1.0 / std::abs(cplx(1.0 - r * r, r / q))), -80.0);
 }
-}
+} // namespace
 
 TEST(TablesAjustees, FormeEtBornes)
 {
@@ -122,8 +122,7 @@ TEST(TablesAjustees, FormeEtBornes)
         SCOPED_TRACE(i);
         EXPECT_LE(c.longueurFir[i], 50);
         EXPECT_LE(c.indiceLongueurSinc[i], 11);
-        EXPECT_TRUE(c.codeConception[i] == 10 || c.codeConception[i] == 11 ||
-                    c.codeConception[i] == 1);
+        EXPECT_TRUE(c.codeConception[i] == 10 || c.codeConception[i] == 11 || c.codeConception[i] == 1);
         EXPECT_GE(c.parametres[1][i], 0.0f);
         EXPECT_LE(c.parametres[1][i], 13.98f);
         EXPECT_GE(c.parametres[3][i], 0.99f);
@@ -234,8 +233,8 @@ TEST(TablesAjustees, BalayageSansShelfPerduNiPoleDehors)
                             << type << " " << qPlateau << " " << gain;
                         if (p.design1xOn)
                         {
-                            SectionBiquad t = AccesCFiltre::concoit(f, p.designCode1x, p.frequency,
-                                                                    p.q, p.gain, 0, p.q2);
+                            SectionBiquad t =
+                                AccesCFiltre::concoit(f, p.designCode1x, p.frequency, p.q, p.gain, 0, p.q2);
                             ASSERT_TRUE(stable(t.a1, t.a2)) << type << " " << qPlateau << " " << gain;
                         }
                         ++vus;
@@ -270,7 +269,8 @@ TEST(TablesAjustees, ReponsesMesurees)
                 {
                     const double mesure = std::max(dB(std::abs(outils::mesure(x.f, v, fs))), -80.0);
                     const double cible = niveauPasseBas(v, fc, q);
-                    EXPECT_NEAR(mesure, cible, tolerance) << "low-pass " << fc << " Hz Q " << q << " at " << v;
+                    EXPECT_NEAR(mesure, cible, tolerance)
+                        << "low-pass " << fc << " Hz Q " << q << " at " << v;
                     ASSERT_FALSE(std::isnan(mesure));
                 }
             }
@@ -288,8 +288,8 @@ TEST(TablesAjustees, ReponsesMesurees)
                     {
                         const double mesure = dB(std::abs(outils::mesure(x.f, v, fs)));
                         const double cible = dB(std::abs(reponseSection(s, v, 4.0 * fs)));
-                        EXPECT_NEAR(mesure, cible, tolerance) << "shelf " << fc << " Hz Q " << q << " "
-                                                              << g << " dB at " << v;
+                        EXPECT_NEAR(mesure, cible, tolerance)
+                            << "shelf " << fc << " Hz Q " << q << " " << g << " dB at " << v;
                     }
                 }
     }
@@ -311,9 +311,9 @@ TEST(TablesAjustees, CoinsSuiventLeRythme)
         int type;
         float frequence, q, gain;
     };
-    for (const Cas c : {Cas{6, 1000.0f, 0.7f, 0.0f}, Cas{6, 7300.0f, 0.7f, 0.0f}, Cas{7, 9000.0f, 0.5f, 0.0f},
-                        Cas{7, 2500.0f, 0.1f, 0.0f}, Cas{10, 5000.0f, 1.0f, -12.0f},
-                        Cas{11, 12000.0f, 0.7f, 6.0f}})
+    for (const Cas c :
+         {Cas{6, 1000.0f, 0.7f, 0.0f}, Cas{6, 7300.0f, 0.7f, 0.0f}, Cas{7, 9000.0f, 0.5f, 0.0f},
+          Cas{7, 2500.0f, 0.1f, 0.0f}, Cas{10, 5000.0f, 1.0f, -12.0f}, Cas{11, 12000.0f, 0.7f, 6.0f}})
     {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.frequence);
         const auto x = AccesCFiltre::corrige(a, c.type, c.frequence, c.q, c.gain);
@@ -335,7 +335,8 @@ namespace
 class Multiton
 {
 public:
-    explicit Multiton(float fs) : n(static_cast<int>(std::lround(fs / 20.0f)))
+    explicit Multiton(float fs)
+        : n(static_cast<int>(std::lround(fs / 20.0f)))
     {
         std::vector<int> bins;
         // Log-spaced up to 10 kHz, every 500 Hz above.
@@ -433,7 +434,7 @@ double tolerancePour(const std::vector<Exception>& ex, double f, double q, doubl
             t = std::max(t, e.tolerance);
     return t;
 }
-}
+} // namespace
 
 // Over a dense grid of the settings the controls reach, measured with
 // tones through the filter at three rates: the voice low-pass within
@@ -473,11 +474,11 @@ TEST(TablesAjustees, ReponsesDensesMesurees)
         frequencesPasseBas.push_back(200.0 * std::pow(100.0, k / 40.0));
     for (int k = 0; k <= 30; ++k)
         frequencesPlateau.push_back(200.0 * std::pow(100.0, k / 30.0));
-    for (const double f : {500.0, 1000.0, 2000.0, 3000.0, 5000.0, 7000.0, 9000.0, 10000.0, 12000.0,
-                           14000.0, 16000.0, 18000.0, 20000.0})
+    for (const double f : {500.0, 1000.0, 2000.0, 3000.0, 5000.0, 7000.0, 9000.0, 10000.0, 12000.0, 14000.0,
+                           16000.0, 18000.0, 20000.0})
         frequencesPasseBas.push_back(0.995 * f);
-    for (const double f : {1400.0, 2000.0, 3000.0, 4000.0, 5000.0, 7000.0, 10000.0, 12000.0, 14000.0,
-                           16000.0, 17000.0, 18000.0, 19000.0, 20000.0})
+    for (const double f : {1400.0, 2000.0, 3000.0, 4000.0, 5000.0, 7000.0, 10000.0, 12000.0, 14000.0, 16000.0,
+                           17000.0, 18000.0, 19000.0, 20000.0})
         frequencesPlateau.push_back(0.995 * f);
     std::sort(frequencesPasseBas.begin(), frequencesPasseBas.end());
     std::sort(frequencesPlateau.begin(), frequencesPlateau.end());
@@ -486,11 +487,11 @@ TEST(TablesAjustees, ReponsesDensesMesurees)
         qPasseBas.push_back(static_cast<float>(0.05 * std::pow(80.0, j / 10.0)));
     for (const float q : {0.098f, 0.29f, 0.49f, 0.69f, 0.98f, 1.96f, 3.9f})
         qPasseBas.push_back(q);
-    const std::vector<float> qPlateau = {0.3f, 0.4f, 0.49f, 0.6f, 0.69f, 0.85f,
+    const std::vector<float> qPlateau = {0.3f,  0.4f, 0.49f, 0.6f, 0.69f, 0.85f,
                                          0.99f, 1.2f, 1.39f, 1.7f, 1.99f};
     // Odd gains lie half way between the table's points.
     const std::vector<float> gainsPlateau = {-30, -27, -24, -21, -18, -13, -8, -3, -1,
-                                             1,   3,   8,   13,  18,  21,  24,  27, 30};
+                                             1,   3,   8,   13,  18,  21,  24, 27, 30};
     for (const float fs : {44100.0f, 48000.0f, 96000.0f})
     {
         SCOPED_TRACE(fs);
@@ -546,7 +547,8 @@ TEST(TablesAjustees, ReponsesDensesMesurees)
                         const double mesure = dB(std::abs(h[i]));
                         const double e = std::fabs(mesure - dB(std::abs(reponseSection(s, v, 4.0 * fs))));
                         ASSERT_TRUE(std::isfinite(mesure));
-                        EXPECT_LE(e, tol) << "shelf " << fc << " Hz Q " << q << " " << g << " dB at " << v << " Hz";
+                        EXPECT_LE(e, tol)
+                            << "shelf " << fc << " Hz Q " << q << " " << g << " dB at " << v << " Hz";
                         if (tol == 1.5)
                             pire = std::max(pire, e);
                     }

@@ -18,7 +18,10 @@ struct Fixture
     std::vector<float> retard, fenetre, p0, p1, p2, p3;
     TableCorrection table{};
 
-    Fixture(std::vector<float> f, std::vector<float> q, int gains) : axeF(f), axeQ(q), nG(gains)
+    Fixture(std::vector<float> f, std::vector<float> q, int gains)
+        : axeF(f)
+        , axeQ(q)
+        , nG(gains)
     {
         const size_t n = axeF.size() * std::max<size_t>(axeQ.size(), 1) * std::max(nG, 1);
         fir.assign(n, 0);
@@ -105,7 +108,7 @@ Fixture troisAxes(int code = 6)
             }
     return x;
 }
-}
+} // namespace
 
 TEST(TablesCorrection, DeuxAxesInterpolesBilineairement)
 {

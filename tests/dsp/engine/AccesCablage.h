@@ -43,22 +43,13 @@ struct AccesCablage
 
     static Liste liste(const CLfo& l, int i) { return liste(l.listes_[i]); }
     static const SortieDescripteur* porte(const CLfo& l) { return l.porte_.load(); }
-    static const SortieDescripteur* redeclenchement(const CLfo& l)
-    {
-        return l.redeclenchement_.load();
-    }
+    static const SortieDescripteur* redeclenchement(const CLfo& l) { return l.redeclenchement_.load(); }
     static int usagers(const CLfo& l) { return l.etat_.nombreUtilisateurs(); }
     static int usagers(const CLfo& l, int i) { return l.utilisateurs_[i].load(); }
 
     static const SortieDescripteur* porte(const CEnveloppe& e) { return e.porte_.load(); }
-    static const SortieDescripteur* declenchement(const CEnveloppe& e)
-    {
-        return e.declenchement_.load();
-    }
-    static const SortieDescripteur* maintien(const CEnveloppe& e)
-    {
-        return e.maintienEntree_.load();
-    }
+    static const SortieDescripteur* declenchement(const CEnveloppe& e) { return e.declenchement_.load(); }
+    static const SortieDescripteur* maintien(const CEnveloppe& e) { return e.maintienEntree_.load(); }
     static const SortieDescripteur* descripteur(const CEnveloppe& e) { return &e.descripteur_; }
     static int usagers(const CEnveloppe& e) { return e.etat_.nombreUtilisateurs(); }
 

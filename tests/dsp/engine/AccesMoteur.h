@@ -44,18 +44,9 @@ struct AccesMoteur
     static int remplissageHistorique(const CMoteurVocodeur& m) { return m.remplissageHistorique; }
     static int ecritureHistorique(const CMoteurVocodeur& m) { return m.ecritureHistorique; }
     static const float* historique(const CMoteurVocodeur& m, int c) { return m.historique[c]; }
-    static const float* fileExcitation(const CMoteurVocodeur& m, int c)
-    {
-        return m.fileExcitation[c];
-    }
-    static int usagersHistorique(const CMoteurVocodeur& m)
-    {
-        return m.etatHistorique.nombreUtilisateurs();
-    }
-    static const SortieDescripteur* entreeClavier(const CMoteurVocodeur& m)
-    {
-        return m.entreeClavier;
-    }
+    static const float* fileExcitation(const CMoteurVocodeur& m, int c) { return m.fileExcitation[c]; }
+    static int usagersHistorique(const CMoteurVocodeur& m) { return m.etatHistorique.nombreUtilisateurs(); }
+    static const SortieDescripteur* entreeClavier(const CMoteurVocodeur& m) { return m.entreeClavier; }
     static const SortieDescripteur* entreeGel2(const CMoteurVocodeur& m) { return m.entreeGel2; }
     static int sourceGel2(const CMoteurVocodeur& m) { return m.sourceGel2; }
     static int sourceDecalage(const CMoteurVocodeur& m) { return m.sourceDecalage; }
@@ -80,14 +71,8 @@ struct AccesMoteur
     static CExtracteurPitch& extracteur(CMoteurVocodeur& m) { return m.extracteurPitch; }
     static CDecaleurFrequence& decaleur(CMoteurVocodeur& m) { return m.decaleur; }
     static const SortieDescripteur* portVoise(const CMoteurVocodeur& m) { return &m.portVoise; }
-    static const SortieDescripteur* portNonVoise(const CMoteurVocodeur& m)
-    {
-        return &m.portNonVoise;
-    }
-    static const SortieDescripteur* portHistorique(const CMoteurVocodeur& m)
-    {
-        return &m.portHistorique;
-    }
+    static const SortieDescripteur* portNonVoise(const CMoteurVocodeur& m) { return &m.portNonVoise; }
+    static const SortieDescripteur* portHistorique(const CMoteurVocodeur& m) { return &m.portHistorique; }
     static const SortieDescripteur* entreeGel1(const CMoteurVocodeur& m) { return m.entreeGel1; }
 };
 
@@ -153,18 +138,17 @@ inline void porteurScie(CMoteurVocodeur& m, int note = 57)
 
 // Runs a mono input through the engine in chunks of `morceau`, into two
 // outputs when `stereo`; returns the left output (and the right in *droite).
-inline std::vector<float> rend(CMoteurVocodeur& m, const std::vector<float>& entree,
-                               int morceau = 44, std::vector<float>* droite = nullptr,
+inline std::vector<float> rend(CMoteurVocodeur& m, const std::vector<float>& entree, int morceau = 44,
+                               std::vector<float>* droite = nullptr,
                                const std::vector<float>* entreeDroite = nullptr)
 {
     std::vector<float> g(entree.size()), d(entree.size());
     for (size_t p = 0; p < entree.size(); p += static_cast<size_t>(morceau))
     {
-        const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(morceau),
-                                                         entree.size() - p));
+        const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(morceau), entree.size() - p));
         const float* inR = entreeDroite ? entreeDroite->data() + p : nullptr;
-        m.traite(entree.data() + p, inR, g.data() + p, droite ? d.data() + p : nullptr, n,
-                 inR ? 2 : 1, droite ? 2 : 1);
+        m.traite(entree.data() + p, inR, g.data() + p, droite ? d.data() + p : nullptr, n, inR ? 2 : 1,
+                 droite ? 2 : 1);
     }
     if (droite)
         *droite = d;

@@ -16,21 +16,19 @@ inline double dB(double g)
     return 20.0 * std::log10(g);
 }
 
-inline std::vector<float> sinus(double f, double fs, int n, double amplitude = 1.0,
-                                int debut = 0)
+inline std::vector<float> sinus(double f, double fs, int n, double amplitude = 1.0, int debut = 0)
 {
     std::vector<float> s(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        s[static_cast<size_t>(i)] =
-            static_cast<float>(amplitude * std::sin(2.0 * pi * f * (i + debut) / fs));
+        s[static_cast<size_t>(i)] = static_cast<float>(amplitude * std::sin(2.0 * pi * f * (i + debut) / fs));
     return s;
 }
 
 // Amplitude of the component at f Hz over x[debut, fin), by a least-squares
 // fit of sin and cos at each of the given frequencies together (so that two
 // close components do not leak into each other's estimate).
-inline std::vector<double> amplitudes(const std::vector<float>& x, const std::vector<double>& fr,
-                                      double fs, size_t debut, size_t fin)
+inline std::vector<double> amplitudes(const std::vector<float>& x, const std::vector<double>& fr, double fs,
+                                      size_t debut, size_t fin)
 {
     fin = std::min(fin, x.size());
     const size_t m = 2 * fr.size();
@@ -82,16 +80,14 @@ inline std::vector<double> amplitudes(const std::vector<float>& x, const std::ve
     return a;
 }
 
-inline double amplitude(const std::vector<float>& x, double f, double fs, size_t debut,
-                        size_t fin)
+inline double amplitude(const std::vector<float>& x, double f, double fs, size_t debut, size_t fin)
 {
     return amplitudes(x, {f}, fs, debut, fin)[0];
 }
 
 // Frequency from the upward zero crossings over x[debut, fin), each crossing
 // placed by linear interpolation.
-inline double frequenceParPassages(const std::vector<float>& x, double fs, size_t debut,
-                                   size_t fin)
+inline double frequenceParPassages(const std::vector<float>& x, double fs, size_t debut, size_t fin)
 {
     fin = std::min(fin, x.size());
     double premier = -1.0, dernier = -1.0;
@@ -150,8 +146,7 @@ inline std::vector<double> spectre(const std::vector<float>& x, size_t n)
 }
 
 // Mean power per bin between f1 and f2 Hz.
-inline double densiteBande(const std::vector<double>& p, size_t n, double fs, double f1,
-                           double f2)
+inline double densiteBande(const std::vector<double>& p, size_t n, double fs, double f1, double f2)
 {
     const size_t k1 = static_cast<size_t>(std::ceil(f1 * static_cast<double>(n) / fs));
     const size_t k2 = static_cast<size_t>(std::floor(f2 * static_cast<double>(n) / fs));
@@ -160,4 +155,4 @@ inline double densiteBande(const std::vector<double>& p, size_t n, double fs, do
         s += p[k];
     return s / static_cast<double>(k2 - k1 + 1);
 }
-}
+} // namespace mesures

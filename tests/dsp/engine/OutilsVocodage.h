@@ -74,8 +74,7 @@ struct Formant
     double gain;
 };
 
-inline std::vector<float> voyelle(double f0, const std::vector<Formant>& formants, size_t n,
-                                  double amplitude)
+inline std::vector<float> voyelle(double f0, const std::vector<Formant>& formants, size_t n, double amplitude)
 {
     std::vector<float> impulsions(n, 0.0f);
     const double periode = fs / f0;

@@ -46,8 +46,8 @@ inline int lit(const std::string& chemin, std::vector<float>& echantillons)
         else if (id == "data" && canaux == 1 && bits == 16)
         {
             for (size_t i = debut; i + 1 < debut + taille; i += 2)
-                echantillons.push_back(
-                    static_cast<float>(static_cast<int16_t>(d[i] | d[i + 1] << 8)) / 32768.0f);
+                echantillons.push_back(static_cast<float>(static_cast<int16_t>(d[i] | d[i + 1] << 8)) /
+                                       32768.0f);
             return frequence;
         }
         p = debut + taille + (taille & 1);
@@ -63,13 +63,14 @@ inline bool ecrit(const std::string& chemin, const std::vector<float>& gauche,
     if (f == nullptr)
         return false;
     const uint32_t n = static_cast<uint32_t>(gauche.size());
-    auto u32 = [f](uint32_t v) {
+    auto u32 = [f](uint32_t v)
+    {
         const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                    static_cast<unsigned char>(v >> 16),
-                                    static_cast<unsigned char>(v >> 24)};
+                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
         std::fwrite(b, 1, 4, f);
     };
-    auto u16 = [f](uint32_t v) {
+    auto u16 = [f](uint32_t v)
+    {
         const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
         std::fwrite(b, 1, 2, f);
     };

@@ -14,8 +14,7 @@ constexpr int N = 44;
 struct SourceBloc
 {
     float valeur[N]{};
-    SortieDescripteur desc{TypeSortie::Flottants, CadenceSortie::ParBloc, valeur, nullptr, 1.0f,
-                           1.0f};
+    SortieDescripteur desc{TypeSortie::Flottants, CadenceSortie::ParBloc, valeur, nullptr, 1.0f, 1.0f};
     void set(float v)
     {
         for (float& x : valeur)
@@ -55,8 +54,8 @@ protected:
             s.droite.assign(inL.size(), 0.0f);
         size_t debut = 0;
         for (; debut + N <= inL.size(); debut += N)
-            d.traite(inL.data() + debut, inR ? inR->data() + debut : nullptr,
-                     s.gauche.data() + debut, stereo ? s.droite.data() + debut : nullptr, N);
+            d.traite(inL.data() + debut, inR ? inR->data() + debut : nullptr, s.gauche.data() + debut,
+                     stereo ? s.droite.data() + debut : nullptr, N);
         s.gauche.resize(debut);
         if (stereo)
             s.droite.resize(debut);
@@ -67,7 +66,7 @@ protected:
     CDecaleurFrequence d;
     float fs = 44100.0f;
 };
-}
+} // namespace
 
 TEST_F(Decaleur, MilleHertzDecalesDeCentEnHautEtEnBas)
 {
@@ -80,11 +79,9 @@ TEST_F(Decaleur, MilleHertzDecalesDeCentEnHautEtEnBas)
         const int n = static_cast<int>(taux);
         const Sorties s = traite(mesures::sinus(1000.0, taux, n), nullptr, true);
         const size_t debut = static_cast<size_t>(n / 5);
-        EXPECT_NEAR(mesures::frequenceParPassages(s.gauche, taux, debut, s.gauche.size()), 1100.0,
-                    0.05)
+        EXPECT_NEAR(mesures::frequenceParPassages(s.gauche, taux, debut, s.gauche.size()), 1100.0, 0.05)
             << taux;
-        EXPECT_NEAR(mesures::frequenceParPassages(s.droite, taux, debut, s.droite.size()), 900.0,
-                    0.05)
+        EXPECT_NEAR(mesures::frequenceParPassages(s.droite, taux, debut, s.droite.size()), 900.0, 0.05)
             << taux;
         EXPECT_NEAR(mesures::amplitude(s.gauche, 1100.0, taux, debut, s.gauche.size()), 1.0, 0.01);
         EXPECT_NEAR(mesures::amplitude(s.droite, 900.0, taux, debut, s.droite.size()), 1.0, 0.01);
@@ -222,16 +219,13 @@ TEST_F(Decaleur, FrequenceGlisseEnDixMillisecondes)
         prepare(taux);
         d.setFrequence(200.0f);
         d.setGainsHaut(1.0f, 0.0f);
-        const Sorties s = traite(mesures::sinus(1000.0, taux, static_cast<int>(taux) / 10), nullptr,
-                                 false);
+        const Sorties s = traite(mesures::sinus(1000.0, taux, static_cast<int>(taux) / 10), nullptr, false);
         // Frequency over 4 ms around 10 ms: the shift is near 1 - 1/e of 200 Hz.
         const double ms = taux / 1000.0;
-        const double f10 = mesures::frequenceParPassages(s.gauche, taux,
-                                                         static_cast<size_t>(8 * ms),
+        const double f10 = mesures::frequenceParPassages(s.gauche, taux, static_cast<size_t>(8 * ms),
                                                          static_cast<size_t>(12 * ms));
         EXPECT_NEAR(f10 - 1000.0, 200.0 * (1.0 - std::exp(-1.0)), 12.0) << taux;
-        const double f80 = mesures::frequenceParPassages(s.gauche, taux,
-                                                         static_cast<size_t>(60 * ms),
+        const double f80 = mesures::frequenceParPassages(s.gauche, taux, static_cast<size_t>(60 * ms),
                                                          static_cast<size_t>(100 * ms));
         EXPECT_NEAR(f80, 1200.0, 0.5) << taux;
     }
@@ -253,8 +247,7 @@ TEST_F(Decaleur, ArretPuisRemiseEnMarche)
 
     d.setActif(1);
     Sorties marche = traite(in, nullptr, true);
-    const double dryEtHaut =
-        mesures::amplitudes(marche.gauche, {1000.0, 1100.0}, fs, 4400, in.size())[1];
+    const double dryEtHaut = mesures::amplitudes(marche.gauche, {1000.0, 1100.0}, fs, 4400, in.size())[1];
     EXPECT_NEAR(dryEtHaut, 0.5, 0.01);
 
     d.setActif(0);
@@ -270,8 +263,7 @@ TEST_F(Decaleur, ArretPuisRemiseEnMarche)
     EXPECT_NEAR(marche.gauche[1], in[1], 0.01);
     // After a few time constants the mix is back.
     marche = traite(in, nullptr, true);
-    EXPECT_NEAR(mesures::amplitudes(marche.gauche, {1000.0, 1100.0}, fs, 4400, in.size())[1], 0.5,
-                0.01);
+    EXPECT_NEAR(mesures::amplitudes(marche.gauche, {1000.0, 1100.0}, fs, 4400, in.size())[1], 0.5, 0.01);
 }
 
 TEST_F(Decaleur, ChemineMonoEtStereo)

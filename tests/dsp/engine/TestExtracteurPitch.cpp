@@ -29,7 +29,8 @@ double frequenceNote(int note)
 class Suivi
 {
 public:
-    explicit Suivi(float taux = 44100.0f, int snap = 1) : fs(taux)
+    explicit Suivi(float taux = 44100.0f, int snap = 1)
+        : fs(taux)
     {
         p.prepare(44100.0f, N);
         if (fs != 44100.0f)
@@ -80,13 +81,13 @@ public:
 private:
     float signal[N]{};
     float porte[N]{};
-    SortieDescripteur entree{TypeSortie::Flottants, CadenceSortie::ParEchantillon, signal, nullptr,
-                             1.0f, 1.0f};
-    SortieDescripteur porteDesc{TypeSortie::Flottants, CadenceSortie::ParEchantillon, porte,
-                                nullptr, 1.0f, 1.0f};
+    SortieDescripteur entree{
+        TypeSortie::Flottants, CadenceSortie::ParEchantillon, signal, nullptr, 1.0f, 1.0f};
+    SortieDescripteur porteDesc{
+        TypeSortie::Flottants, CadenceSortie::ParEchantillon, porte, nullptr, 1.0f, 1.0f};
     long t = 0;
 };
-}
+} // namespace
 
 TEST(ExtracteurPitch, TableDesNotes)
 {
@@ -121,8 +122,7 @@ TEST(ExtracteurPitch, ConvergeSurDesSinusEnUneDemiSeconde)
                     if (snap != 0)
                     {
                         ASSERT_EQ(noteProche(k), noteProche(f)) << fs << " Hz, " << f;
-                        ASSERT_NEAR(k / frequenceNote(noteProche(f)), 1.0, 0.02)
-                            << fs << " Hz, " << f;
+                        ASSERT_NEAR(k / frequenceNote(noteProche(f)), 1.0, 0.02) << fs << " Hz, " << f;
                     }
                     else
                     {
@@ -234,8 +234,8 @@ TEST(ExtracteurPitch, EchelleDeSortie)
         int range;
         float decalage;
     };
-    for (const Cas c : {Cas{0, -0.5f}, Cas{1, -0.5f}, Cas{2, -0.25f}, Cas{3, 0.0f},
-                        Cas{4, 0.25f}, Cas{5, 0.5f}, Cas{6, 0.0f}, Cas{-1, 0.0f}})
+    for (const Cas c : {Cas{0, -0.5f}, Cas{1, -0.5f}, Cas{2, -0.25f}, Cas{3, 0.0f}, Cas{4, 0.25f},
+                        Cas{5, 0.5f}, Cas{6, 0.0f}, Cas{-1, 0.0f}})
     {
         s.p.setGamme(static_cast<float>(500.0 / 523.24), c.range, 1);
         EXPECT_NEAR(s.joue(0.0, 0.001, 0.0).back() - octave, c.decalage, 2e-6f) << c.range;

@@ -65,8 +65,8 @@ bool litWav(const std::string& chemin, Enregistrement& e)
         else if (id == "data" && canaux == 1 && bits == 16)
         {
             for (size_t i = debut; i + 1 < debut + taille; i += 2)
-                e.echantillons.push_back(
-                    static_cast<float>(static_cast<int16_t>(d[i] | d[i + 1] << 8)) / 32768.0f);
+                e.echantillons.push_back(static_cast<float>(static_cast<int16_t>(d[i] | d[i + 1] << 8)) /
+                                         32768.0f);
             return e.frequence > 0;
         }
         p = debut + taille + (taille & 1);
@@ -102,7 +102,7 @@ double fondamentale(const std::vector<float>& x, size_t debut, size_t longueur, 
     const double decalage = denominateur < 0.0 ? 0.5 * (a - c) / denominateur : 0.0;
     return fs / (meilleur + decalage);
 }
-}
+} // namespace
 
 TEST(ExtracteurPitchVoyelle, SuitUneVoyelleParlee)
 {
@@ -111,8 +111,7 @@ TEST(ExtracteurPitchVoyelle, SuitUneVoyelleParlee)
 #else
     if (std::system("command -v espeak-ng >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "espeak-ng is not installed";
-    const std::string chemin =
-        ::testing::TempDir() + "tarvo_voyelle_" + std::to_string(getpid()) + ".wav";
+    const std::string chemin = ::testing::TempDir() + "tarvo_voyelle_" + std::to_string(getpid()) + ".wav";
     // A long open vowel at a raised pitch, spoken slowly.
     const std::string commande =
         "espeak-ng -w '" + chemin + "' -s 40 -p 75 '[[A::::::::::::::::::::::]]' >/dev/null 2>&1";
@@ -131,8 +130,8 @@ TEST(ExtracteurPitchVoyelle, SuitUneVoyelleParlee)
     p.setLimites(50.0f, 1000.0f, 0);
     p.setGamme(1.0f, 3, 0);
     float signal[N];
-    SortieDescripteur entree{TypeSortie::Flottants, CadenceSortie::ParEchantillon, signal, nullptr,
-                             1.0f, 1.0f};
+    SortieDescripteur entree{
+        TypeSortie::Flottants, CadenceSortie::ParEchantillon, signal, nullptr, 1.0f, 1.0f};
     p.connecteDestination(0, &entree, 1);
     p.setQuantiteModulation(1, 0, 0, 1.0f);
 

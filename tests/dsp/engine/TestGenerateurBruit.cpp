@@ -14,8 +14,7 @@ constexpr int N = 44;
 struct SourceBloc
 {
     float valeur[N]{};
-    SortieDescripteur desc{TypeSortie::Flottants, CadenceSortie::ParBloc, valeur, nullptr, 1.0f,
-                           1.0f};
+    SortieDescripteur desc{TypeSortie::Flottants, CadenceSortie::ParBloc, valeur, nullptr, 1.0f, 1.0f};
     void set(float v)
     {
         for (float& x : valeur)
@@ -42,7 +41,7 @@ double rms(const std::vector<float>& x)
         s += static_cast<double>(v) * v;
     return std::sqrt(s / static_cast<double>(x.size()));
 }
-}
+} // namespace
 
 TEST(GenerateurBruit, BlancCentreDecorreleEtPlatSurUneSeconde)
 {

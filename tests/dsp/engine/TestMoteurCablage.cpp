@@ -51,8 +51,7 @@ TEST(MoteurCablage, CablageParDefautLuDansLesListes)
     CGestionVoix& g = AccesMoteur::gestion(*m);
     const SortieDescripteur* voise = AccesMoteur::portVoise(*m);
     const SortieDescripteur* nonVoise = AccesMoteur::portNonVoise(*m);
-    const SortieDescripteur* bend =
-        AccesCAllocateurNotes::descripteur(AccesCGestionVoix::partie(g, 0), 1);
+    const SortieDescripteur* bend = AccesCAllocateurNotes::descripteur(AccesCGestionVoix::partie(g, 0), 1);
 
     for (int c = 0; c < 2; ++c)
         for (int v = 0; v < CMoteurVocodeur::kNombreVoix; ++v)
@@ -63,8 +62,7 @@ TEST(MoteurCablage, CablageParDefautLuDansLesListes)
             const SortieDescripteur* porte = AccesCGestionVoix::sortie(g, SortieGestion::Porte, v);
             const SortieDescripteur* declenchement =
                 AccesCGestionVoix::sortie(g, SortieGestion::Declenchement, v);
-            const SortieDescripteur* hauteur =
-                AccesCGestionVoix::sortie(g, SortieGestion::Hauteur, v);
+            const SortieDescripteur* hauteur = AccesCGestionVoix::sortie(g, SortieGestion::Hauteur, v);
 
             // Mixer: the VCA envelope on the master group, the voiced and
             // unvoiced envelopes at 0 on the three carriers' groups, no bus.
@@ -130,15 +128,13 @@ TEST(MoteurCablage, CablageParDefautLuDansLesListes)
     // The tracker reads the gated-input history, gated by the voiced
     // envelope; the shifter's pitch input is empty.
     CExtracteurPitch& e = AccesMoteur::extracteur(*m);
-    verifieListe(AccesCablage::analyse(e), {{38, AccesMoteur::portHistorique(*m), 1.0f}},
-                 "tracker signal");
+    verifieListe(AccesCablage::analyse(e), {{38, AccesMoteur::portHistorique(*m), 1.0f}}, "tracker signal");
     verifieListe(AccesCablage::porte(e), {{26, voise, 1.0f}}, "tracker gate");
     verifieListe(AccesCablage::pitch(AccesMoteur::decaleur(*m)), {}, "shifter pitch");
 
     // The keyboard-follow gate is the manager's global gate; no freeze
     // trigger.
-    EXPECT_EQ(AccesMoteur::entreeClavier(*m),
-              AccesCGestionVoix::sortie(g, SortieGestion::PorteGlobale, 0));
+    EXPECT_EQ(AccesMoteur::entreeClavier(*m), AccesCGestionVoix::sortie(g, SortieGestion::PorteGlobale, 0));
     EXPECT_EQ(AccesMoteur::entreeGel1(*m), nullptr);
     EXPECT_EQ(AccesMoteur::entreeGel2(*m), nullptr);
 }
@@ -169,8 +165,7 @@ TEST(MoteurCablage, DetenteursApresPrepare)
     for (int c = 0; c < 2; ++c)
     {
         const CGenerateurBruit& b = AccesMoteur::bruit(*m, c);
-        EXPECT_EQ(AccesCablage::usagers(b, CGenerateurBruit::sortieBlancBis),
-                  CMoteurVocodeur::kNombreVoix);
+        EXPECT_EQ(AccesCablage::usagers(b, CGenerateurBruit::sortieBlancBis), CMoteurVocodeur::kNombreVoix);
         EXPECT_EQ(AccesCablage::usagers(b, CGenerateurBruit::sortieBlanc), 0);
         EXPECT_EQ(AccesCablage::usagers(b, CGenerateurBruit::sortieRose), 0);
     }
@@ -193,8 +188,7 @@ Releve releve(CMoteurVocodeur& m)
             CVoix& x = AccesMoteur::voix(m, c, v);
             const std::string p = nomVoix(c, v) + " ";
             for (int i = 0; i < CMixeurVca::nombreListes; ++i)
-                note(p + "mixer list " + std::to_string(i),
-                     AccesCablage::liste(x.mixeur(), i).nombre);
+                note(p + "mixer list " + std::to_string(i), AccesCablage::liste(x.mixeur(), i).nombre);
             note(p + "mixer users", AccesCablage::usagers(x.mixeur()));
             for (int i = 0; i < 2; ++i)
                 note(p + "node list " + std::to_string(i), AccesCablage::liste(x.noeud(), i).nombre);
@@ -297,91 +291,105 @@ TEST(MoteurCablage, ChaqueRoutageAllumeEteintNeLaisseRien)
         for (int mono = 0; mono < 2; ++mono)
         {
             cas.push_back({"width modulation, every source then another",
-                           [vco, mono](CMoteurVocodeur& m) {
+                           [vco, mono](CMoteurVocodeur& m)
+                           {
                                for (int code = 15; code <= 20; ++code)
                                    m.setModulationLargeur(vco, code, 0.5f, mono);
                                m.setModulationLargeur(vco, 15, 0.5f, 1 - mono);
                            },
                            [vco](CMoteurVocodeur& m) { m.setModulationLargeur(vco, 15, 0.0f, 0); }});
             cas.push_back({"frequency modulation, every source then another",
-                           [vco, mono](CMoteurVocodeur& m) {
+                           [vco, mono](CMoteurVocodeur& m)
+                           {
                                for (int code = 15; code <= 20; ++code)
                                    m.setModulationFrequence(vco, code, 0.5f, mono, code & 1);
                                m.setModulationFrequence(vco, 16, 0.5f, 1 - mono, 0);
                            },
-                           [vco](CMoteurVocodeur& m) {
+                           [vco](CMoteurVocodeur& m)
+                           {
                                m.setModulationFrequence(vco, 0, 0.5f, 0, 0);
                                m.setModulationFrequence(vco, 16, 0.0f, 0, 0);
                            }});
         }
         cas.push_back({"tracker on the oscillator",
-                       [vco](CMoteurVocodeur& m) {
+                       [vco](CMoteurVocodeur& m)
+                       {
                            m.setSuiviVco(vco, 0, 0.0f);
                            m.setSuiviVco(vco, 2, 0.3f);
                            m.setModeClavierVco(vco, 2);
                        },
-                       [vco](CMoteurVocodeur& m) {
+                       [vco](CMoteurVocodeur& m)
+                       {
                            m.setModeClavierVco(vco, 0);
                            m.setSuiviVco(vco, 1, 0.0f);
                        }});
         cas.push_back({"oscillator level, direct then filtered then direct",
-                       [vco](CMoteurVocodeur& m) {
+                       [vco](CMoteurVocodeur& m)
+                       {
                            m.setNiveauVco(vco, -6.0f, 0);
                            m.setFiltreVco(vco, 1, 0, 1000.0f, 1.0f, 0.0f);
                            m.setFiltreVco(vco, 0, 0, 1000.0f, 1.0f, 0.0f);
                            m.setFiltreVco(vco, 1, 0, 1000.0f, 1.0f, 0.0f);
                            m.setNiveauVco(vco, -3.0f, 2);
                        },
-                       [vco](CMoteurVocodeur& m) {
+                       [vco](CMoteurVocodeur& m)
+                       {
                            m.setNiveauVco(vco, -3.0f, 1);
                            m.setFiltreVco(vco, 0, 0, 1000.0f, 1.0f, 0.0f);
                        }});
     }
     for (int lfo = 0; lfo < 2; ++lfo)
         cas.push_back({"LFO retrigger per voice, then global, and tracker on its rate",
-                       [lfo](CMoteurVocodeur& m) {
+                       [lfo](CMoteurVocodeur& m)
+                       {
                            m.setLfo(lfo, 2.0f, 1.0f, 0.5f, 0, 0, 1, 120.0f, 0.0f, 1.0f, 0.5f);
                            m.setLfo(lfo, 2.0f, 1.0f, 0.25f, 0, 0, 2, 120.0f, 0.0f, 1.0f, 0.5f);
                        },
-                       [lfo](CMoteurVocodeur& m) {
-                           m.setLfo(lfo, 2.0f, 1.0f, 0.0f, 0, 0, 0, 120.0f, 0.0f, 1.0f, 0.5f);
-                       }});
+                       [lfo](CMoteurVocodeur& m)
+                       { m.setLfo(lfo, 2.0f, 1.0f, 0.0f, 0, 0, 0, 120.0f, 0.0f, 1.0f, 0.5f); }});
     cas.push_back({"noise level, filtered then direct",
-                   [](CMoteurVocodeur& m) {
+                   [](CMoteurVocodeur& m)
+                   {
                        m.setFiltreBruit(1, 1, 2000.0f, 0.7f, 3.0f);
                        m.setNiveauBruit(-6.0f, 2);
                        m.setFiltreBruit(0, 1, 2000.0f, 0.7f, 3.0f);
                    },
                    [](CMoteurVocodeur& m) { m.setNiveauBruit(-6.0f, 1); }});
     cas.push_back({"noise level, turned off while filtered",
-                   [](CMoteurVocodeur& m) {
+                   [](CMoteurVocodeur& m)
+                   {
                        m.setNiveauBruit(-6.0f, 0);
                        m.setFiltreBruit(1, 1, 2000.0f, 0.7f, 3.0f);
                    },
-                   [](CMoteurVocodeur& m) {
+                   [](CMoteurVocodeur& m)
+                   {
                        m.setNiveauBruit(-6.0f, 1);
                        m.setFiltreBruit(0, 1, 2000.0f, 0.7f, 3.0f);
                    }});
     cas.push_back({"sustain pedal on the envelope hold",
-                   [](CMoteurVocodeur& m) {
+                   [](CMoteurVocodeur& m)
+                   {
                        m.setAffectationPedale(1);
                        m.setAffectationPedale(1);
                    },
                    [](CMoteurVocodeur& m) { m.setAffectationPedale(0); }});
     cas.push_back({"velocity on the master gain",
-                   [](CMoteurVocodeur& m) {
+                   [](CMoteurVocodeur& m)
+                   {
                        m.setAffectationVelocite(0);
                        m.setAffectationVelocite(0);
                    },
                    [](CMoteurVocodeur& m) { m.setAffectationVelocite(1); }});
     cas.push_back({"freeze triggers, one source then the other",
-                   [](CMoteurVocodeur& m) {
+                   [](CMoteurVocodeur& m)
+                   {
                        m.setGel(0, 1, 1, 1, 1, 1);
                        m.setGel(0, 1, 1, 1, 2, 1);
                    },
                    [](CMoteurVocodeur& m) { m.setGel(0, 0, 0, 0, 0, 0); }});
     cas.push_back({"shifter pitch from the tracker, then the keyboard",
-                   [](CMoteurVocodeur& m) {
+                   [](CMoteurVocodeur& m)
+                   {
                        m.setDecalage(1, 0, 0, 1.0f);
                        m.setDecalage(1, 2, 1, 0.5f);
                        m.setDecalage(1, 3, 2, 0.5f);

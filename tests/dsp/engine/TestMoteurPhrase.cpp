@@ -46,8 +46,7 @@ TEST(MoteurPhrase, UnePhraseVocodeeSuitLesEnveloppesDeLaParole)
 #else
     if (std::system("command -v espeak-ng >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "espeak-ng is not installed";
-    const std::string chemin =
-        ::testing::TempDir() + "tarvo_phrase_" + std::to_string(getpid()) + ".wav";
+    const std::string chemin = ::testing::TempDir() + "tarvo_phrase_" + std::to_string(getpid()) + ".wav";
     const std::string commande = "espeak-ng -w '" + chemin +
                                  "' -s 140 'The quick brown fox jumps over the lazy dog' "
                                  ">/dev/null 2>&1";
@@ -82,8 +81,8 @@ TEST(MoteurPhrase, UnePhraseVocodeeSuitLesEnveloppesDeLaParole)
         m->ajouteNote(note, 1, 110);
     std::vector<float> droite;
     const auto gauche = rend(*m, parole, 44, &droite);
-    EXPECT_TRUE(wav::ecrit(std::string(TARVO_DOSSIER_ESSAIS) + "/vocodeur_phrase.wav", gauche,
-                           droite, 44100));
+    EXPECT_TRUE(
+        wav::ecrit(std::string(TARVO_DOSSIER_ESSAIS) + "/vocodeur_phrase.wav", gauche, droite, 44100));
 
     double somme = 0.0;
     const double bandes[] = {400.0, 800.0, 1600.0, 3200.0, 6000.0};

@@ -156,7 +156,8 @@ TEST(AnneauNotes, DeuxProducteursUnLecteur)
     AnneauNotes a;
     constexpr int parProducteur = 20000;
     std::atomic<int> fini{0};
-    auto producteur = [&](int base) {
+    auto producteur = [&](int base)
+    {
         for (int i = 0; i < parProducteur; ++i)
             while (!a.ecrit(base + (i % 50), i))
                 std::this_thread::yield();
@@ -372,8 +373,7 @@ TEST(MoteurTraite, ValeursNonFiniesEntenduesCommeSilence)
 // excitation queue hands out exactly what it made.
 TEST(MoteurTraite, HistoriqueEtFileSelonLesMorceaux)
 {
-    const std::vector<std::vector<int>> motifs = {
-        {44}, {20, 24}, std::vector<int>(44, 1), {37, 7, 44}};
+    const std::vector<std::vector<int>> motifs = {{44}, {20, 24}, std::vector<int>(44, 1), {37, 7, 44}};
     // The speech layer alone, so that the output is the history itself.
     std::vector<float> reference;
     for (const auto& motif : motifs)
@@ -445,7 +445,8 @@ TEST(MoteurDetecteur, HystereseEtSeuilAbsolu)
     m->setDetecteurVoise(5.0f, 5.0f, 0.0f, 1000.0f, 20.0f, 6.0206f, -6.0206f, 0, 1);
     ASSERT_NEAR(AccesMoteur::seuilDevoisement(*m), 2.0f, 1e-4f);
     ASSERT_NEAR(AccesMoteur::seuilVoisement(*m), 0.5f, 1e-4f);
-    auto melange = [](double bas, double haut) {
+    auto melange = [](double bas, double haut)
+    {
         auto a = mesures::sinus(150.0, 44100.0, 8820, bas);
         const auto b = mesures::sinus(7000.0, 44100.0, 8820, haut);
         for (size_t i = 0; i < a.size(); ++i)
@@ -458,9 +459,9 @@ TEST(MoteurDetecteur, HystereseEtSeuilAbsolu)
         int attendu;
     };
     const Pas pas[] = {
-        {0.02, 0.02, 0}, // ratio 1: stays unvoiced
+        {0.02, 0.02, 0},  // ratio 1: stays unvoiced
         {0.04, 0.005, 1}, // ratio 1/8: voiced
-        {0.02, 0.02, 1}, // ratio 1: stays voiced
+        {0.02, 0.02, 1},  // ratio 1: stays voiced
         {0.005, 0.04, 0}, // ratio 8: unvoiced
         {0.02, 0.02, 0},
     };
@@ -486,9 +487,8 @@ TEST(MoteurMesures, CreteEtNiveauxDesBandes)
     float niveaux[30];
     for (int bande = 1; bande <= 20; ++bande)
     {
-        static const float centres[] = {0,    205,  249,  303,  367,  444,  539,
-                                        653,  791,  958,  1161, 1406, 1703, 2064,
-                                        2500, 3030, 3670, 4447, 5388, 6519, 7880};
+        static const float centres[] = {0,    205,  249,  303,  367,  444,  539,  653,  791,  958, 1161,
+                                        1406, 1703, 2064, 2500, 3030, 3670, 4447, 5388, 6519, 7880};
         rend(*m, mesures::sinus(centres[bande], 44100.0, 6615, 0.3));
         std::fill(std::begin(niveaux), std::end(niveaux), -1.0f);
         m->copieNiveauxBandes(niveaux, 30, 0);
@@ -511,8 +511,7 @@ TEST(MoteurReglages, NiveauxEnDecibels)
         float dB;
         float attendu;
     };
-    for (const Cas& c : {Cas{-90.0f, 0.0000316f}, Cas{-90.01f, 0.0f}, Cas{0.0f, 1.0f},
-                         Cas{6.0f, 1.99526f}})
+    for (const Cas& c : {Cas{-90.0f, 0.0000316f}, Cas{-90.01f, 0.0f}, Cas{0.0f, 1.0f}, Cas{6.0f, 1.99526f}})
     {
         m->setNiveauSortie(c.dB);
         EXPECT_NEAR(AccesMoteur::gainSortieCible(*m), c.attendu, 1e-5f) << c.dB;
@@ -552,7 +551,8 @@ TEST(MoteurReglages, BandesEtCompensation)
 TEST(MoteurReglages, CompensationDeLaCouleurDuBruit)
 {
     // The colour module's output level follows the colour's makeup.
-    auto niveau = [](float couleur) {
+    auto niveau = [](float couleur)
+    {
         auto m = moteurPret();
         m->setNiveauExcitation(0.0f);
         m->setNiveauBruit(0.0f, 0);

@@ -150,7 +150,8 @@ TEST(MoteurVoix, LesReglagesDeRoutageRendentCeQuIlsOntPris)
     // Every routing setter switched on and off many times, then the same
     // render as a fresh engine: a link left behind would fill a list or add
     // a second copy of a signal, and the level would move.
-    auto mesure = [](CMoteurVocodeur& m) {
+    auto mesure = [](CMoteurVocodeur& m)
+    {
         reglageVocodeur(m);
         porteurScie(m, 0);
         m.setNiveauExcitation(0.0f);
@@ -258,7 +259,8 @@ TEST(MoteurVoix, LePitchBendArriveParLesDeuxChemins)
 
 TEST(MoteurVoix, VelociteEtPedaleAffectees)
 {
-    auto niveau = [](CMoteurVocodeur& m, int velocite) {
+    auto niveau = [](CMoteurVocodeur& m, int velocite)
+    {
         m.ajouteNote(57, 1, velocite);
         const auto y = rend(m, std::vector<float>(22050, 0.0f));
         m.ajouteNote(57, 0, 0);

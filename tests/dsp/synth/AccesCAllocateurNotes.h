@@ -7,10 +7,7 @@ struct AccesCAllocateurNotes
 {
     static int touchesEnfoncees(const CAllocateurNotes& a) { return a.keysDown; }
     static int notesJouees(const CAllocateurNotes& a) { return a.notesSounding; }
-    static bool toucheEnfoncee(const CAllocateurNotes& a, int note)
-    {
-        return a.keyDown[note] >= 0;
-    }
+    static bool toucheEnfoncee(const CAllocateurNotes& a, int note) { return a.keyDown[note] >= 0; }
     static int noteSlot(const CAllocateurNotes& a, int slot) { return a.slotNote[slot]; }
     static float hauteurSlot(const CAllocateurNotes& a, int slot) { return a.slotPitch[slot]; }
     static float pasGlissement(const CAllocateurNotes& a) { return a.glideStep; }

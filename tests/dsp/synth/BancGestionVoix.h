@@ -114,10 +114,7 @@ protected:
 
     // The note a voice's pitch output stands for, in semitones.
     float noteVoix(int v) const { return pitch[0][v]->fdata[0] * 48.0f + 60.0f; }
-    int velociteVoix(int v) const
-    {
-        return static_cast<int>(std::lround(velocity[v]->fdata[0] * 127.0f));
-    }
+    int velociteVoix(int v) const { return static_cast<int>(std::lround(velocity[v]->fdata[0] * 127.0f)); }
 
     // Events, the manager's block, then fn while the voices would run, then
     // the end of the block.

@@ -47,7 +47,7 @@ struct Banc
             bloc1();
     }
 };
-}
+} // namespace
 
 TEST(CEnveloppe, StartFromStoppedHoldsOneBlockThenAttacksSampleExact)
 {
@@ -205,7 +205,8 @@ TEST(CEnveloppe, RunningEnvelopeIgnoresNewStartsAndRestartsFromItsLevelAfterRele
 
 TEST(CEnveloppe, TimesBelowTheirFloorsBehaveAsTheFloors)
 {
-    auto trace = [](float attaque, float relachement) {
+    auto trace = [](float attaque, float relachement)
+    {
         Banc b;
         b.env.setAttaque(attaque);
         b.env.setDecroissance(5.0f);
@@ -229,8 +230,8 @@ TEST(CEnveloppe, HoldKeepsReleasedNoteAtSustainUntilItDrops)
     struct Cas
     {
         const char* nom;
-        int blocsAvantRelache;  // the level is at sustain or still decaying
-        bool maintienAvant;     // hold high before the gate drops
+        int blocsAvantRelache; // the level is at sustain or still decaying
+        bool maintienAvant;    // hold high before the gate drops
     };
     const Cas cas[] = {
         {"released at sustain", 60, true},

@@ -67,7 +67,7 @@ double periodeFronts(Banc& b, int sortie, int blocs, double seuil)
     }
     return fronts > 1 ? (dernier - premier) / (fronts - 1) : -1.0;
 }
-}
+} // namespace
 
 TEST(CLfo, InstancesDrawDifferentSpreadFromTheSharedMap)
 {
@@ -90,7 +90,7 @@ TEST(CLfo, FreeAndSyncedPeriodsMeasuredFromTheOutputs)
         int synchro;
         float hz;
         float ratio;
-        double frequenceRampe;  // -1: from the spread
+        double frequenceRampe; // -1: from the spread
     };
     const Cas cas[] = {
         {"free 4 Hz", 0, 4.0f, 1.0f, -1.0},
@@ -302,7 +302,8 @@ TEST(CLfo, ConcurrentConstructionsShareOneSequence)
     CLfo::reinitialiseGenerateur();
     constexpr int n = 400;
     std::vector<double> tires[2];
-    auto construit = [](std::vector<double>* sortie) {
+    auto construit = [](std::vector<double>* sortie)
+    {
         for (int i = 0; i < n; ++i)
         {
             auto lfo = std::make_unique<CLfo>();

@@ -49,7 +49,7 @@ double gainSinus(float taux, double f)
     }
     return crete;
 }
-}
+} // namespace
 
 TEST(CMixeurVca, DcBlockerCornerNear29HzAtAnyRate)
 {
@@ -67,8 +67,8 @@ TEST(CMixeurVca, GainGroupsScaleTheirBusesAndTheMaster)
     Banc b;
     SourceEssai bus0(CadenceSortie::ParEchantillon);
     SourceEssai bus1(CadenceSortie::ParEchantillon);
-    SourceEssai enveloppe;                                  // per block
-    SourceEssai audioMod(CadenceSortie::ParEchantillon);   // per sample
+    SourceEssai enveloppe;                               // per block
+    SourceEssai audioMod(CadenceSortie::ParEchantillon); // per sample
     SourceEssai maitre;
     bus0.ecrit(1.0f);
     bus1.ecrit(1.0f);

@@ -28,7 +28,8 @@ struct Banc
     const float* sortie = nullptr;
     float fs;
 
-    explicit Banc(float taux = 44100.0f, int numero = 1) : fs(taux)
+    explicit Banc(float taux = 44100.0f, int numero = 1)
+        : fs(taux)
     {
         // Start phases come from the shared drift generator: the same ones
         // whatever ran before.
@@ -109,7 +110,7 @@ double cents(double f, double reference)
 {
     return 1200.0 * std::log2(f / reference);
 }
-}
+} // namespace
 
 TEST(CVco, GeometryOfA440)
 {
@@ -216,7 +217,8 @@ double aliasDb(const std::vector<float>& s, double fs, double f)
     for (size_t i = 0; i < n; ++i)
     {
         const double x = 2.0 * M_PI * static_cast<double>(i) / (n - 1);
-        const double w = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
+        const double w =
+            0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
         a[i] = s[s.size() - n + i] * w;
     }
     fft(a);
@@ -236,7 +238,7 @@ double aliasDb(const std::vector<float>& s, double fs, double f)
     }
     return 10.0 * std::log10(alias / harmoniques);
 }
-}
+} // namespace
 
 TEST(CVco, BandLimitedAgainstNaive)
 {
@@ -403,7 +405,8 @@ TEST(CVco, StartStateIsDrawnOncePerReset)
 
 TEST(CVco, ResetsAreReproducible)
 {
-    auto rend = [] {
+    auto rend = []
+    {
         CVco::reinitialiseGenerateurDerive();
         Banc b;
         b.vco.setFrequenceBase(220.0f);
@@ -421,8 +424,8 @@ TEST(CVco, PitchLimitsAndNoOverflowAtHighRates)
         float fs;
         float hz;
     };
-    const Cas cas[] = {{44100.0f, 20000.0f}, {44100.0f, 0.01f}, {48000.0f, 0.05f}, {96000.0f, 0.1f},
-                       {192000.0f, 0.1f}, {192000.0f, 16000.0f}};
+    const Cas cas[] = {{44100.0f, 20000.0f}, {44100.0f, 0.01f}, {48000.0f, 0.05f},
+                       {96000.0f, 0.1f},     {192000.0f, 0.1f}, {192000.0f, 16000.0f}};
     for (const Cas& c : cas)
     {
         SCOPED_TRACE(std::to_string(c.fs) + " " + std::to_string(c.hz));

@@ -98,7 +98,7 @@ double frequenceMesuree(const std::vector<float>& s)
     }
     return fs / ((n * sxy - sx * sy) / (n * sxx - sx * sx));
 }
-}
+} // namespace
 
 TEST(CVoix, SourcesAreTheirModulesOutputs)
 {
@@ -473,7 +473,8 @@ TEST(CVoix, LfoDestinationsReachTheirLfo)
         // stands still.
         {
             Banc b;
-            const float* s[2] = {b.v().acquiertSource(sinus[0])->fdata, b.v().acquiertSource(sinus[1])->fdata};
+            const float* s[2] = {b.v().acquiertSource(sinus[0])->fdata,
+                                 b.v().acquiertSource(sinus[1])->fdata};
             for (int k = 0; k < 2; ++k)
                 b.v().setLfoFrequence(k, 5.0f, 1.0f);
             SourceEssai declenchement;
@@ -564,8 +565,8 @@ TEST(CVoix, RangeAndTuneSetTheBaseFrequency)
         double hz;
     };
     const Cas cas[] = {
-        {0, 1.0f, 5.8564}, {0, 0.5f, 1.9974}, {1, 1.0f, 65.405}, {2, 1.0f, 130.81},
-        {3, 0.5f, 130.81}, {3, 1.0f, 261.62}, {4, 0.5f, 261.62}, {4, 1.0f, 523.24},
+        {0, 1.0f, 5.8564},  {0, 0.5f, 1.9974},  {1, 1.0f, 65.405}, {2, 1.0f, 130.81},
+        {3, 0.5f, 130.81},  {3, 1.0f, 261.62},  {4, 0.5f, 261.62}, {4, 1.0f, 523.24},
         {5, 0.25f, 261.62}, {5, 1.0f, 1046.48}, {6, 1.0f, 261.62}, {9, 2.0f, 523.24},
     };
     Banc b;
@@ -614,8 +615,7 @@ TEST(CVoix, PrepareDrawsTheDetuneFromTheSharedMap)
     EXPECT_FLOAT_EQ(b->getFacteurDesaccord(), static_cast<float>(1.0 + 0.0001 * x2));
     // Preparing again draws the next value.
     a->prepare(fs, 0, CTableSinus::getDescripteur());
-    EXPECT_FLOAT_EQ(a->getFacteurDesaccord(),
-                    static_cast<float>(1.0 + 0.0001 * 3.99996 * x2 * (1.0 - x2)));
+    EXPECT_FLOAT_EQ(a->getFacteurDesaccord(), static_cast<float>(1.0 + 0.0001 * 3.99996 * x2 * (1.0 - x2)));
     // After prepare the oscillators wait for their range and tune.
     EXPECT_EQ(a->getGammeVco(0), 4);
     EXPECT_FLOAT_EQ(a->getAccordVco(1), 0.5f);
@@ -663,7 +663,8 @@ struct BancNote
         v.connecteDestination(CVoix::destinationHauteurVco1, 19,
                               gestion.acquiertSource(SortieGestion::Hauteur, 0, 0));
         v.setQuantiteModulation(CVoix::destinationHauteurVco1, 19, 0, 48.0f, 0, 0);
-        v.connecteDestination(CVoix::destinationPorteVca, 17, gestion.acquiertSource(SortieGestion::Porte, 0, 0));
+        v.connecteDestination(CVoix::destinationPorteVca, 17,
+                              gestion.acquiertSource(SortieGestion::Porte, 0, 0));
         v.connecteDestination(CVoix::destinationDeclenchementVca, 16,
                               gestion.acquiertSource(SortieGestion::Declenchement, 0, 0));
         v.connecteDestination(CVoix::destinationGroupeMaitre, 6, v.acquiertSource(CVoix::sourceEnveloppeVca));
@@ -692,7 +693,7 @@ struct BancNote
         }
     }
 };
-}
+} // namespace
 
 TEST(CVoix, Note69SoundsAt440TimesTheDetune)
 {

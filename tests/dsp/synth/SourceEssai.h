@@ -11,8 +11,7 @@ struct SourceEssai
     explicit SourceEssai(int cadence = CadenceSortie::ParBloc, int bloc = 44)
         : valeurs(static_cast<size_t>(bloc), 0.0f)
     {
-        descripteur = SortieDescripteur{TypeSortie::Flottants, cadence, valeurs.data(), nullptr, 1.0f,
-                                        1.0f};
+        descripteur = SortieDescripteur{TypeSortie::Flottants, cadence, valeurs.data(), nullptr, 1.0f, 1.0f};
     }
     SourceEssai(const SourceEssai&) = delete;
     SourceEssai& operator=(const SourceEssai&) = delete;

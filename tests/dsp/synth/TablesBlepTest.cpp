@@ -46,7 +46,7 @@ double reponseDb(const float* t, int n, int P, double f)
     }
     return 20.0 * std::log10(std::abs(somme) / t[n - 1]);
 }
-}
+} // namespace
 
 TEST(TablesBlep, StepShapes)
 {

@@ -119,17 +119,19 @@ TEST_F(GestionVoixEndurance, RandomMidiNeverLosesTrackAndAllNotesOffSilencesEver
 
     g.setModeJeu(0.0f, 0, 0, 0, 0, -1);
     bloc();
-    bloc({toutesOff()}, [&] {
-        for (int v = 0; v < 16; ++v)
-        {
-            for (int j = 0; j < N; ++j)
-                EXPECT_EQ(gate[v]->fdata[j], 0.0f) << "voice " << v;
-        }
-        EXPECT_EQ(globalGate->fdata[0], 0.0f);
-    });
+    bloc({toutesOff()},
+         [&]
+         {
+             for (int v = 0; v < 16; ++v)
+             {
+                 for (int j = 0; j < N; ++j)
+                     EXPECT_EQ(gate[v]->fdata[j], 0.0f) << "voice " << v;
+             }
+             EXPECT_EQ(globalGate->fdata[0], 0.0f);
+         });
     EXPECT_EQ(touches(), 0);
     EXPECT_EQ(notes(), 0);
     for (int k = 0; k < 128; ++k)
         EXPECT_FALSE(A::toucheEnfoncee(g.partie(0), k));
 }
-}
+} // namespace

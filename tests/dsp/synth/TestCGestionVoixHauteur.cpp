@@ -33,7 +33,6 @@ TEST_F(GestionVoixHauteur, GlideMovesAFixedStepPerBlockAndLandsOnTheNote)
     // 7 semitones at 0.0635 a block: the 111th block lands.
     EXPECT_EQ(arrivee, 110);
     EXPECT_EQ(h.back(), 67.0f);
-
 }
 
 TEST_F(GestionVoixHauteur, GlissandoStepsThroughWholeSemitones)
@@ -43,10 +42,12 @@ TEST_F(GestionVoixHauteur, GlissandoStepsThroughWholeSemitones)
     std::vector<float> interne;
     bloc({on(67)}, [&] { h.push_back(noteVoix(1)); });
     for (int i = 0; i < 120; ++i)
-        bloc({}, [&] {
-            h.push_back(noteVoix(1));
-            interne.push_back(AccesCAllocateurNotes::hauteurSlot(partie0(), 1));
-        });
+        bloc({},
+             [&]
+             {
+                 h.push_back(noteVoix(1));
+                 interne.push_back(AccesCAllocateurNotes::hauteurSlot(partie0(), 1));
+             });
     std::vector<float> paliers;
     for (size_t i = 0; i < h.size(); ++i)
     {
@@ -84,8 +85,11 @@ TEST_F(GestionVoixHauteur, BendFollowsLargeJumpsFastAndSmallChangesSlowly)
         float cible;
         float msAttendues;
     };
-    const Cas cas[] = {{0.0f, 1.0f, 10.0f},  {0.0f, -0.8f, 10.0f}, {0.0f, 0.3f, 50.0f},
-                       {0.6f, 0.2f, 50.0f}, {-1.0f, 1.0f, 10.0f}};
+    const Cas cas[] = {{0.0f, 1.0f, 10.0f},
+                       {0.0f, -0.8f, 10.0f},
+                       {0.0f, 0.3f, 50.0f},
+                       {0.6f, 0.2f, 50.0f},
+                       {-1.0f, 1.0f, 10.0f}};
     for (const Cas& c : cas)
     {
         SCOPED_TRACE(std::to_string(c.depart) + " -> " + std::to_string(c.cible));
@@ -254,4 +258,4 @@ TEST_F(GestionVoixDrone, MonoDroneSharesSlotZero)
         {{off(58)}, {{0, 1, 1, 60, 60}}, 0, 1},
     });
 }
-}
+} // namespace

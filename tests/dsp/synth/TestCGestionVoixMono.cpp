@@ -15,8 +15,7 @@ protected:
     }
 
     // Voices 0..n-1 all showing the same thing.
-    static std::vector<VoixAttendue> unisson(int n, int gate, int trigger, int velocity,
-                                             float note)
+    static std::vector<VoixAttendue> unisson(int n, int gate, int trigger, int velocity, float note)
     {
         std::vector<VoixAttendue> r;
         for (int v = 0; v < n; ++v)
@@ -105,30 +104,38 @@ TEST_F(GestionVoixMono, LegatoFromSilenceJumpsWhilePortamentoAloneGlides)
     const float pas = 0.0635f;
 
     g.setModeJeu(200.0f, 1, 1, 0, 0, -1);
-    bloc({on(72)}, [&] {
-        EXPECT_EQ(trigger[0]->fdata[0], 1.0f);
-        EXPECT_NEAR(noteVoix(0), 72.0f, 1e-4f);
-    });
+    bloc({on(72)},
+         [&]
+         {
+             EXPECT_EQ(trigger[0]->fdata[0], 1.0f);
+             EXPECT_NEAR(noteVoix(0), 72.0f, 1e-4f);
+         });
     // A lower key while sounding: no attack, the pitch glides down.
-    bloc({on(67)}, [&] {
-        EXPECT_EQ(trigger[0]->fdata[0], 0.0f);
-        EXPECT_NEAR(noteVoix(0), 72.0f - pas, 1e-4f);
-    });
+    bloc({on(67)},
+         [&]
+         {
+             EXPECT_EQ(trigger[0]->fdata[0], 0.0f);
+             EXPECT_NEAR(noteVoix(0), 72.0f - pas, 1e-4f);
+         });
     bloc({}, [&] { EXPECT_NEAR(noteVoix(0), 72.0f - 2.0f * pas, 1e-4f); });
     bloc({toutesOff()});
 
     // Portamento without legato: from silence the pitch leaves the old one.
     g.setModeJeu(200.0f, 1, 0, 0, 0, -1);
     const float depart = AccesCAllocateurNotes::hauteurSlot(g.partie(0), 0);
-    bloc({on(80)}, [&] {
-        EXPECT_EQ(trigger[0]->fdata[0], 1.0f);
-        EXPECT_NEAR(noteVoix(0), depart + pas, 1e-4f);
-    });
+    bloc({on(80)},
+         [&]
+         {
+             EXPECT_EQ(trigger[0]->fdata[0], 1.0f);
+             EXPECT_NEAR(noteVoix(0), depart + pas, 1e-4f);
+         });
     // A lower key retriggers and turns the glide around.
-    bloc({on(60)}, [&] {
-        EXPECT_EQ(trigger[0]->fdata[0], 1.0f);
-        EXPECT_NEAR(noteVoix(0), depart, 1e-4f);
-    });
+    bloc({on(60)},
+         [&]
+         {
+             EXPECT_EQ(trigger[0]->fdata[0], 1.0f);
+             EXPECT_NEAR(noteVoix(0), depart, 1e-4f);
+         });
 }
 
 TEST_F(GestionVoixMono, UnisonForcesItsVoicesAndReleasesThemWhenReduced)
@@ -191,4 +198,4 @@ TEST_F(GestionVoixMono, ModeChangesTurnEveryNoteOff)
     joue({{{}, unisson(2, 1, 0, X, 50), 1, 0}});
     EXPECT_EQ(touches(), 1);
 }
-}
+} // namespace

@@ -11,8 +11,7 @@ TEST_F(GestionVoixPoly, RoundRobinGivesEachNewNoteTheNextVoice)
     joue({
         // Voices are taken in turn, starting after the last one used.
         {{on(60, 100)}, {{1, 1, 1, 100, 60}}, 1, 1},
-        {{on(64, 90), on(67, 80)}, {{1, 1, 0, 100, 60}, {2, 1, 1, 90, 64}, {3, 1, 1, 80, 67}}, 1,
-         1},
+        {{on(64, 90), on(67, 80)}, {{1, 1, 0, 100, 60}, {2, 1, 1, 90, 64}, {3, 1, 1, 80, 67}}, 1, 1},
         // A release drops the gate; the pitch stays for the release to sound.
         {{off(64)}, {{1, 1, 0, 100, 60}, {2, 0, 0, X, 64}, {3, 1, 0, 80, 67}}, 1, 0},
         // The freed voice is not reused before the turn comes back to it.
@@ -75,11 +74,13 @@ TEST_F(GestionVoixPoly, ReleasedKeysHandTheirVoicesToTheLowestWaitingKeys)
 
     // 60 and 61 wait. Releasing 70 (voice 11) gives it to 60, then 71
     // (voice 12) to 61, lowest first.
-    bloc({off(70)}, [&] {
-        EXPECT_EQ(noteVoix(11), 60.0f);
-        EXPECT_EQ(trigger[11]->fdata[0], 0.0f);
-        EXPECT_EQ(gate[11]->fdata[0], 1.0f);
-    });
+    bloc({off(70)},
+         [&]
+         {
+             EXPECT_EQ(noteVoix(11), 60.0f);
+             EXPECT_EQ(trigger[11]->fdata[0], 0.0f);
+             EXPECT_EQ(gate[11]->fdata[0], 1.0f);
+         });
     bloc({off(71)}, [&] { EXPECT_EQ(noteVoix(12), 61.0f); });
     EXPECT_EQ(touches(), 16);
     EXPECT_EQ(notes(), 16);
@@ -113,10 +114,12 @@ TEST_F(GestionVoixPoly, DoubleNoteOffOfAStolenKeyKeepsTheOthersWaiting)
     bloc({off(61), off(61)});
     EXPECT_EQ(touches(), 17);
     EXPECT_EQ(notes(), 16);
-    bloc({off(70)}, [&] {
-        EXPECT_EQ(noteVoix(11), 60.0f);
-        EXPECT_EQ(gate[11]->fdata[0], 1.0f);
-    });
+    bloc({off(70)},
+         [&]
+         {
+             EXPECT_EQ(noteVoix(11), 60.0f);
+             EXPECT_EQ(gate[11]->fdata[0], 1.0f);
+         });
 }
 
 TEST_F(GestionVoixPoly, AllNotesOffSilencesEveryVoice)
@@ -265,4 +268,4 @@ TEST(GestionVoixModes, PlayModeChoicesMapToAllocationModes)
         EXPECT_EQ(p.count, c.count) << c.choix;
     }
 }
-}
+} // namespace

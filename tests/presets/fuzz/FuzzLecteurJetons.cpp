@@ -11,7 +11,8 @@
 #include "presets/LecteurJetons.h"
 #include "presets/TableMotsCles.h"
 
-namespace {
+namespace
+{
 
 void verifier(bool condition)
 {
@@ -27,7 +28,7 @@ void verifierJeton(const char* jeton)
         verifier(jeton[i] != '#' && jeton[i] != '!' && jeton[i] != '\n' && jeton[i] != '\r');
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
 {
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     char cle[kTailleJeton + 1];
     char valeur[kTailleJeton + 1];
     long tours = 0;
-    while (!lireJeton(f, cle)) {
+    while (!lireJeton(f, cle))
+    {
         verifierJeton(cle);
         const int fin = lireJeton(f, valeur);
         verifierJeton(valeur);
