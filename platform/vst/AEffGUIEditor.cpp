@@ -2,7 +2,7 @@
 
 #include "platform/vst/AudioEffect.h"
 
-int32_t AEffGUIEditor::knobMode = 0;
+std::atomic<int32_t> AEffGUIEditor::knobMode{0};
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* effet)
     : AEffEditor(effet)
@@ -25,6 +25,6 @@ bool AEffGUIEditor::open(void* ptr)
 
 bool AEffGUIEditor::setKnobMode(int32_t mode)
 {
-    knobMode = mode;
+    knobMode.store(mode, std::memory_order_relaxed);
     return true;
 }

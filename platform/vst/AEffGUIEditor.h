@@ -2,6 +2,8 @@
 // window rectangle and the process-wide knob mode.
 #pragma once
 
+#include <atomic>
+
 #include "platform/vst/AEffEditor.h"
 
 class AEffGUIEditor : public AEffEditor
@@ -15,9 +17,11 @@ public:
     void idle() override {}
     bool setKnobMode(int32_t mode) override;
 
-    static int32_t getKnobMode() { return knobMode; }
+    static int32_t getKnobMode() { return knobMode.load(std::memory_order_relaxed); }
 
 protected:
     ERect rect{0, 0, 0, 0};
-    static int32_t knobMode;
+    // Shared by every editor of the process and set by every effect's
+    // constructor, on whichever thread the host creates it.
+    static std::atomic<int32_t> knobMode;
 };
