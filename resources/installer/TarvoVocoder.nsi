@@ -221,19 +221,20 @@ Section "Tarvo Vocoder"
   SetOutPath $INSTDIR
   !insertmacro PRESETS_USINE POSER_PRESET
 
-  ; Every user saves options and defaults and keeps the instance file in
-  ; this folder: the Users group may create, change and delete files in it.
-  ; The grant is inherited by what is in the folder and what comes later.
-  nsExec::ExecToLog '"$SYSDIR\icacls.exe" "$INSTDIR" /grant ${SID_UTILISATEURS}:(OI)(CI)M'
-  Pop $1
-
   ; The uninstaller runs as an administrator: in a folder its users may
-  ; write to, it keeps its own access list, without the inherited grant, so
-  ; that no user can change or replace it (the folder's grant does not
-  ; allow deleting what it does not cover).
+  ; write to, it keeps an access list of its own, set before the folder's
+  ; grant and protected from it, so that no user can change or replace it
+  ; (the grant does not allow deleting what it does not cover).
   WriteUninstaller "$INSTDIR\${DESINSTALLEUR}"
   nsExec::ExecToLog '"$SYSDIR\icacls.exe" "$INSTDIR\${DESINSTALLEUR}" /inheritance:r /grant:r ${SID_ADMINISTRATEURS}:F ${SID_SYSTEME}:F ${SID_UTILISATEURS}:RX'
   Pop $2
+
+  ; Every user saves options and defaults and keeps the instance file in
+  ; this folder: the Users group may create, change and delete files in it.
+  ; The grant is inherited by what is in the folder (the uninstaller
+  ; excepted) and what comes later.
+  nsExec::ExecToLog '"$SYSDIR\icacls.exe" "$INSTDIR" /grant ${SID_UTILISATEURS}:(OI)(CI)M'
+  Pop $1
 
   ; A 32-bit DLL reads the 32-bit view (WOW6432Node on 64-bit Windows). The
   ; folder is written without a final backslash: the plug-in adds it.
