@@ -30,8 +30,14 @@ void lireOctets(png_structp png, png_bytep destination, png_size_t nombre)
     lecteur->position += nombre;
 }
 
-// libpng reports a damaged ancillary chunk as a warning and goes on; nothing
-// of ours wants them on standard error.
+// A bad file is an answer (false), not a message: libpng's own handlers
+// would print both errors and warnings (a damaged ancillary chunk, skipped)
+// on standard error.
+[[noreturn]] void abandonner(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
 void ignorerAvertissement(png_structp, png_const_charp) {}
 
 // Every transformation that brings a PNG of any colour type and depth to
@@ -94,7 +100,8 @@ bool decoderPng(const uint8_t* octets, size_t taille, ImageRgba& image)
     if (octets == nullptr || taille < kTailleSignature || png_sig_cmp(octets, 0, kTailleSignature) != 0)
         return false;
 
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignorerAvertissement);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, abandonner, ignorerAvertissement);
     if (png == nullptr)
         return false;
     png_infop info = png_create_info_struct(png);

@@ -46,7 +46,7 @@ sources="$dossier/source"
 rm -rf "$sources" "$dossier/build"
 mkdir -p "$sources"
 (cd "$sources" && apt-get source -qq --download-only libpng1.6 >/dev/null 2>&1 &&
-  dpkg-source -x ./libpng1.6_*.dsc libpng >/dev/null)
+  dpkg-source --no-check -x ./libpng1.6_*.dsc libpng >/dev/null)
 [ -f "$sources/libpng/CMakeLists.txt" ] || { echo "libpng-mingw: no CMakeLists.txt in the source package" >&2; exit 1; }
 
 # Only the library: no shared one, no tests or tools to run on the build
