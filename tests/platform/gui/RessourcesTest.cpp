@@ -106,6 +106,8 @@ TEST(Ressources, EverySkinManifestLineIsFoundWithItsFilesBytes)
 {
     const std::string dossier = TARVO_DOSSIER_SKIN;
     std::ifstream manifeste(dossier + "/TableRessources.txt");
+    if (!manifeste)
+        GTEST_SKIP() << "no skin manifest in " << dossier;
     std::string ligne;
     int vues = 0;
     while (std::getline(manifeste, ligne))
@@ -125,5 +127,5 @@ TEST(Ressources, EverySkinManifestLineIsFoundWithItsFilesBytes)
         EXPECT_EQ(octetsDe(r), attendu(dossier + "/" + fichier, type));
         ++vues;
     }
-    RecordProperty("skinResources", vues);
+    EXPECT_GT(vues, 0) << "the skin manifest names no image";
 }
