@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <vector>
 
 namespace
@@ -152,5 +155,35 @@ TEST(DecodeurBmp, AnythingButWhole24BitUncompressedRowsIsRefusedSafely)
         EXPECT_FALSE(decoderBmp(c.octets.empty() ? nullptr : c.octets.data(), c.octets.size(), image));
         EXPECT_TRUE(image.vide());
         EXPECT_TRUE(image.pixels.empty());
+    }
+}
+
+// Random damage to the headers and cuts anywhere: each file is decoded from a
+// buffer of its exact size, so a read past the end shows under the
+// sanitizers; what decodes is a whole image of bounded size.
+TEST(DecodeurBmp, RandomlyDamagedHeadersDecodeWithinBoundsOrNotAtAll)
+{
+    std::mt19937 aleatoire(18);
+    for (int essai = 0; essai < 4000; ++essai)
+    {
+        std::vector<uint8_t> abime = bitmap(essai % 2 == 0, essai % 4 < 2, essai % 3);
+        const size_t entetes = abime.size() - 24; // every byte before the pixels
+        const int changements = 1 + static_cast<int>(aleatoire() % 3);
+        for (int k = 0; k < changements; ++k)
+            abime[aleatoire() % entetes] = static_cast<uint8_t>(aleatoire());
+        if (aleatoire() % 3 == 0)
+            abime.resize(aleatoire() % abime.size());
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[abime.size()]);
+        std::copy(abime.begin(), abime.end(), exact.get());
+        ImageRgba image;
+        if (decoderBmp(exact.get(), abime.size(), image))
+        {
+            ASSERT_GT(image.largeur, 0);
+            ASSERT_GT(image.hauteur, 0);
+            ASSERT_LE(size_t(image.largeur) * image.hauteur * 3, abime.size());
+            ASSERT_EQ(image.pixels.size(), size_t(image.largeur) * image.hauteur);
+        }
+        else
+            ASSERT_TRUE(image.vide());
     }
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <random>
 #include <vector>
 
 namespace
@@ -197,4 +200,41 @@ TEST(DecodeurPng, DamagedOrPartialBytesGiveFalseAndAnEmptyImage)
     EXPECT_FALSE(decoderPng(nullptr, 0, image));
     EXPECT_TRUE(decoderPng(bon.data(), bon.size(), image)); // the intact file decodes
     EXPECT_EQ(image.pixel(1, 0), argb(255, 21, 28, 35));
+}
+
+// Damage anywhere: each mutated file is decoded from a buffer of its exact
+// size, so a read past the end shows under the sanitizers.
+TEST(DecodeurPng, RandomlyDamagedFilesDecodeWithinBoundsOrNotAtAll)
+{
+    std::vector<uint8_t> ligne(4 * 16);
+    for (size_t i = 0; i < ligne.size(); ++i)
+        ligne[i] = static_cast<uint8_t>(i * 13);
+    const std::vector<uint8_t> bon =
+        encoder({16, 4, PNG_COLOR_TYPE_RGB_ALPHA, 8, std::vector<std::vector<uint8_t>>(4, ligne), {}, {}});
+    std::mt19937 aleatoire(18);
+    int decodes = 0;
+    for (int essai = 0; essai < 3000; ++essai)
+    {
+        std::vector<uint8_t> abime = bon;
+        const int changements = 1 + static_cast<int>(aleatoire() % 4);
+        for (int k = 0; k < changements; ++k)
+            abime[aleatoire() % abime.size()] = static_cast<uint8_t>(aleatoire());
+        if (aleatoire() % 3 == 0)
+            abime.resize(aleatoire() % abime.size());
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[abime.size()]);
+        std::copy(abime.begin(), abime.end(), exact.get());
+        ImageRgba image;
+        if (decoderPng(exact.get(), abime.size(), image))
+        {
+            ++decodes;
+            ASSERT_GT(image.largeur, 0);
+            ASSERT_GT(image.hauteur, 0);
+            ASSERT_EQ(image.pixels.size(), size_t(image.largeur) * image.hauteur);
+        }
+        else
+            ASSERT_TRUE(image.vide());
+    }
+    // A byte of the CRCs or of an ancillary chunk may change harmlessly,
+    // so some do decode; most must not.
+    EXPECT_LT(decodes, 3000);
 }
