@@ -5,7 +5,7 @@
 # The POSIX thread model of the compiler is required: the win32 model has no
 # std::thread or std::mutex. Debian packages: g++-mingw-w64-i686-posix,
 # binutils-mingw-w64-i686, libz-mingw-w64-dev; wine and wine32 to run the
-# results.
+# results; libpng comes from Debian's source package (see below).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
@@ -18,13 +18,23 @@ find_program(CMAKE_RC_COMPILER NAMES ${TARVO_MINGW_PREFIX}-windres)
 find_program(CMAKE_AR NAMES ${TARVO_MINGW_PREFIX}-gcc-ar-posix ${TARVO_MINGW_PREFIX}-ar)
 find_program(CMAKE_RANLIB NAMES ${TARVO_MINGW_PREFIX}-gcc-ranlib-posix ${TARVO_MINGW_PREFIX}-ranlib)
 
+# libpng is built from Debian's sources by scripts/lib/libpng-mingw.sh, by
+# default into the build folder (scripts/test-windows does so before
+# configuring).
+set(TARVO_LIBPNG_MINGW_DIR ${CMAKE_BINARY_DIR}/libpng-mingw CACHE PATH "Where libpng-mingw.sh builds libpng")
+
 # Headers and libraries come from the target's root only; programs (the code
 # generators, if any) from the build machine.
-set(CMAKE_FIND_ROOT_PATH ${TARVO_MINGW_ROOT})
+set(CMAKE_FIND_ROOT_PATH ${TARVO_MINGW_ROOT} ${TARVO_LIBPNG_MINGW_DIR}/install)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# zlib's static library, not its import library: the plug-in must not need
+# zlib1.dll.
+set(ZLIB_INCLUDE_DIR ${TARVO_MINGW_ROOT}/include CACHE PATH "zlib headers of the cross build")
+set(ZLIB_LIBRARY ${TARVO_MINGW_ROOT}/lib/libz.a CACHE FILEPATH "zlib of the cross build (static)")
 
 # The math constants (M_PI and the like) that glibc offers in every mode come
 # from the Windows headers only on request.

@@ -2,6 +2,7 @@
 // top row first. An image that could not be decoded is empty (0 x 0).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

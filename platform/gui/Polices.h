@@ -24,6 +24,7 @@ struct PoliceBitmap
     int nombre = 0;      // glyphs in the table
     const Glyphe* glyphes = nullptr;
     const uint8_t* couverture = nullptr; // 8-bit coverage masks, row after row
+    uint32_t tailleCouverture = 0;       // bytes in couverture
 };
 
 // The kit's font of this number: 4 is Arial 11, 6 is Arial 9 (rasterised from

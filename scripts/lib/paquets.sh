@@ -25,4 +25,4 @@ assurer_paquets() {
   $sudo apt-get install -y -qq --no-install-recommends $manquants
 }
 
-PAQUETS_LINUX="cmake make g++ pkg-config libgtest-dev libgmock-dev googletest libsndfile1-dev libpng-dev zlib1g-dev file"
+PAQUETS_LINUX="cmake make g++ pkg-config libgtest-dev libgmock-dev googletest libsndfile1-dev libpng-dev zlib1g-dev file libfreetype-dev fonts-liberation2"
