@@ -13,6 +13,7 @@
 
 #include "dsp/engine/CMoteurVocodeur.h"
 #include "effect/CAnneauEchos.h"
+#include "effect/CChunkEtat.h"
 #include "effect/CEtatPreset.h"
 #include "effect/CFileEvenementsMidi.h"
 #include "effect/CGroupePresets.h"
@@ -69,6 +70,12 @@ public:
     void setParameter(int32_t index, float value) override;
     float getParameter(int32_t index) override;
     void setParameterAutomated(int32_t index, float value) override;
+    // The state a host keeps in its project: the answered buffer is the
+    // effect's and stays valid until the next call or the effect's end. A
+    // chunk that fails any check is refused (0) and changes nothing; one that
+    // passes is applied as a preset load would be, without reading a file.
+    int32_t getChunk(void** data, bool isPreset) override;
+    int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;
 
     // Own operations.
     virtual float getValeurNeutre() { return 0.5f; }
@@ -239,6 +246,10 @@ protected:
 
     void appliquerFrequence(float rate);
 
+    // A checked chunk's words into the state record, then every parameter
+    // re-applied and the editor brought up to date.
+    void appliquerChunk(const CEtatPreset& lu, bool avecOptions);
+
     // On the audio thread, at the start of a host block: the parameter
     // changes that other threads left for the engine, in index order, each
     // index once however often it changed.
@@ -297,6 +308,8 @@ protected:
     bool repertoireIllisible = false;
     NorvaEdit* editeur = nullptr;
     CAnneauEchos echos;
+    // The buffer of the last chunk answered to the host.
+    CChunkEtat chunk;
 
     // Sample-rate changes while audio runs wait here for the audio thread.
     std::atomic<bool> enCours{false};

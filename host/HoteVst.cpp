@@ -246,6 +246,57 @@ void HoteVst::ouvre()
     ouvert = true;
 }
 
+bool HoteVst::litChunk(std::vector<uint8_t>& octets)
+{
+    octets.clear();
+    if (!effet)
+    {
+        message = "no plug-in loaded";
+        return false;
+    }
+    ouvre();
+    if (!(effet->flags & effFlagsProgramChunks))
+    {
+        message = "the plug-in keeps no chunk (no programChunks flag)";
+        return false;
+    }
+    void* donnees = nullptr;
+    const intptr_t taille = dispatche(effGetChunk, 0, 0, &donnees);
+    if (taille <= 0 || !donnees)
+    {
+        message = "the plug-in answered an empty chunk";
+        return false;
+    }
+    const uint8_t* debut = static_cast<const uint8_t*>(donnees);
+    octets.assign(debut, debut + taille);
+    return true;
+}
+
+bool HoteVst::chargeChunk(const std::vector<uint8_t>& octets)
+{
+    if (!effet)
+    {
+        message = "no plug-in loaded";
+        return false;
+    }
+    ouvre();
+    if (!(effet->flags & effFlagsProgramChunks))
+    {
+        message = "the plug-in keeps no chunk (no programChunks flag)";
+        return false;
+    }
+    // The plug-in reads the data only during the call; a copy of ours keeps
+    // the caller's bytes out of its reach.
+    std::vector<uint8_t> copie(octets);
+    if (dispatche(effSetChunk, 0, static_cast<intptr_t>(copie.size()),
+                  copie.empty() ? nullptr : copie.data()) == 0)
+    {
+        message = "the plug-in refused the chunk";
+        return false;
+    }
+    return true;
+}
+
 InfoPlugin HoteVst::info()
 {
     InfoPlugin info;

@@ -93,6 +93,13 @@ public:
     void ferme();
     bool estOuvert() const { return ouvert; }
 
+    // The plug-in's state as hosts keep it in a project (effGetChunk and
+    // effSetChunk, index 0: the whole bank, as a project saves it). Opens the
+    // effect when needed. litChunk answers false, with erreur() set, when the
+    // plug-in gives no chunk; chargeChunk when it refuses the one given.
+    bool litChunk(std::vector<uint8_t>& octets);
+    bool chargeChunk(const std::vector<uint8_t>& octets);
+
     // The plug-in's identity and capabilities, as --info prints them. Opens
     // the effect when it is not open yet.
     InfoPlugin info();

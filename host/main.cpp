@@ -42,6 +42,11 @@ const char* const kAide =
     "                      a note on MIDI channel 1: note number 0-127, start and\n"
     "                      length in seconds, velocity 1-127; repeatable\n"
     "  --midi FILE         a standard MIDI file (format 0 or 1) to play as well\n"
+    "  --load-chunk FILE   gives the plug-in this state (a chunk, as a host keeps\n"
+    "                      it in a project) before the render; a refused chunk\n"
+    "                      is a failure\n"
+    "  --save-chunk FILE   writes the plug-in's state (its chunk) to the file\n"
+    "                      after the render\n"
     "Progress goes to standard error for renders longer than 5 seconds.\n"
     "\n"
     "Exit status: 0 done, 1 failure, 2 bad command line.\n";
@@ -129,7 +134,33 @@ struct OptionsRendu
     double tempo = 120.0;
     std::vector<Note> notes;
     std::string midi;
+    std::string chunkLu;
+    std::string chunkEcrit;
 };
+
+bool litFichierBinaire(const std::string& chemin, std::vector<uint8_t>& octets)
+{
+    std::FILE* f = std::fopen(chemin.c_str(), "rb");
+    if (!f)
+        return false;
+    octets.clear();
+    uint8_t tampon[4096];
+    size_t n;
+    while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0)
+        octets.insert(octets.end(), tampon, tampon + n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool ecritFichierBinaire(const std::string& chemin, const std::vector<uint8_t>& octets)
+{
+    std::FILE* f = std::fopen(chemin.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ecrit = octets.empty() || std::fwrite(octets.data(), 1, octets.size(), f) == octets.size();
+    return std::fclose(f) == 0 && ecrit;
+}
 
 int rendu(const OptionsRendu& o)
 {
@@ -205,6 +236,14 @@ int rendu(const OptionsRendu& o)
     if (!hote.charge(o.plugin))
         return echec(hote.erreur());
     hote.fixeTempo(o.tempo);
+    if (!o.chunkLu.empty())
+    {
+        std::vector<uint8_t> chunk;
+        if (!litFichierBinaire(o.chunkLu, chunk))
+            return echec("cannot read " + o.chunkLu);
+        if (!hote.chargeChunk(chunk))
+            return echec(o.chunkLu + ": " + hote.erreur());
+    }
 
     const bool progression = static_cast<double>(trames) > kDureeAvecProgression * frequence;
     int dernierPourcent = -1;
@@ -229,6 +268,14 @@ int rendu(const OptionsRendu& o)
         std::fputc('\n', stderr);
     if (!ok)
         return echec(hote.erreur());
+    if (!o.chunkEcrit.empty())
+    {
+        std::vector<uint8_t> chunk;
+        if (!hote.litChunk(chunk))
+            return echec(hote.erreur());
+        if (!ecritFichierBinaire(o.chunkEcrit, chunk))
+            return echec("cannot write " + o.chunkEcrit);
+    }
     hote.decharge();
 
     std::string erreur;
@@ -317,6 +364,14 @@ int main(int argc, char** argv)
         else if (a == "--midi")
         {
             o.midi = v;
+        }
+        else if (a == "--load-chunk")
+        {
+            o.chunkLu = v;
+        }
+        else if (a == "--save-chunk")
+        {
+            o.chunkEcrit = v;
         }
         else
         {

@@ -1,5 +1,6 @@
 #include "platform/vst/AudioEffect.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/vst/AEffEditor.h"
@@ -206,6 +207,10 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
     case effGetChunk:
         return ptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
     case effSetChunk:
+        // The size comes in the pointer-wide value: one that no 32-bit size
+        // can hold is no chunk, rather than one cut to its low bits.
+        if (value < 0 || value > INT32_MAX)
+            return 0;
         return setChunk(ptr, static_cast<int32_t>(value), index != 0);
     default:
         return 0;
