@@ -1,8 +1,9 @@
 // The host's two threads at once on one effect: the audio thread renders
-// with MIDI while the interface thread changes parameters, loads presets,
-// plays the window's keyboard and runs the idle tick, as a host and an open
-// window do. Built with the thread sanitizer, any data race fails the run;
-// in every build the output stays finite and all notes off leaves silence.
+// with MIDI while the interface thread changes parameters, loads presets and
+// project chunks, plays the window's keyboard and runs the idle tick, as a
+// host and an open window do. Built with the thread sanitizer, any data race
+// fails the run; in every build the output stays finite and all notes off
+// leaves silence.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,6 +162,16 @@ TEST_F(FilsConcurrents, AudioAndInterfaceThreadsTogether)
             break;
         }
         case 6:
+            if (tours % 4 == 0)
+            {
+                // The host saves its project and gives the state back.
+                void* donnees = nullptr;
+                const intptr_t n = e->dispatcher(e, effGetChunk, 0, 0, &donnees, 0.0f);
+                std::vector<uint8_t> chunk(static_cast<const uint8_t*>(donnees),
+                                           static_cast<const uint8_t*>(donnees) + n);
+                e->dispatcher(e, effSetChunk, 0, static_cast<intptr_t>(chunk.size()), chunk.data(), 0.0f);
+                break;
+            }
             HoteTempsReel::courant().tempo = 60.0 + alea.entre(0, 200);
             break;
         case 7:

@@ -254,6 +254,28 @@ TEST_F(PiegeHote, EveryParameterFromTheInterfaceThread)
     verifierPiege();
 }
 
+TEST_F(PiegeHote, ProjectChunksFromTheInterfaceThread)
+{
+    // The host saves and reopens the project while audio runs: every
+    // parameter of an accepted chunk reaches the engine on the audio thread.
+    blocs(4);
+    std::vector<uint8_t> chunk;
+    ASSERT_TRUE(hote.litChunk(chunk)) << hote.erreur();
+    for (int i = 0; i < 8; ++i)
+    {
+        for (int index = 0; index < 60; ++index)
+            setParametre(index, kValeurs[(index + i) % (sizeof kValeurs / sizeof kValeurs[0])]);
+        bloc();
+        ASSERT_TRUE(hote.chargeChunk(chunk)) << hote.erreur();
+        blocs(2);
+        std::vector<uint8_t> coupe(chunk.begin(), chunk.end() - 1);
+        EXPECT_FALSE(hote.chargeChunk(coupe));
+        bloc();
+        ASSERT_TRUE(hote.litChunk(chunk)) << hote.erreur();
+    }
+    verifierPiege();
+}
+
 TEST_F(PiegeHote, MidiStormsBendAndWheel)
 {
     AleaEssai alea(1234);
