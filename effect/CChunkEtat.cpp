@@ -9,8 +9,24 @@
 namespace
 {
 
-using Nature = CChunkEtat::Nature;
-using Segment = CChunkEtat::Segment;
+// How a run of words is checked.
+enum class Nature
+{
+    reel,    // a finite float
+    note,    // an int: -1 (empty) or a MIDI note 0..127
+    drapeau, // an int: 0 or 1
+    entier,  // any int
+    numero,  // an int: a preset slot 0..103, or -1
+    texte    // characters, terminated within the run
+};
+
+// A run of consecutive words of the state record, as the chunk carries it.
+struct Segment
+{
+    int premier;
+    int nombre;
+    Nature nature;
+};
 
 constexpr int kMotInfo = CEtatPreset::kPremierMotInfoPreset;
 constexpr int kMotSaveInProject = CEtatPreset::kPremierMotOptions + 1;
@@ -50,7 +66,8 @@ constexpr Segment kSegments[] = {
     {CEtatPreset::kMotModifie, 1, Nature::drapeau},
     {CEtatPreset::kMotFrequencePasseBas, 2, Nature::reel},
 };
-constexpr int kNombreSegments = static_cast<int>(sizeof kSegments / sizeof kSegments[0]);
+constexpr Segment kSegmentOptions = {CEtatPreset::kPremierMotOptions, CEtatPreset::kNombreOptions,
+                                     Nature::reel};
 
 constexpr int motsSegments()
 {
@@ -139,19 +156,10 @@ void pourChaqueSegment(bool avecOptions, F f)
     for (const Segment& s : kSegments)
         f(s);
     if (avecOptions)
-        f(CChunkEtat::kSegmentOptions);
+        f(kSegmentOptions);
 }
 
 } // namespace
-
-const CChunkEtat::Segment CChunkEtat::kSegmentOptions = {CEtatPreset::kPremierMotOptions,
-                                                         CEtatPreset::kNombreOptions, Nature::reel};
-
-const CChunkEtat::Segment* CChunkEtat::segments(int& nombre)
-{
-    nombre = kNombreSegments;
-    return kSegments;
-}
 
 bool CChunkEtat::optionsDansProjet(const CEtatPreset& etat)
 {

@@ -9,9 +9,20 @@
 //   bytes 0..3    the magic "TVck"
 //   bytes 4..7    the format version (1)
 //   bytes 8..11   the number of words that follow (722, or 729 with options)
-//   then one 32-bit word each, in the order of the segments below; a text's
-//   words hold its characters in reading order, the rest of its field after
-//   the terminator zeroed.
+//   then one 32-bit word each, 722 of them: the state record's words
+//     1..161     parameter floats (the few unused words among them too)
+//     162..645   the band routing matrix, floats
+//     646..661   parameter floats
+//     662..671   the held notes, ints: -1 (empty) or a MIDI note 0..127
+//     688..729   the preset information: name, bank, author and project
+//                (32 characters each), creation and modification dates
+//                (16 each), the factory flag (int), the slot (-1..103)
+//     731..736   the program name (24 characters)
+//     737        the modified mark, int 0 or 1
+//     739..740   parameter floats
+//   and, with the options, 7 more: words 742..748, floats.
+//   A text's words hold its characters in reading order, its field zeroed
+//   after the terminator.
 //
 // Reading checks everything before anything is used: the magic, the
 // version, a word count that is one of the two and matches the size, every
@@ -33,28 +44,6 @@ public:
     static constexpr int kMotsSansOptions = 722;
     static constexpr int kMotsAvecOptions = kMotsSansOptions + CEtatPreset::kNombreOptions;
     static constexpr int kTailleMaximale = kTailleEntete + 4 * kMotsAvecOptions;
-
-    // How a segment's words are checked.
-    enum class Nature
-    {
-        reel,    // a finite float
-        note,    // an int: -1 (empty) or a MIDI note 0..127
-        drapeau, // an int: 0 or 1
-        entier,  // any int
-        numero,  // an int: a preset slot 0..103, or -1
-        texte    // characters, terminated within the segment
-    };
-    struct Segment
-    {
-        int premier;
-        int nombre;
-        Nature nature;
-    };
-
-    // The segments of every chunk, in chunk order; the options follow them
-    // when the chunk carries them.
-    static const Segment* segments(int& nombre);
-    static const Segment kSegmentOptions;
 
     // Whether the state asks for its options to travel in the project.
     static bool optionsDansProjet(const CEtatPreset& etat);
