@@ -130,6 +130,7 @@ protected:
         e.setParameterAutomated(150, 2.0f);
         e.setParameterAutomated(174, 1.0f);
         e.setParameterAutomated(61, 0.58f);
+        e.setParameterAutomated(1, 0.53f);
         std::vector<float> matrice(CEtatPreset::kTailleMatrice, 0.0f);
         for (int i = 0; i < 22; ++i)
             matrice[static_cast<size_t>(i * 22 + (21 - i))] = 1.0f;
