@@ -690,7 +690,8 @@ void dessinerTouche(cairo_t* cr, double x, double y, double l, double h, EtatBou
     Couleur c = etat == EtatBouton::Allume ? kAmbre : (enfonce ? rgb(244, 200, 130) : kLibelle);
     if (attenue)
         c = melange(c, rgb(40, 38, 36), 0.5);
-    texte(cr, lettres, style(taille, c), x + l / 2, y + h / 2 + (enfonce ? 1 : 0));
+    const double decalage = attenue ? -4.0 : 0.0; // room for the padlock
+    texte(cr, lettres, style(taille, c), x + l / 2 + decalage, y + h / 2 + (enfonce ? 1 : 0));
     if (etat == EtatBouton::Allume)
     {
         couleur(cr, kAmbre);
@@ -724,7 +725,7 @@ CImageSkin bandeKick(int largeur, int hauteur, const std::string& lettres, doubl
                      if (variante)
                      {
                          // The factory preset's padlock: it cannot be saved over.
-                         const double x = largeur - 10.0;
+                         const double x = largeur - 8.0;
                          const double y = hauteur / 2.0 - 1 + (k == 0 ? 0 : 1);
                          couleur(cr, kAmbre);
                          cairo_rectangle(cr, x - 3, y, 6, 5);
@@ -1282,7 +1283,7 @@ CImageSkin panneauRaccourcis(const PanneauDispose& p, int largeur, int hauteur)
                       };
                       const Ligne gauche[] = {
                           {"Drag up or right", "turn a knob (200 pixels for the range)"},
-                          {"Right button or Shift", "fine adjustment while dragging"},
+                          {"Right button or Shift while dragging", "twenty times finer adjustment"},
                           {"Drag a fader", "move a band level"},
                           {"Ctrl + click", "load the control's stored default"},
                           {"Ctrl + right / Ctrl + Shift", "store the value as its default"},
@@ -1290,15 +1291,15 @@ CImageSkin panneauRaccourcis(const PanneauDispose& p, int largeur, int hauteur)
                           {"Shift + wheel", "step it twenty times finer"},
                       };
                       const Ligne droite[] = {
-                          {"Two-ring knob", "centre: fine value, ring: range"},
-                          {"Click a lever", "next position up (wraps)"},
-                          {"Right click a lever", "next position down (wraps)"},
-                          {"Drag a lever", "up or down, one step per 6 pixels"},
-                          {"Click a key", "play the note while held"},
-                          {"Shift or right + key", "latch the note on"},
-                          {"Corner switch", "show the section's details"},
-                      };
-                      const double colonnes[2] = {12, 292};
+            {"Two-ring knob", "inner knob: its value; outer ring: its steps"},
+            {"Click a lever", "one position up, from the top round to the bottom"},
+            {"Right click or Shift + click a lever", "one position down"},
+            {"Drag a lever up or down", "one position for every 6 pixels"},
+            {"Right click or Shift + click a switch", "on only while the button is held"},
+            {"Click or drag over the keys", "play each note while the button is held"},
+            {"Shift or right button on a key", "latch the note: it keeps sounding"},
+        };
+        const double colonnes[2] = {12, 292};
                       const Ligne* listes[2] = {gauche, droite};
                       for (int c = 0; c < 2; ++c)
                       {
@@ -1557,7 +1558,7 @@ void dessinerFacade(cairo_t* cr)
     texte(cr, "INSERT", kStyleLibelle, 546, 516);
 
     // The band faders' margins.
-    texte(cr, "BANDS", style(10.5, kTitre), 10, 612, Alignement::Gauche);
+    texte(cr, "BANDS", style(10, kTitre), 9, 612, Alignement::Gauche);
     texte(cr, "+", style(11, kLibelle), 566, 611, Alignement::Gauche);
     texte(cr, "\xE2\x80\x93", style(11, kLibelle), 566, 678, Alignement::Gauche);
 
