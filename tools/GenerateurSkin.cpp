@@ -318,7 +318,7 @@ constexpr int kRainureX = 8;   // the slot's middle, from the track's left
 constexpr int kColonneVu = 16; // where the band meter sits on the track
 constexpr int kSegments = 25;
 
-const Couleur kSegmentsVu[4] = {rgb(44, 33, 22), rgb(128, 80, 28), rgb(200, 124, 36), rgb(255, 184, 64)};
+const Couleur kSegmentsVu[4] = {rgb(38, 29, 21), rgb(128, 80, 28), rgb(200, 124, 36), rgb(255, 184, 64)};
 
 void dessinerRainure(cairo_t* cr)
 {
@@ -1291,15 +1291,15 @@ CImageSkin panneauRaccourcis(const PanneauDispose& p, int largeur, int hauteur)
                           {"Shift + wheel", "step it twenty times finer"},
                       };
                       const Ligne droite[] = {
-            {"Two-ring knob", "inner knob: its value; outer ring: its steps"},
-            {"Click a lever", "one position up, from the top round to the bottom"},
-            {"Right click or Shift + click a lever", "one position down"},
-            {"Drag a lever up or down", "one position for every 6 pixels"},
-            {"Right click or Shift + click a switch", "on only while the button is held"},
-            {"Click or drag over the keys", "play each note while the button is held"},
-            {"Shift or right button on a key", "latch the note: it keeps sounding"},
-        };
-        const double colonnes[2] = {12, 292};
+                          {"Two-ring knob", "inner knob: its value; outer ring: its steps"},
+                          {"Click a lever", "one position up, from the top round to the bottom"},
+                          {"Right click or Shift + click a lever", "one position down"},
+                          {"Drag a lever up or down", "one position for every 6 pixels"},
+                          {"Right click or Shift + click a switch", "on only while the button is held"},
+                          {"Click or drag over the keys", "play each note while the button is held"},
+                          {"Shift or right button on a key", "latch the note: it keeps sounding"},
+                      };
+                      const double colonnes[2] = {12, 292};
                       const Ligne* listes[2] = {gauche, droite};
                       for (int c = 0; c < 2; ++c)
                       {

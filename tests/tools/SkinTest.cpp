@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -199,6 +200,17 @@ TEST_P(PictureTest, KeysOutOnlyWhereItIsDrawnTransparently)
             EXPECT_EQ(im.at(0, y0 + h - 1), kVert) << "frame " << k;
             EXPECT_EQ(im.at(a.largeur - 1, y0 + h - 1), kVert) << "frame " << k;
         }
+        // Edges were blended over what the control stands on, never over
+        // the key colour: no greenish fringe.
+        int franges = 0;
+        for (uint32_t p : im.pixels)
+        {
+            const int r = p >> 16;
+            const int g = (p >> 8) & 0xFF;
+            const int b = p & 0xFF;
+            franges += p != kVert && g - std::max(r, b) > 60;
+        }
+        EXPECT_EQ(franges, 0);
     }
     else
     {
