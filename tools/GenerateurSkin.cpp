@@ -254,9 +254,9 @@ CImageSkin bandeBague(double cx, double cy)
             const double a = angleBague(k);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             couleur(cr, kAmbre);
-            cairo_set_line_width(cr, 2.6);
-            cairo_move_to(cr, cx + dx(a) * (kBagueInterieur + 1.8), cy + dy(a) * (kBagueInterieur + 1.8));
-            cairo_line_to(cr, cx + dx(a) * (kBagueExterieur - 1.6), cy + dy(a) * (kBagueExterieur - 1.6));
+            cairo_set_line_width(cr, 3.0);
+            cairo_move_to(cr, cx + dx(a) * (kBagueInterieur + 1.2), cy + dy(a) * (kBagueInterieur + 1.2));
+            cairo_line_to(cr, cx + dx(a) * (kBagueExterieur - 1.2), cy + dy(a) * (kBagueExterieur - 1.2));
             cairo_stroke(cr);
         });
 }
