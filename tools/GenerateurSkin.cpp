@@ -4,7 +4,8 @@
 //   tarvo-skin <skin folder> [<preview.png>]
 //
 // The optional second file is the front panel with every control composited
-// at its place, as the window shows it before any value has changed.
+// at its place: each control's first frame, but the pitch bend in the middle,
+// the faders at three quarters and a diagonal band routing on the matrix.
 //
 // Everything is drawn with cairo and pango in Liberation Sans, at fixed
 // rendering settings, so a second run writes the same bytes.
@@ -1726,7 +1727,7 @@ CCatalogue catalogue()
 
 // ---------------------------------------------------------------------------
 // The preview: the front panel with every control's first frame at its
-// place, the default band routing on the matrix and the faders at three
+// place, a diagonal band routing on the matrix and the faders at three
 // quarters.
 
 CImageSkin apercu(const CCatalogue& cat)
