@@ -318,6 +318,8 @@ constexpr int kFaderHauteur = 78;
 constexpr int kRainureX = 8;   // the slot's middle, from the track's left
 constexpr int kColonneVu = 16; // where the band meter sits on the track
 constexpr int kSegments = 25;
+constexpr int kPasVu = 3;            // rows between two segments
+constexpr int kDecalageCapuchon = 7; // the cap's picture starts 7 pixels left of the track
 
 const Couleur kSegmentsVu[4] = {rgb(38, 29, 21), rgb(128, 80, 28), rgb(200, 124, 36), rgb(255, 184, 64)};
 
@@ -345,7 +347,10 @@ void dessinerRainure(cairo_t* cr)
     cairo_fill(cr);
     for (int i = 0; i < kSegments; ++i)
     {
-        const int y = (kSegments - 1 - i) * 3 + 605 - 2 - 605 + 3; // rows of segment i, on the track
+        // The meter stands 2 rows below the track's top and draws its
+        // segments 2 rows above its own: segment i's bar is 3 rows into its
+        // picture.
+        const int y = (kSegments - 1 - i) * kPasVu + 3;
         couleur(cr, kSegmentsVu[0]);
         cairo_rectangle(cr, kColonneVu + 1, y, 5, 2);
         cairo_fill(cr);
@@ -367,7 +372,7 @@ CImageSkin capuchonFader()
     CToileSkin toile(32, 18);
     cairo_t* cr = toile.cr();
     // The cap straddles the slot: 15 pixels wide, its middle on the slot.
-    const double gauche = 7 + kRainureX - 7;
+    const double gauche = kDecalageCapuchon + kRainureX - 7;
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 1, 0, 17);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.42, 0.41, 0.39);
     cairo_pattern_add_color_stop_rgb(p, 0.45, 0.20, 0.195, 0.185);
@@ -407,7 +412,7 @@ CImageSkin fondVu()
                       for (int i = 0; i < kSegments; ++i)
                       {
                           couleur(cr, kSegmentsVu[0]);
-                          cairo_rectangle(cr, 1, (kSegments - 1 - i) * 3 + 1, 5, 2);
+                          cairo_rectangle(cr, 1, (kSegments - 1 - i) * kPasVu + 1, 5, 2);
                           cairo_fill(cr);
                       }
                   });
