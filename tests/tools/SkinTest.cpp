@@ -473,3 +473,30 @@ TEST(Skin, TheKeyboardHitTestTableFindsTheEdgeCases)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(Skin, AnUnlitBandMeterLooksLikeTheTrackItStandsOn)
+{
+    // The band meter of a fader stands 16 pixels right of and 2 below the
+    // fader's track, and draws its 25 segments 3 rows apart, 2 rows above
+    // its own top, the lowest one last in rows but first in order.
+    const Image& piste = image(6);
+    const Image& eteint = image(7001);
+    ASSERT_EQ(piste.largeur, 23);
+    ASSERT_EQ(eteint.largeur, 7);
+    Image compose = piste;
+    for (int i = 0; i < 25; ++i)
+    {
+        const int haut = (25 - 1 - i) * 3 + 2 - 2;
+        for (int y = 0; y < eteint.hauteur; ++y)
+            for (int x = 0; x < eteint.largeur; ++x)
+                if (eteint.at(x, y) != kVert && haut + y < compose.hauteur)
+                    compose.pixels[static_cast<size_t>(haut + y) * compose.largeur + 16 + x] =
+                        eteint.at(x, y);
+    }
+    EXPECT_EQ(compose.pixels, piste.pixels);
+}
+
+} // namespace
