@@ -42,7 +42,6 @@ constexpr Couleur kFente = rgb(16, 15, 14);   // the recesses of faders and whee
 constexpr Couleur kPanneau = rgb(40, 38, 36); // the hidden panels and dialogs
 constexpr Couleur kBouton = rgb(62, 60, 56);  // the face of a panel button
 constexpr Couleur kIvoire = rgb(236, 229, 212);
-constexpr Couleur kNoir = rgb(0, 0, 0);
 
 StyleTexte style(double taille, const Couleur& c, bool gras = true, double espacement = 0.0)
 {
@@ -962,7 +961,7 @@ constexpr int kNoireH = 36;
 constexpr int kEncocheH = 38;
 constexpr int kBlanches = 22;
 
-// Where the black key after white key `semitoneBlanche` of an octave starts,
+// Where the black key after white key `blanche` (counted from the first C) starts,
 // from that key's left edge (the start of its right notch); -1 for none.
 int debutNoire(int blanche)
 {
@@ -1033,9 +1032,10 @@ CImageSkin fondClavier()
 }
 
 // The pressed white key of one shape: exactly the key's visible area, the
-// notches and whatever lies past the keyboard's edges keyed out. `xCle` is
-// where the key's left edge falls in the picture (7), `colonneMax` the last
-// column of the picture the keyboard still shows.
+// notches and whatever lies past the keyboard's edges keyed out. `gauche` is
+// the left notch's width, `droite` where the right notch starts, and
+// `colonneMax` the last column of the picture the keyboard still shows (the
+// key's left edge falls in column 7).
 CImageSkin toucheBlanchePressee(int gauche, int droite, int colonneMax)
 {
     constexpr int kDecalage = 7;
