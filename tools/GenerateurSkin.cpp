@@ -38,9 +38,10 @@ constexpr Couleur kTitre = rgb(238, 172, 70);
 constexpr Couleur kAmbre = rgb(255, 170, 48);
 constexpr Couleur kAmbreEteint = rgb(78, 56, 30);
 constexpr Couleur kEcran = rgb(14, 15, 14);
-constexpr Couleur kFente = rgb(16, 15, 14);   // the recesses of faders and wheels
-constexpr Couleur kPanneau = rgb(40, 38, 36); // the hidden panels and dialogs
-constexpr Couleur kBouton = rgb(62, 60, 56);  // the face of a panel button
+constexpr Couleur kFente = rgb(16, 15, 14);       // the recesses of faders and wheels
+constexpr Couleur kPanneau = rgb(40, 38, 36);     // the hidden panels and dialogs
+constexpr Couleur kBouton = rgb(62, 60, 56);      // the face of a panel button
+constexpr Couleur kPiedAPropos = rgb(58, 56, 53); // the about panel's footer with the version
 constexpr Couleur kIvoire = rgb(236, 229, 212);
 
 StyleTexte style(double taille, const Couleur& c, bool gras = true, double espacement = 0.0)
@@ -1270,9 +1271,19 @@ CImageSkin panneauAPropos(const PanneauDispose& p, int largeur, int hauteur)
                           y += 17;
                       }
                       texte(cr, "VST 2.4 effect", style(10, kLibelleDoux, false), largeur / 2.0, y + 6);
+                      // The version text's display ends the panel: a footer band across its
+                      // whole width, of the display's own colour.
                       for (const ControleDispose& c : p.controles)
                           if (c.genre == GenreControle::AfficheTexte)
+                          {
+                              couleur(cr, kPiedAPropos);
+                              cairo_rectangle(cr, 1, c.y, largeur - 2, hauteur - c.y);
+                              cairo_fill(cr);
+                              couleur(cr, rgb(8, 8, 8));
+                              cairo_rectangle(cr, 1, c.y, largeur - 2, 1);
+                              cairo_fill(cr);
                               texte(cr, c.libelle, kStyleLibelle, c.x - 8, c.y + 15, Alignement::Droite);
+                          }
                   });
 }
 
@@ -1675,7 +1686,15 @@ CCatalogue catalogue()
     bmp(1008, "champ-127", champ(127, 10, kPanneau, rgb(4, 4, 4)));
     bmp(1005, "champ-51", champ(51, 10, kPlaque, rgb(202, 222, 222)));
     png(1025, "champ-90", champ(90, 12, kBarre, rgb(4, 4, 4)));
-    bmp(1020, "champ-version", champ(176, 30, kPanneau, rgb(58, 56, 53)));
+    bmp(1020, "champ-version",
+        opaque(176, 30,
+               [](cairo_t* cr)
+               {
+                   remplir(cr, kPiedAPropos);
+                   couleur(cr, rgb(8, 8, 8));
+                   cairo_rectangle(cr, 0, 0, 176, 1);
+                   cairo_fill(cr);
+               }));
 
     png(3004, "popup-257", fondPopUp(257));
     png(3005, "popup-198", fondPopUp(198));
