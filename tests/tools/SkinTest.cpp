@@ -500,3 +500,65 @@ TEST(Skin, AnUnlitBandMeterLooksLikeTheTrackItStandsOn)
 }
 
 } // namespace
+
+namespace
+{
+
+// The columns or rows of a strip that hold any ink (anything but the colour
+// of its top-left pixel).
+std::vector<bool> encre(const Image& im, bool colonnes)
+{
+    const uint32_t fond = im.at(0, 0);
+    std::vector<bool> e(colonnes ? im.largeur : im.hauteur, false);
+    for (int y = 0; y < im.hauteur; ++y)
+        for (int x = 0; x < im.largeur; ++x)
+            if (im.at(x, y) != fond)
+                e[colonnes ? x : y] = true;
+    return e;
+}
+
+TEST(Skin, EachBandNumberStandsOverItsFader)
+{
+    // The strip starts at x = 60 of the window; fader i's track spans 23
+    // pixels from x = 51 + 23 i.
+    const Image& im = image(7007);
+    const std::vector<bool> e = encre(im, true);
+    std::vector<int> encreBande(22, 0);
+    std::vector<double> somme(22, 0.0);
+    for (int x = 0; x < im.largeur; ++x)
+    {
+        if (!e[x])
+            continue;
+        const int bande = (x + 60 - 51) / 23;
+        ASSERT_LT(bande, 22) << "column " << x;
+        ++encreBande[bande];
+        somme[bande] += x;
+    }
+    for (int i = 0; i < 22; ++i)
+    {
+        ASSERT_GT(encreBande[i], 0) << "band " << i + 1;
+        EXPECT_NEAR(somme[i] / encreBande[i] + 60, 51 + 23 * i + 11.5, 2.0) << "band " << i + 1;
+    }
+}
+
+TEST(Skin, EachRowNumberStandsBesideItsMatrixRow)
+{
+    // The strip stands 4 rows below the matrix; row r's markers are centred
+    // 6 + 8 r rows down the matrix.
+    for (const auto& [id, lignes] : {std::pair<int, int>{7009, 22}, {7010, 20}})
+    {
+        const std::vector<bool> e = encre(image(id), false);
+        std::vector<std::pair<int, int>> groupes;
+        for (int y = 0; y < static_cast<int>(e.size()); ++y)
+            if (e[y] && (y == 0 || !e[y - 1]))
+                groupes.push_back({y, y});
+            else if (e[y])
+                groupes.back().second = y;
+        ASSERT_EQ(static_cast<int>(groupes.size()), lignes) << "strip " << id;
+        for (int r = 0; r < lignes; ++r)
+            EXPECT_NEAR((groupes[r].first + groupes[r].second) / 2.0, 6 + 8 * r - 4, 1.0)
+                << "strip " << id << ", row " << r + 1;
+    }
+}
+
+} // namespace
