@@ -73,7 +73,7 @@ std::vector<ControleDispose> construireFacade()
     f.push_back(double_(137, 58, 1, 183, 123, "RANGE/ZERO"));
     f.push_back(controle(136, G::SwitchXPos, 0, 117, 143, "OFF|SNAP", P::Gauche));
     f.push_back(controle(220, G::Switch, 4, 239, 193));
-    f.push_back(controle(93, G::BoutonRotatif, 0, 180, 435, "THRESHOLD", P::Dessous));
+    f.push_back(controle(93, G::BoutonRotatif, 0, 180, 435, "V/UV", P::Dessous));
     f.push_back(controle(211, G::Switch, 4, 239, 488));
     f.push_back(controle(61, G::BoutonRotatif, 0, 17, 513, "FREQUENCY", P::Dessous));
     f.push_back(controle(62, G::BoutonRotatif, 0, 97, 513, "PITCH", P::Dessous));
