@@ -22,7 +22,7 @@ ControleDispose controle(int tag, G genre, int style, int x, int y, const char* 
     return c;
 }
 
-ControleDispose double_(int tag1, int tag2, int style, int x, int y, const char* libelle)
+ControleDispose boutonDouble(int tag1, int tag2, int style, int x, int y, const char* libelle)
 {
     ControleDispose c = controle(tag1, G::BoutonRotatifDouble, style, x, y, libelle, P::Dessous);
     c.tag2 = tag2;
@@ -40,7 +40,7 @@ std::vector<ControleDispose> construireFacade()
     f.push_back(controle(24, G::BoutonRotatif, 0, 502, 131, "SPEECH", P::Dessous));
     f.push_back(controle(25, G::BoutonRotatif, 0, 502, 208, "EXCITATION", P::Dessous));
     f.push_back(controle(26, G::BoutonRotatif, 0, 502, 285, "VOCODER", P::Dessous));
-    f.push_back(double_(110, 1, 0, 262, 123, "RANGE/TUNE"));
+    f.push_back(boutonDouble(110, 1, 0, 262, 123, "RANGE/TUNE"));
     f.push_back(controle(6, G::BoutonRotatif, 0, 259, 208, "TRACKING", P::Dessous));
     f.push_back(controle(2, G::BoutonRotatif, 0, 259, 435, "LEVEL", P::Dessous));
     f.push_back(controle(103, G::SwitchXPos, 1, 280, 373, "GATE|OFF|ON", P::Gauche));
@@ -48,7 +48,7 @@ std::vector<ControleDispose> construireFacade()
     f.push_back(controle(105, G::SwitchXPos, 1, 280, 321, "KEYB|OFF|TRANS", P::Gauche));
     f.push_back(controle(104, G::SwitchXPos, 1, 280, 271, "VAR|OFF|CAL", P::Gauche));
     f.push_back(controle(213, G::Switch, 4, 320, 488));
-    f.push_back(double_(119, 10, 0, 343, 123, "RANGE/TUNE"));
+    f.push_back(boutonDouble(119, 10, 0, 343, 123, "RANGE/TUNE"));
     f.push_back(controle(15, G::BoutonRotatif, 0, 340, 208, "TRACKING", P::Dessous));
     f.push_back(controle(11, G::BoutonRotatif, 0, 340, 435, "LEVEL", P::Dessous));
     f.push_back(controle(112, G::SwitchXPos, 1, 360, 373, "GATE|OFF|ON", P::Gauche));
@@ -70,7 +70,7 @@ std::vector<ControleDispose> construireFacade()
     f.push_back(controle(251, G::Led, 0, 72, 455));
     f.push_back(controle(217, G::Switch, 4, 161, 488));
     f.push_back(controle(57, G::BoutonRotatif, 0, 17, 131, "Q FACTOR", P::Dessous));
-    f.push_back(double_(137, 58, 1, 183, 123, "RANGE/ZERO"));
+    f.push_back(boutonDouble(137, 58, 1, 183, 123, "RANGE/ZERO"));
     f.push_back(controle(136, G::SwitchXPos, 0, 117, 143, "OFF|SNAP", P::Gauche));
     f.push_back(controle(220, G::Switch, 4, 239, 193));
     f.push_back(controle(93, G::BoutonRotatif, 0, 180, 435, "V/UV", P::Dessous));
