@@ -1,5 +1,9 @@
 // The committed skin as the editor will load it: every picture named in
 // resources/skin/TableRessources.txt, read back from its file.
+#include "platform/gui/DecodeurBmp.h"
+#include "platform/gui/DecodeurPng.h"
+#include "platform/gui/Ressources.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -558,6 +562,35 @@ TEST(Skin, EachRowNumberStandsBesideItsMatrixRow)
         for (int r = 0; r < lignes; ++r)
             EXPECT_NEAR((groupes[r].first + groupes[r].second) / 2.0, 6 + 8 * r - 4, 1.0)
                 << "strip " << id << ", row " << r + 1;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(Skin, EveryPictureDecodesInThePlugInAsItReadsFromItsFile)
+{
+    // The plug-in finds each id in its own resources and decodes it with its
+    // own decoders: the same pixels, all opaque.
+    for (const Attendu& a : kAttendus)
+    {
+        SCOPED_TRACE("picture " + std::to_string(a.id));
+        Ressource r;
+        ASSERT_TRUE(trouverRessource(a.id, r));
+        ImageRgba decodee;
+        const bool bmp = std::string(a.type) == "BMP";
+        EXPECT_EQ(r.type, bmp ? TypeRessource::Bitmap : TypeRessource::Png);
+        ASSERT_TRUE(bmp ? decoderBmp(r.octets, r.taille, decodee) : decoderPng(r.octets, r.taille, decodee));
+        const Image& lue = image(a.id);
+        ASSERT_EQ(decodee.largeur, lue.largeur);
+        ASSERT_EQ(decodee.hauteur, lue.hauteur);
+        int differents = 0;
+        for (int y = 0; y < lue.hauteur; ++y)
+            for (int x = 0; x < lue.largeur; ++x)
+                differents += decodee.pixel(x, y) != (0xFF000000u | lue.at(x, y));
+        EXPECT_EQ(differents, 0);
     }
 }
 
