@@ -21,9 +21,11 @@ foreach(id type fichier IN ZIP_LISTS m_IDS m_TYPES m_FICHIERS)
     list(LENGTH deja n)
     list(APPEND deja "${fichier}")
     if(type STREQUAL "BMP")
-      file(READ "${fichier}" signature LIMIT 2)
+      # Read as hex: a text read of a binary file may return more than the
+      # bytes asked for.
+      file(READ "${fichier}" signature LIMIT 2 HEX)
       file(SIZE "${fichier}" taille)
-      if(NOT signature STREQUAL "BM" OR taille LESS_EQUAL kTailleEnteteFichierBmp)
+      if(NOT signature STREQUAL "424d" OR taille LESS_EQUAL kTailleEnteteFichierBmp)
         message(FATAL_ERROR "${fichier} is not a .bmp file")
       endif()
       file(READ "${fichier}" hex OFFSET ${kTailleEnteteFichierBmp} HEX)

@@ -26,3 +26,6 @@ assurer_paquets() {
 }
 
 PAQUETS_LINUX="cmake make g++ pkg-config libgtest-dev libgmock-dev googletest libsndfile1-dev libpng-dev zlib1g-dev file libfreetype-dev fonts-liberation2"
+# The skin generator (tools/GenerateurSkin.cpp) draws with cairo and pango in
+# Liberation Sans; its test regenerates the committed pictures.
+PAQUETS_SKIN="libcairo2-dev libpango1.0-dev fonts-liberation2"
