@@ -2,10 +2,11 @@
 // through the built plug-in with note 45 held, then with a chord, scored by
 // MesureClarte (shape and timing) per phrase and over the material.
 //
-//   tarvo-clarte PLUGIN PRESETS_FOLDER [--slot N]... [--detail]
+//   tarvo-clarte PLUGIN PRESETS_FOLDER [--slot N]... [--note-only] [--detail]
 //
 // prints one line per preset and holding (the means over the phrases, the
-// worst phrase, the output's peak), and with --detail one line per phrase.
+// worst phrase, the output's peak), and with --detail one line per phrase;
+// --note-only leaves the chord out.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -36,7 +37,8 @@ const std::vector<Tenue>& tenues()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tarvo-clarte PLUGIN PRESETS_FOLDER [--slot N]... [--detail]\n");
+    std::fprintf(stderr,
+                 "usage: tarvo-clarte PLUGIN PRESETS_FOLDER [--slot N]... [--note-only] [--detail]\n");
     return 2;
 }
 
@@ -48,7 +50,7 @@ int main(int argc, char** argv)
         return usage();
     const std::string plugin = argv[1], presets = argv[2];
     std::vector<int> slots;
-    bool detail = false;
+    bool detail = false, noteSeule = false;
     for (int i = 3; i < argc; ++i)
     {
         const std::string a = argv[i];
@@ -56,6 +58,8 @@ int main(int argc, char** argv)
             slots.push_back(std::atoi(argv[++i]));
         else if (a == "--detail")
             detail = true;
+        else if (a == "--note-only")
+            noteSeule = true;
         else
             return usage();
     }
@@ -139,6 +143,8 @@ int main(int argc, char** argv)
         const std::string nom = RenduPreset::valeurCle(info, "NOM_PRESET");
         for (const Tenue& t : tenues())
         {
+            if (noteSeule && t.notes.size() > 1)
+                continue;
             double forme = 0.0, temps = 0.0, pireForme = 1.0, pireTemps = 1.0, crete = 0.0;
             for (size_t p = 0; p < paroles.size(); ++p)
             {
@@ -158,9 +164,16 @@ int main(int argc, char** argv)
                 pireForme = std::min(pireForme, r.forme);
                 pireTemps = std::min(pireTemps, r.temps);
                 if (detail)
-                    std::printf("  %-4d %-22s %-9s %6.3f %6.3f   %s (%d voiced loud frames)\n", slot,
-                                nom.c_str(), t.nom, r.forme, r.temps, ParoleSynthetique::enonces()[p].nom,
-                                r.tramesRetenues);
+                {
+                    std::printf("  %-4d %-22s %-9s %6.3f %6.3f   %s: %d voiced loud frames; timing %.3f %d "
+                                "frames later; lean by band:",
+                                slot, nom.c_str(), t.nom, r.forme, r.temps,
+                                ParoleSynthetique::enonces()[p].nom, r.tramesRetenues, r.tempsRecale,
+                                r.retard);
+                    for (double e : r.ecart)
+                        std::printf(" %.0f", e);
+                    std::printf("\n");
+                }
             }
             const double n = static_cast<double>(paroles.size());
             std::printf("  %-4d %-22s %-9s %6.3f %6.3f %6.3f %6.3f %8.2f\n", slot, nom.c_str(), t.nom,

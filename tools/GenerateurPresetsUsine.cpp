@@ -220,6 +220,10 @@ float penteSlew(float t)
 {
     return interpoleInverse(t, tablePenteSlew, tailleTable(tablePenteSlew));
 }
+float penteQualite(float q)
+{
+    return interpoleInverse(q, tablePenteQualite, tailleTable(tablePenteQualite));
+}
 // Whole semitones of a coarse tune, -12..12.
 float demiTons(int s)
 {
@@ -286,6 +290,26 @@ std::vector<Reglage> base(std::vector<Reglage> propres)
     return r;
 }
 
+// What the presets made to be understood share, measured with a speech
+// clarity bench (band-profile shape and energy-contour timing against the
+// speech): every band follows its envelope as fast as the highest one (a
+// slew ponderation of 0 instead of 10 ms more on the low bands, whose
+// lagging envelopes blurred syllable starts and ends), and the band quality
+// rises from 7 at the bottom to about 16.5 at the top instead of 10
+// throughout: the low bands ring and lag less, the high ones keep the
+// formant detail. A higher quality everywhere follows the spectrum a little
+// better but smears the timing; a lower one the reverse.
+std::vector<Reglage> parlant(std::vector<Reglage> propres)
+{
+    std::vector<Reglage> r = {
+        {kPenteGlissement, penteSlew(0.0f)},
+        {kQualite, qualite(7.0f)},
+        {kPenteQualite, penteQualite(10.0f)},
+    };
+    r.insert(r.end(), propres.begin(), propres.end());
+    return base(r);
+}
+
 std::vector<Preset> banque()
 {
     return {
@@ -293,108 +317,114 @@ std::vector<Preset> banque()
         // straight away, the voiced sounds on two saws a fifth apart and the
         // sibilants on noise.
         {"Poly Vocoder", "Voices",
-         base({{kVolumeGeneral, dB(-18.0f)},
-               {kLargeurVco1, kLargeurScie},
-               {kLargeurVco2, kLargeurScie},
-               {kModeVco1, kPorteurPorte},
-               {kModeVco2, kPorteurPorte},
-               {kNiveauVco2, dB(-6.0f)},
-               {kAccordVco2, demiTons(7)},
-               {kModeBruit, kPorteurPorte},
-               {kNiveauBruit, dB(-3.0f)},
-               {kRelachement, ms(100.0f)}})},
+         parlant({{kVolumeGeneral, dB(-18.0f)},
+                  {kLargeurVco1, kLargeurScie},
+                  {kLargeurVco2, kLargeurScie},
+                  {kModeVco1, kPorteurPorte},
+                  {kModeVco2, kPorteurPorte},
+                  {kNiveauVco2, dB(-6.0f)},
+                  {kAccordVco2, demiTons(7)},
+                  {kModeBruit, kPorteurPorte},
+                  {kNiveauBruit, dB(-3.0f)},
+                  {kRelachement, ms(100.0f)}})},
         {"String Choir", "Voices",
-         base({{kVolumeGeneral, dB(-22.0f)},
-               {kModeVco1, kPorteurOn},
-               {kModeVco2, kPorteurOn},
-               {kFormeVco1, kImpulsion},
-               {kFormeVco2, kImpulsion},
-               {kPwmVco1, 0.35f},
-               {kPwmOffVco1, kOui},
-               {kSourcePwmVco1, kSourceLfo1},
-               {kPwmVco2, 0.35f},
-               {kPwmOffVco2, kOui},
-               {kSourcePwmVco2, kSourceLfo2},
-               {kSyncLfo1, kNon},
-               {kFreqLfo1, hzLfo(0.5f)},
-               {kSyncLfo2, kNon},
-               {kFreqLfo2, hzLfo(0.7f)},
-               {kGammeVco2, gamme(4)},
-               {kNiveauVco2, dB(-5.0f)},
-               {kTypeFiltreVco1, kPasseBas},
-               {kFreqFiltreVco1, hzFiltre(5000.0f)},
-               {kResFiltreVco1, resonancePasseBas(0.3f)},
-               {kTypeFiltreVco2, kPasseBas},
-               {kFreqFiltreVco2, hzFiltre(5000.0f)},
-               {kResFiltreVco2, resonancePasseBas(0.3f)},
-               {kDesaccord, 0.7f},
-               {kAttaque, ms(300.0f)},
-               {kRelachement, ms(900.0f)},
-               {kSyntheseStereo, kOui},
-               {kPanGauche, 0.2f},
-               {kPanDroit, 0.8f}})},
+         parlant({{kVolumeGeneral, dB(-22.0f)},
+                  {kModeVco1, kPorteurOn},
+                  {kModeVco2, kPorteurOn},
+                  {kFormeVco1, kImpulsion},
+                  {kFormeVco2, kImpulsion},
+                  {kPwmVco1, 0.35f},
+                  {kPwmOffVco1, kOui},
+                  {kSourcePwmVco1, kSourceLfo1},
+                  {kPwmVco2, 0.35f},
+                  {kPwmOffVco2, kOui},
+                  {kSourcePwmVco2, kSourceLfo2},
+                  {kSyncLfo1, kNon},
+                  {kFreqLfo1, hzLfo(0.5f)},
+                  {kSyncLfo2, kNon},
+                  {kFreqLfo2, hzLfo(0.7f)},
+                  {kGammeVco2, gamme(4)},
+                  {kNiveauVco2, dB(-5.0f)},
+                  {kTypeFiltreVco1, kPasseBas},
+                  {kFreqFiltreVco1, hzFiltre(5000.0f)},
+                  {kResFiltreVco1, resonancePasseBas(0.3f)},
+                  {kTypeFiltreVco2, kPasseBas},
+                  {kFreqFiltreVco2, hzFiltre(5000.0f)},
+                  {kResFiltreVco2, resonancePasseBas(0.3f)},
+                  {kDesaccord, 0.7f},
+                  {kAttaque, ms(300.0f)},
+                  {kRelachement, ms(900.0f)},
+                  {kSyntheseStereo, kOui},
+                  {kPanGauche, 0.2f},
+                  {kPanDroit, 0.8f}})},
         // No note needed: the held note of the drone gives the noise a voice.
+        // Noise carries the words, so the bands stay narrow (quality 15) and
+        // the noise leans a little toward the lows (colour 0.35 instead of
+        // 0.6): its random band levels then blur the vowels least. The
+        // envelopes follow as fast in every band.
         {"Whisper", "Voices",
-         base({{kVolumeGeneral, dB(-5.0f)},
+         base({{kVolumeGeneral, dB(-8.0f)},
                {kModeVco1, kPorteurOff},
                {kModeBruit, kPorteurOn},
                {kNiveauBruit, dB(0.0f)},
-               {kCouleurBruit, 0.6f},
+               {kCouleurBruit, 0.35f},
+               {kQualite, qualite(15.0f)},
+               {kPenteGlissement, penteSlew(0.0f)},
                {kNoteTenue, kOui},
                {kModeJeu, kMono}})},
         {"Pitch Follower", "Voices",
-         base({{kVolumeGeneral, dB(-8.0f)},
-               {kLargeurVco1, kLargeurScie},
-               {kLargeurVco2, kLargeurScie},
-               {kModeVco1, kPorteurPorte},
-               {kSuiviModeVco1, kSuiviCal},
-               {kClavierVco1, kClavierOff},
-               {kGammeVco1, gamme(16)},
-               {kModeVco2, kPorteurPorte},
-               {kSuiviModeVco2, kSuiviCal},
-               {kClavierVco2, kClavierOff},
-               {kGammeVco2, gamme(16)},
-               {kAccordVco2, demiTons(-12)},
-               {kNiveauVco2, dB(-6.0f)},
-               {kModeBruit, kPorteurPorte},
-               {kNiveauBruit, dB(-3.0f)},
-               {kNoteTenue, kOui},
-               {kModeJeu, kMono}})},
+         parlant({{kVolumeGeneral, dB(-8.0f)},
+                  {kLargeurVco1, kLargeurScie},
+                  {kLargeurVco2, kLargeurScie},
+                  {kModeVco1, kPorteurPorte},
+                  {kSuiviModeVco1, kSuiviCal},
+                  {kClavierVco1, kClavierOff},
+                  {kGammeVco1, gamme(16)},
+                  {kModeVco2, kPorteurPorte},
+                  {kSuiviModeVco2, kSuiviCal},
+                  {kClavierVco2, kClavierOff},
+                  {kGammeVco2, gamme(16)},
+                  {kAccordVco2, demiTons(-12)},
+                  {kNiveauVco2, dB(-6.0f)},
+                  {kModeBruit, kPorteurPorte},
+                  {kNiveauBruit, dB(-3.0f)},
+                  {kNoteTenue, kOui},
+                  {kModeJeu, kMono}})},
         // The voice itself, a single sideband moved up: a small, strange
-        // speaker.
+        // speaker. 100 Hz keeps it strange; the 200 Hz it was moved by
+        // before pushed the low formants so far up that vowels blurred.
         {"Shifted Voice", "Voices",
          base({{kNiveauParole, dB(-2.0f)},
                {kNiveauVocodeur, dB(-INFINITY)},
                {kDecalageActif, kOui},
                {kPlacementDecalage, kSurParole},
                {kPitchDecalage, kPitchDecalageOff},
-               {kFrequenceDecalage, hzBas(200.0f)},
+               {kFrequenceDecalage, hzBas(100.0f)},
                {kDosageDecalage, 1.0f},
                {kGainHaut, dB(0.0f)},
                {kGainBas, dB(-INFINITY)}})},
         {"Breathy Choir", "Voices",
-         base({{kVolumeGeneral, dB(-21.0f)},
-               {kLargeurVco1, kLargeurScie},
-               {kModeVco1, kPorteurOn},
-               {kModeVco2, kPorteurOn},
-               {kFormeVco2, kTriangle},
-               {kAccordVco2, demiTons(12)},
-               {kModeBruit, kPorteurOn},
-               {kNiveauBruit, dB(-8.0f)},
-               {kAttaque, ms(100.0f)},
-               {kRelachement, ms(500.0f)}})},
+         parlant({{kVolumeGeneral, dB(-21.0f)},
+                  {kLargeurVco1, kLargeurScie},
+                  {kModeVco1, kPorteurOn},
+                  {kModeVco2, kPorteurOn},
+                  {kFormeVco2, kTriangle},
+                  {kAccordVco2, demiTons(12)},
+                  {kModeBruit, kPorteurOn},
+                  {kNiveauBruit, dB(-8.0f)},
+                  {kAttaque, ms(100.0f)},
+                  {kRelachement, ms(500.0f)}})},
 
         // The classic monotone robot: one buzzing pitch whatever is spoken,
         // with no key held; keys change the pitch.
         {"Classic Robot", "Machines",
-         base({{kVolumeGeneral, dB(-6.0f)},
-               {kModeVco1, kPorteurOn},
-               {kFormeVco1, kImpulsion},
-               {kLargeurVco1, largeur(0.3f)},
-               {kGammeVco1, gamme(16)},
-               {kNoteTenue, kOui},
-               {kModeJeu, kMono},
-               {kQualite, qualite(10.0f)}})},
+         parlant({{kVolumeGeneral, dB(-8.0f)},
+                  {kModeVco1, kPorteurOn},
+                  {kFormeVco1, kImpulsion},
+                  {kLargeurVco1, largeur(0.3f)},
+                  {kGammeVco1, gamme(16)},
+                  {kNoteTenue, kOui},
+                  {kModeJeu, kMono}})},
         {"Glide Lead", "Machines",
          base({{kVolumeGeneral, dB(-16.0f)},
                {kLargeurVco1, kLargeurScie},
@@ -433,15 +463,20 @@ std::vector<Preset> banque()
                // that the fundamentals carry some of the voice.
                {kFrequenceBandeBasse, hzBas(250.0f)},
                {kNiveauBande1, dB(10.0f)}})},
+        // A hollow pulse an octave down: at 16' its odd harmonics are as
+        // close as a saw's at 8', and a width of 0.4 instead of a square's
+        // 0.5 puts some even ones back, so the spectrum has the density
+        // formants need while the sound stays hollow.
         {"Square Talker", "Machines",
-         base({{kVolumeGeneral, dB(-15.0f)},
-               {kModeVco1, kPorteurPorte},
-               {kFormeVco1, kImpulsion},
-               {kLargeurVco1, largeur(0.5f)},
-               {kModeBruit, kPorteurPorte},
-               {kNiveauBruit, dB(-6.0f)},
-               {kDecroissance, ms(300.0f)},
-               {kMaintien, 0.6f}})},
+         parlant({{kVolumeGeneral, dB(-15.0f)},
+                  {kModeVco1, kPorteurPorte},
+                  {kFormeVco1, kImpulsion},
+                  {kLargeurVco1, largeur(0.4f)},
+                  {kGammeVco1, gamme(16)},
+                  {kModeBruit, kPorteurPorte},
+                  {kNiveauBruit, dB(-6.0f)},
+                  {kDecroissance, ms(300.0f)},
+                  {kMaintien, 0.6f}})},
         // The vocoded signal moved by a few tens of Hz, both sidebands with
         // the dry one: a bell-like, inharmonic machine.
         {"Metal Shifter", "Machines",

@@ -229,8 +229,17 @@ MesureClarte::Resultat MesureClarte::mesure(const Analyse& ax, const std::vector
             continue;
         somme += correlation(ax.profils[t].data(), ay.profils[t].data(), kNombreBandes);
         ++r.tramesRetenues;
+        double moyenne = 0.0;
+        for (int b = 0; b < kNombreBandes; ++b)
+            moyenne += (ay.profils[t][static_cast<size_t>(b)] - ax.profils[t][static_cast<size_t>(b)]) /
+                       kNombreBandes;
+        for (int b = 0; b < kNombreBandes; ++b)
+            r.ecart[static_cast<size_t>(b)] +=
+                ay.profils[t][static_cast<size_t>(b)] - ax.profils[t][static_cast<size_t>(b)] - moyenne;
     }
     r.forme = r.tramesRetenues > 0 ? somme / r.tramesRetenues : 0.0;
+    for (double& e : r.ecart)
+        e = r.tramesRetenues > 0 ? e / r.tramesRetenues : 0.0;
 
     // Timing over every frame, each contour floored below its loudest frame.
     const double plusForteY = *std::max_element(ay.energies.begin(), ay.energies.end());
@@ -241,5 +250,15 @@ MesureClarte::Resultat MesureClarte::mesure(const Analyse& ax, const std::vector
         cy[t] = std::max(ay.energies[t], plusForteY - kPlageContour);
     }
     r.temps = correlation(cx.data(), cy.data(), n);
+    r.tempsRecale = r.temps;
+    for (int d = 1; d <= kRetardMax && static_cast<size_t>(d) < n; ++d)
+    {
+        const double c = correlation(cx.data(), cy.data() + d, n - static_cast<size_t>(d));
+        if (c > r.tempsRecale)
+        {
+            r.tempsRecale = c;
+            r.retard = d;
+        }
+    }
     return r;
 }

@@ -38,6 +38,7 @@ public:
     // A frame is voiced when its normalised autocorrelation peaks above this
     // at a lag of a voice pitch (60..400 Hz).
     static constexpr double kSeuilVoisement = 0.45;
+    static constexpr int kRetardMax = 8;
 
     using Profil = std::array<double, kNombreBandes>;
 
@@ -55,6 +56,15 @@ public:
         double temps = 0.0;
         int tramesRetenues = 0; // the voiced loud frames the shape averages
         int trames = 0;
+        // Over those frames, the mean of y's profile less x's, each frame's
+        // mean difference taken out: where the output's spectrum leans away
+        // from the speech's (a diagnosis, in dB).
+        Profil ecart{};
+        // The lag of y (in frames, 0..kRetardMax) at which its contour best
+        // matches the speech's, and the timing at that lag: how much of a
+        // poor timing is a plain delay (a diagnosis).
+        int retard = 0;
+        double tempsRecale = 0.0;
     };
 
     MesureClarte();

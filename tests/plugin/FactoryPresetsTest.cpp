@@ -1,6 +1,6 @@
 // Every factory preset, installed as the preset the plug-in loads when it is
-// created, vocodes a speech-like phrase with a chord into output that is
-// finite, below full scale and clearly not silent.
+// created, vocodes a speech-like phrase with a chord, and with eight notes
+// held, into output that is finite, below full scale and clearly not silent.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -132,10 +132,14 @@ std::vector<float> phrase(size_t trames)
     return x;
 }
 
-std::vector<EvenementMidi> accord(size_t debut, size_t fin)
+// A four-note chord, and the eight notes a player's two hands hold at most.
+const std::vector<uint8_t> kAccord = {48, 55, 60, 64};
+const std::vector<uint8_t> kHuitNotes = {36, 43, 48, 52, 55, 60, 64, 67};
+
+std::vector<EvenementMidi> accord(const std::vector<uint8_t>& notes, size_t debut, size_t fin)
 {
     std::vector<EvenementMidi> evenements;
-    for (uint8_t note : {48, 55, 60, 64})
+    for (uint8_t note : notes)
     {
         evenements.push_back({static_cast<int64_t>(debut), {0x90, note, 100}});
         evenements.push_back({static_cast<int64_t>(fin), {0x80, note, 0}});
@@ -204,39 +208,41 @@ TEST(FactoryPresets, EachRendersThePhraseAudiblyAndBelowFullScale)
     const size_t trames = static_cast<size_t>(2.0 * kFrequence);
     const std::vector<float> entree = phrase(trames);
     for (const PresetUsine& p : presets)
-    {
-        const std::string nom = valeurCle(p.info, "NOM_PRESET");
-        SCOPED_TRACE(nom);
-        InstallationTemporaire installation(p);
-        ASSERT_TRUE(installation.pret);
-
-        HoteVst hote;
-        ASSERT_TRUE(hote.charge(TARVO_PLUGIN)) << hote.erreur();
-        std::vector<std::vector<float>> sortie;
-        ASSERT_TRUE(hote.rend({entree}, trames, kFrequence, 512, accord(0, trames - trames / 10), sortie));
-        ASSERT_EQ(sortie.size(), 2u);
-
-        bool fini = true;
-        float crete = 0.0f;
-        double somme = 0.0;
-        for (const std::vector<float>& canal : sortie)
+        for (const std::vector<uint8_t>* notes : {&kAccord, &kHuitNotes})
         {
-            for (float v : canal)
+            const std::string nom = valeurCle(p.info, "NOM_PRESET");
+            SCOPED_TRACE(nom + ", " + std::to_string(notes->size()) + " notes");
+            InstallationTemporaire installation(p);
+            ASSERT_TRUE(installation.pret);
+
+            HoteVst hote;
+            ASSERT_TRUE(hote.charge(TARVO_PLUGIN)) << hote.erreur();
+            std::vector<std::vector<float>> sortie;
+            ASSERT_TRUE(hote.rend({entree}, trames, kFrequence, 512, accord(*notes, 0, trames - trames / 10),
+                                  sortie));
+            ASSERT_EQ(sortie.size(), 2u);
+
+            bool fini = true;
+            float crete = 0.0f;
+            double somme = 0.0;
+            for (const std::vector<float>& canal : sortie)
             {
-                fini = fini && std::isfinite(v);
-                crete = std::fmax(crete, std::fabs(v));
-                somme += static_cast<double>(v) * v;
+                for (float v : canal)
+                {
+                    fini = fini && std::isfinite(v);
+                    crete = std::fmax(crete, std::fabs(v));
+                    somme += static_cast<double>(v) * v;
+                }
             }
+            const double rms = std::sqrt(somme / (2.0 * trames));
+            EXPECT_TRUE(fini);
+            EXPECT_LT(crete, 1.0f) << "peak " << 20.0 * std::log10(crete) << " dBFS";
+            // A preset that did not load, or an effect left not ready, gives
+            // silence; every preset speaks well above -45 dBFS.
+            EXPECT_GT(rms, 0.0056) << "RMS " << 20.0 * std::log10(rms + 1e-30) << " dBFS";
+            std::printf("[ level    ] %-20s %zu notes: peak %6.2f dBFS, RMS %6.2f dBFS\n", nom.c_str(),
+                        notes->size(), 20.0 * std::log10(crete + 1e-30), 20.0 * std::log10(rms + 1e-30));
         }
-        const double rms = std::sqrt(somme / (2.0 * trames));
-        EXPECT_TRUE(fini);
-        EXPECT_LT(crete, 1.0f) << "peak " << 20.0 * std::log10(crete) << " dBFS";
-        // A preset that did not load, or an effect left not ready, gives
-        // silence; every preset speaks well above -45 dBFS.
-        EXPECT_GT(rms, 0.0056) << "RMS " << 20.0 * std::log10(rms + 1e-30) << " dBFS";
-        std::printf("[ level    ] %-20s peak %6.2f dBFS, RMS %6.2f dBFS\n", nom.c_str(),
-                    20.0 * std::log10(crete + 1e-30), 20.0 * std::log10(rms + 1e-30));
-    }
 }
 
 } // namespace
