@@ -1,6 +1,7 @@
 // Every factory preset, installed as the preset the plug-in loads when it is
 // created, vocodes a speech-like phrase with a chord, and with eight notes
-// held, into output that is finite, below full scale and clearly not silent.
+// held, into output that is finite, below full scale and clearly not silent;
+// the presets made to be understood carry spoken words clearly.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,9 +12,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "host/HoteVst.h"
+#include "tools/MesureClarte.h"
+#include "tools/ParoleSynthetique.h"
+#include "tools/RenduPreset.h"
 
 #if !defined(_WIN32)
 
@@ -243,6 +248,53 @@ TEST(FactoryPresets, EachRendersThePhraseAudiblyAndBelowFullScale)
             std::printf("[ level    ] %-20s %zu notes: peak %6.2f dBFS, RMS %6.2f dBFS\n", nom.c_str(),
                         notes->size(), 20.0 * std::log10(crete + 1e-30), 20.0 * std::log10(rms + 1e-30));
         }
+}
+
+// The presets whose point is speech, on a phrase espeak-ng speaks with note
+// 45 held, keep the clarity they were voiced for: the band profiles follow
+// the vowels (shape) and the output's loudness follows the syllables
+// (timing), each a little under what the bank gives on this phrase.
+TEST(FactoryPresets, SpeechPresetsCarryTheWordsClearly)
+{
+    if (!ParoleSynthetique::disponible())
+        GTEST_SKIP() << "espeak-ng is not installed";
+    struct Attendu
+    {
+        const char* nom;
+        double forme, temps;
+    };
+    const Attendu attendus[] = {
+        {"Poly Vocoder", 0.74, 0.87},   {"String Choir", 0.70, 0.82},  {"Whisper", 0.51, 0.87},
+        {"Pitch Follower", 0.72, 0.86}, {"Shifted Voice", 0.88, 0.97}, {"Breathy Choir", 0.76, 0.84},
+        {"Classic Robot", 0.70, 0.86},  {"Square Talker", 0.69, 0.86},
+    };
+    const std::string travail = ::testing::TempDir() + "tarvo-clarte-" + std::to_string(::getpid());
+    ASSERT_EQ(std::system(("mkdir -p '" + travail + "'").c_str()), 0);
+    std::vector<float> parole;
+    std::string erreur;
+    ASSERT_TRUE(ParoleSynthetique::genere(ParoleSynthetique::enonces().front(), travail, parole, erreur))
+        << erreur;
+    const MesureClarte mesure;
+    const MesureClarte::Analyse analyse = mesure.analyse(parole, true);
+
+    RenduPreset rendu(TARVO_PLUGIN, travail);
+    const std::vector<PresetUsine> presets = presetsUsine();
+    for (const Attendu& a : attendus)
+    {
+        SCOPED_TRACE(a.nom);
+        const PresetUsine* p = nullptr;
+        for (const PresetUsine& candidat : presets)
+            if (valeurCle(candidat.info, "NOM_PRESET") == a.nom)
+                p = &candidat;
+        ASSERT_NE(p, nullptr);
+        std::vector<std::vector<float>> sortie;
+        ASSERT_TRUE(rendu.rend(p->info, p->parametres, parole, {45}, sortie, erreur)) << erreur;
+        const MesureClarte::Resultat r = mesure.mesure(analyse, RenduPreset::mono(sortie));
+        EXPECT_GE(r.forme, a.forme);
+        EXPECT_GE(r.temps, a.temps);
+        std::printf("[ clarity  ] %-20s shape %.3f, timing %.3f\n", a.nom, r.forme, r.temps);
+    }
+    std::system(("rm -rf '" + travail + "'").c_str());
 }
 
 } // namespace
