@@ -111,15 +111,18 @@ std::vector<float> etalee(const std::vector<float>& x, double t60)
     return y;
 }
 
-class MesureClarteTest : public ::testing::Test
+// The speech every comparison starts from, and the measure.
+struct Banc
 {
-protected:
     const MesureClarte mesure;
     const std::vector<float> parole = phrase(6.0);
 };
 
-TEST_F(MesureClarteTest, AnIdenticalCopyScoresOneAtAnyLevel)
+TEST(MesureClarte, AnIdenticalCopyScoresOneAtAnyLevel)
 {
+    const Banc banc;
+    const MesureClarte& mesure = banc.mesure;
+    const std::vector<float>& parole = banc.parole;
     for (float gain : {1.0f, 0.01f})
     {
         std::vector<float> y = parole;
@@ -135,8 +138,11 @@ TEST_F(MesureClarteTest, AnIdenticalCopyScoresOneAtAnyLevel)
     }
 }
 
-TEST_F(MesureClarteTest, ASawCarrierAloneScoresNearZeroOnTiming)
+TEST(MesureClarte, ASawCarrierAloneScoresNearZeroOnTiming)
 {
+    const Banc banc;
+    const MesureClarte& mesure = banc.mesure;
+    const std::vector<float>& parole = banc.parole;
     const MesureClarte::Resultat r = mesure.mesure(parole, scie(110.0, parole.size()));
     EXPECT_LT(std::fabs(r.temps), 0.1);
     // Speech and a saw both fall with frequency, so the shape is not 0; it
@@ -144,8 +150,11 @@ TEST_F(MesureClarteTest, ASawCarrierAloneScoresNearZeroOnTiming)
     EXPECT_LT(r.forme, 0.75);
 }
 
-TEST_F(MesureClarteTest, ALateOrSmearedCopyScoresClearlyLower)
+TEST(MesureClarte, ALateOrSmearedCopyScoresClearlyLower)
 {
+    const Banc banc;
+    const MesureClarte& mesure = banc.mesure;
+    const std::vector<float>& parole = banc.parole;
     const size_t retard = static_cast<size_t>(0.04 * kFs); // 40 ms late
     std::vector<float> tardive(parole.size(), 0.0f);
     for (size_t i = retard; i < parole.size(); ++i)
@@ -162,8 +171,9 @@ TEST_F(MesureClarteTest, ALateOrSmearedCopyScoresClearlyLower)
 // The band analysis, checked against where a tone's frequency lies: its
 // loudest band is the one whose edges hold it, and the level falls away
 // from there.
-TEST_F(MesureClarteTest, ATonesLoudestBandIsTheBandHoldingItsFrequency)
+TEST(MesureClarte, ATonesLoudestBandIsTheBandHoldingItsFrequency)
 {
+    const MesureClarte mesure;
     EXPECT_DOUBLE_EQ(MesureClarte::bord(0), 150.0);
     EXPECT_NEAR(MesureClarte::bord(MesureClarte::kNombreBandes), 8000.0, 1e-9);
     for (int bande : {0, 5, 11, 17, 21})
@@ -186,8 +196,9 @@ TEST_F(MesureClarteTest, ATonesLoudestBandIsTheBandHoldingItsFrequency)
     }
 }
 
-TEST_F(MesureClarteTest, PulsesAreVoicedAndNoiseIsNot)
+TEST(MesureClarte, PulsesAreVoicedAndNoiseIsNot)
 {
+    const MesureClarte mesure;
     const size_t n = static_cast<size_t>(0.5 * kFs);
     std::vector<float> impulsions(n, 0.0f), bruit(n);
     for (size_t i = 0; i < n; i += static_cast<size_t>(kFs / 150.0))
