@@ -121,6 +121,8 @@ enum Index
     kSourceGelMidi = 169,
 };
 
+constexpr int kNombreBandes = 22;
+
 // Stored words of the panel's states.
 constexpr float kOui = 0.0f; // two-state switches read "On" below 0.5
 constexpr float kNon = 1.0f;
@@ -290,24 +292,45 @@ std::vector<Reglage> base(std::vector<Reglage> propres)
     return r;
 }
 
+std::vector<Reglage> joint(std::vector<Reglage> a, const std::vector<Reglage>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Band levels leaning by dbParBande from band to band, level at the middle
+// of the bank.
+std::vector<Reglage> penteBandes(float dbParBande)
+{
+    std::vector<Reglage> r;
+    for (int b = 0; b < kNombreBandes; ++b)
+        r.push_back({kNiveauBande1 + b, dB(dbParBande * (static_cast<float>(b) - 10.5f))});
+    return r;
+}
+
 // What the presets made to be understood share, measured with a speech
 // clarity bench (band-profile shape and energy-contour timing against the
-// speech): every band follows its envelope as fast as the highest one (a
-// slew ponderation of 0 instead of 10 ms more on the low bands, whose
-// lagging envelopes blurred syllable starts and ends), and the band quality
-// rises from 7 at the bottom to about 16.5 at the top instead of 10
-// throughout: the low bands ring and lag less, the high ones keep the
-// formant detail. A higher quality everywhere follows the spectrum a little
-// better but smears the timing; a lower one the reverse.
+// speech):
+// - every band follows its envelope as fast as the highest one (a slew
+//   ponderation of 0 instead of 10 ms more on the low bands, whose lagging
+//   envelopes blurred syllable starts and ends), with a slew of 0.6 ms
+//   instead of the shortest 0.1 ms, which follows the spectrum a little
+//   better for a trace of timing;
+// - the band quality rises from 7 at the bottom to about 16.5 at the top
+//   instead of 10 throughout: the low bands ring and lag less, the high ones
+//   keep the formant detail. A higher quality everywhere follows the
+//   spectrum a little better but smears the timing; a lower one the reverse;
+// - the band levels lean gently from +2.1 dB at the bottom to -2.1 dB at the
+//   top: on average the output came out brighter than the speech.
 std::vector<Reglage> parlant(std::vector<Reglage> propres)
 {
     std::vector<Reglage> r = {
+        {kGlissement, slew(0.6f)},
         {kPenteGlissement, penteSlew(0.0f)},
         {kQualite, qualite(7.0f)},
         {kPenteQualite, penteQualite(10.0f)},
     };
-    r.insert(r.end(), propres.begin(), propres.end());
-    return base(r);
+    return base(joint(joint(r, penteBandes(-0.2f)), propres));
 }
 
 std::vector<Preset> banque()
@@ -358,20 +381,22 @@ std::vector<Preset> banque()
                   {kPanGauche, 0.2f},
                   {kPanDroit, 0.8f}})},
         // No note needed: the held note of the drone gives the noise a voice.
-        // Noise carries the words, so the bands stay narrow (quality 15) and
-        // the noise leans a little toward the lows (colour 0.35 instead of
-        // 0.6): its random band levels then blur the vowels least. The
-        // envelopes follow as fast in every band.
+        // Noise carries the words. White noise gives the wider high bands
+        // more power than the low ones, so the band levels lean from
+        // +10.5 dB at the bottom to -10.5 dB at the top and the noise is a
+        // little darker (colour 0.35 instead of 0.6); the bands stay narrow
+        // (quality 15), where the noise's random band levels blur the vowels
+        // least; the envelopes follow as fast in every band.
         {"Whisper", "Voices",
-         base({{kVolumeGeneral, dB(-8.0f)},
-               {kModeVco1, kPorteurOff},
-               {kModeBruit, kPorteurOn},
-               {kNiveauBruit, dB(0.0f)},
-               {kCouleurBruit, 0.35f},
-               {kQualite, qualite(15.0f)},
-               {kPenteGlissement, penteSlew(0.0f)},
-               {kNoteTenue, kOui},
-               {kModeJeu, kMono}})},
+         base(joint(penteBandes(-1.0f), {{kVolumeGeneral, dB(-8.0f)},
+                                         {kModeVco1, kPorteurOff},
+                                         {kModeBruit, kPorteurOn},
+                                         {kNiveauBruit, dB(0.0f)},
+                                         {kCouleurBruit, 0.35f},
+                                         {kQualite, qualite(15.0f)},
+                                         {kPenteGlissement, penteSlew(0.0f)},
+                                         {kNoteTenue, kOui},
+                                         {kModeJeu, kMono}}))},
         {"Pitch Follower", "Voices",
          parlant({{kVolumeGeneral, dB(-8.0f)},
                   {kLargeurVco1, kLargeurScie},
