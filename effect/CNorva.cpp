@@ -58,21 +58,22 @@ CNorva::CNorva(audioMasterCallback maitre, bool avecEditeur)
     lireInitSettings();
     lireOptions();
 
-    nombrePresets = 0;
-    modeTri = 0;
-    utiliseFactory = 1;
+    // The library finds its files in the install folder when that is usable.
+    const bool repertoireUtilisable =
+        !repertoireIllisible && std::strlen(repertoireInstallation) <= kLongueurRepertoireMax;
+    bibliotheque.setRepertoire(repertoireUtilisable ? repertoireInstallation : nullptr);
     if (!editeur || !etat)
         return;
     if (std::strlen(repertoireInstallation) > kLongueurRepertoireMax)
         return;
-    scannerPresets();
-    if (nombrePresets > 0)
-        reconstruireListe();
-    if (nombrePresets == 0)
+    bibliotheque.scanner();
+    if (bibliotheque.getNombreTrouves() > 0)
+        bibliotheque.reconstruireListe(etat.get());
+    if (bibliotheque.getNombreTrouves() == 0)
         return;
 
-    groupeCourant = indexCourant = 0;
-    localiserPreset(0);
+    bibliotheque.setSelection(0, 0);
+    bibliotheque.localiserPreset(0);
     if (chargerFichierPreset(0) != 0)
     {
         // Slot 0 holds no preset: the reset state in the record is what the

@@ -7,7 +7,7 @@
 #include "effect/CNorva.h"
 #include "effect/Convertisseurs.h"
 #include "effect/FilAudio.h"
-#include "effect/TableParametres.h"
+#include "model/TableParametres.h"
 #include "effect/TablesConversion.h"
 #include "gui/NorvaEdit.h"
 

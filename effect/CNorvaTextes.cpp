@@ -6,7 +6,7 @@
 
 #include "effect/CNorva.h"
 #include "effect/Convertisseurs.h"
-#include "effect/TableParametres.h"
+#include "model/TableParametres.h"
 #include "effect/TablesConversion.h"
 
 namespace
@@ -353,30 +353,36 @@ void CNorva::texteInfoPreset(int tag, char* sortie, size_t taille)
     switch (tag)
     {
     case 184:
-        getNomBanque(nom, groupeCourant);
+        getNomBanque(nom, bibliotheque.getGroupeCourant());
         std::snprintf(sortie, taille, "%s", nom);
         break;
     case 185:
-        getNomPreset(nullptr, nom, groupeCourant, indexCourant);
+        getNomPreset(nullptr, nom, bibliotheque.getGroupeCourant(), bibliotheque.getIndexCourant());
         std::snprintf(sortie, taille, "%s%s", nom, etat->entier(CEtatPreset::kMotModifie) != 0 ? "*" : "");
         break;
     case 186:
-        texteBanque(sortie, taille, groupeCourant, indexCourant);
+        bibliotheque.texteChampPreset(CBibliothequePresets::ChampPreset::banque, sortie, taille,
+                                      bibliotheque.getGroupeCourant(), bibliotheque.getIndexCourant());
         break;
     case 187:
-        texteAuteur(sortie, taille, groupeCourant, indexCourant);
+        bibliotheque.texteChampPreset(CBibliothequePresets::ChampPreset::auteur, sortie, taille,
+                                      bibliotheque.getGroupeCourant(), bibliotheque.getIndexCourant());
         break;
     case 188:
-        texteUsine(sortie, taille, groupeCourant, indexCourant);
+        bibliotheque.texteChampPreset(CBibliothequePresets::ChampPreset::usine, sortie, taille,
+                                      bibliotheque.getGroupeCourant(), bibliotheque.getIndexCourant());
         break;
     case 189:
-        texteProjet(sortie, taille, groupeCourant, indexCourant);
+        bibliotheque.texteChampPreset(CBibliothequePresets::ChampPreset::projet, sortie, taille,
+                                      bibliotheque.getGroupeCourant(), bibliotheque.getIndexCourant());
         break;
     case 190:
-        texteDateCreation(sortie, taille, groupeCourant, indexCourant);
+        bibliotheque.texteChampPreset(CBibliothequePresets::ChampPreset::dateCreation, sortie, taille,
+                                      bibliotheque.getGroupeCourant(), bibliotheque.getIndexCourant());
         break;
     case 191:
-        texteDateModification(sortie, taille, groupeCourant, indexCourant);
+        bibliotheque.texteChampPreset(CBibliothequePresets::ChampPreset::dateModification, sortie, taille,
+                                      bibliotheque.getGroupeCourant(), bibliotheque.getIndexCourant());
         break;
     default:
         sortie[0] = 0;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "effect/Convertisseurs.h"
-#include "effect/TableParametres.h"
+#include "model/TableParametres.h"
 #include "effect/TablesConversion.h"
 
 namespace

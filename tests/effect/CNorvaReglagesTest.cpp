@@ -13,7 +13,7 @@
 
 #include "DossierReglages.h"
 #include "LocaleVirgule.h"
-#include "effect/TableParametres.h"
+#include "model/TableParametres.h"
 #include "presets/LecteurJetons.h"
 #include "presets/TableMotsCles.h"
 

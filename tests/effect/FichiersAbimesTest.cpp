@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "DossierReglages.h"
-#include "effect/TableParametres.h"
+#include "model/TableParametres.h"
 #include "presets/TableMotsCles.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "effect/TableParametres.h"
+#include "model/TableParametres.h"
 
 namespace
 {

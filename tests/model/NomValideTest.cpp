@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "gui/NomValide.h"
+#include "model/NomValide.h"
 
 namespace
 {

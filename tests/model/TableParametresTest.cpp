@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "effect/CEtatPreset.h"
-#include "effect/TableParametres.h"
+#include "model/CEtatPreset.h"
+#include "model/TableParametres.h"
 
 namespace
 {
