@@ -17,8 +17,8 @@
 #include "ObservateurEnregistreur.h"
 #include "ServicesFactices.h"
 #include "effect/CNorva.h"
-#include "effect/Convertisseurs.h"
-#include "effect/TablesConversion.h"
+#include "model/Convertisseurs.h"
+#include "model/TablesConversion.h"
 #include "gui/NorvaEdit.h"
 
 namespace

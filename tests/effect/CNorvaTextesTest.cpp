@@ -11,7 +11,7 @@
 #include "HoteFactice.h"
 #include "ServicesFactices.h"
 #include "effect/CNorva.h"
-#include "effect/TablesConversion.h"
+#include "model/TablesConversion.h"
 
 namespace
 {

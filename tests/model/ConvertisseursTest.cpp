@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "effect/Convertisseurs.h"
-#include "effect/TablesConversion.h"
+#include "model/Convertisseurs.h"
+#include "model/TablesConversion.h"
 
 namespace
 {
