@@ -8,7 +8,7 @@
 namespace
 {
 
-TEST(NomValide, LengthAndCharacters)
+TEST(NomValide, NamesAreValidByTheirLengthAndCharacters)
 {
     struct Cas
     {
