@@ -179,7 +179,7 @@ public:
 
     const char* getRepertoireInstallation() const { return repertoireInstallation; }
     int getNumeroInstance() const { return numeroInstance; }
-    bool estPret() const { return pret != 0; }
+    bool estPret() const { return pret; }
     NorvaEdit* getNorvaEdit() const { return editeur; }
     CEtatPreset* getEtat() const { return etat.get(); }
     CMoteurVocodeur& getMoteur() { return moteur; }
@@ -236,11 +236,11 @@ protected:
 
     // Written by the editor's mouse reports, read by the audio thread's notes.
     std::atomic<int> modeFin{0};
-    int boutonEnfonce = 0;
+    bool boutonEnfonce = false;
     int tagPopUp = -1;
-    int popUpAffiche = 0;
-    int popUpActif = 1;
-    int nomPopUpActif = 1;
+    bool popUpAffiche = false;
+    bool popUpActif = true;
+    bool nomPopUpActif = true;
     CBibliothequePresets bibliotheque;
     char texte[256] = {};
     float niveauxBandes[22] = {};
@@ -253,14 +253,14 @@ protected:
     std::atomic<int> nombreEntrees{2};
     int sortiesAffichees = 2;
     int entreesAffichees = 2;
-    int pret = 0;
+    bool pret = false;
     // Read by both threads' parameter changes.
     std::atomic<int> changementExterne{1};
     double rapportDemiTon = 1.0;
     double tempo = 120.0;
     // The user default state, in the state record's word layout.
     CEtatPreset etatDefaut;
-    std::atomic<int> reconfiguration{0};
+    std::atomic<bool> reconfiguration{false};
     CMoteurVocodeur moteur;
     CFileEvenementsMidi fileMidi;
 

@@ -263,10 +263,10 @@ void CNorva::appliquerAuMoteur(int index)
         appliquerMolette();
         return;
     case GroupeParametre::popUp:
-        popUpActif = etat->reel(kMotPopUp) >= 0.5f ? 1 : 0;
+        popUpActif = etat->reel(kMotPopUp) >= 0.5f;
         return;
     case GroupeParametre::nomPopUp:
-        nomPopUpActif = etat->reel(kMotNomPopUp) >= 0.5f ? 1 : 0;
+        nomPopUpActif = etat->reel(kMotNomPopUp) >= 0.5f;
         return;
     case GroupeParametre::extractionPitch:
         // A pitch range too small for the tracker, as a file may hold it,
@@ -280,7 +280,7 @@ void CNorva::appliquerAuMoteur(int index)
 
     // On the audio thread the engine is ours, unless the interface thread
     // is changing its sample rate while the host has not started audio.
-    if (estFilAudio() && reconfiguration.load(std::memory_order_acquire) == 0)
+    if (estFilAudio() && !reconfiguration.load(std::memory_order_acquire))
     {
         appliquerGroupe(index, false);
         return;

@@ -78,7 +78,7 @@ public:
 
     int getNombreTrouves() const { return nombrePresets; }
     int getModeTri() const { return modeTri; }
-    int getUtiliseFactory() const { return utiliseFactory; }
+    int getUtiliseFactory() const { return utiliseFactory ? 1 : 0; }
     int getNombreGroupes() const { return nombreGroupes; }
     int getGroupeCourant() const { return groupeCourant; }
     int getIndexCourant() const { return indexCourant; }
@@ -107,7 +107,7 @@ private:
     std::string repertoire;
     int nombrePresets = 0;
     int modeTri = kModeBanque;
-    int utiliseFactory = 1;
+    bool utiliseFactory = true;
     int nombreGroupes = 0;
     int groupeCourant = 0;
     int indexCourant = 0;

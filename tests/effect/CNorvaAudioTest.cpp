@@ -24,7 +24,7 @@ public:
     CNorvaSonde()
         : CNorva(&HoteFactice::rappel)
     {
-        pret = 1;
+        pret = true;
     }
 
     struct Morceau

@@ -36,7 +36,7 @@ public:
     int getPopUpAffiche() const { return popUpAffiche; }
     int getModeFin() const { return modeFin; }
     int getBoutonEnfonce() const { return boutonEnfonce; }
-    void setPopUpActif(int actif) { popUpActif = actif; }
+    void setPopUpActif(int actif) { popUpActif = actif != 0; }
 
     std::vector<int> morceaux;
 
