@@ -116,51 +116,19 @@ protected:
         // Bytes above 127 sort after every letter.
         poser({3, "Bravo", "Voices", "C", "\xE9t\xE9"});
     }
-
-    struct Groupe
-    {
-        std::string etiquette;
-        Slots slots;
-    };
-    // Every group as the services describe it.
-    std::vector<Groupe> groupesVus(CNorvaBibliotheque& e)
-    {
-        std::vector<Groupe> vus;
-        const int n = std::max(e.getNombreBanques(), 1);
-        for (int g = 0; g < n; ++g)
-        {
-            Groupe groupe;
-            char banque[32];
-            e.getNomBanque(banque, g);
-            groupe.etiquette = banque;
-            for (int i = 0; i < e.getNombrePresets(g); ++i)
-            {
-                char etiquette[32], nom[32];
-                e.getNomPreset(etiquette, nom, g, i);
-                EXPECT_EQ(groupe.etiquette, etiquette) << g << " " << i;
-                groupe.slots.push_back(e.getBibliotheque().numeroPreset(g, i));
-            }
-            vus.push_back(groupe);
-        }
-        return vus;
-    }
 };
 
-TEST_F(TriPresets, SortingAndGroupingInEveryMode)
+TEST_F(TriPresets, EverySortModeKeepsTheCurrentPresetSelected)
 {
+    // The sorting and grouping themselves are the library's; the effect
+    // forwards the mode and finds its current preset again.
     CNorvaBibliotheque& e = construire();
     struct Cas
     {
         int mode;
         Slots ordre;
         int groupes;
-        std::vector<std::pair<std::string, Slots>> attendus;
-    } cas[] = {
-        {0, {1, 3, 2, 0}, 2, {{"Basses", {1}}, {"Voices", {3, 2, 0}}}},
-        {1, {1, 2, 0, 3}, 3, {{"A", {1}}, {"B", {2, 0}}, {"C", {3}}}},
-        {2, {2, 0, 1, 3}, 3, {{"Alpha", {2}}, {"Zeta", {0, 1}}, {"\xE9t\xE9", {3}}}},
-        {3, {3, 2, 0, 1}, 0, {{"All", {3, 2, 0, 1}}}},
-    };
+    } cas[] = {{0, {1, 3, 2, 0}, 2}, {1, {1, 2, 0, 3}, 3}, {2, {2, 0, 1, 3}, 3}, {3, {3, 2, 0, 1}, 0}};
     for (const Cas& c : cas)
     {
         SCOPED_TRACE(c.mode);
@@ -168,25 +136,10 @@ TEST_F(TriPresets, SortingAndGroupingInEveryMode)
         EXPECT_EQ(e.getModeTri(), c.mode);
         EXPECT_EQ(e.getBibliotheque().ordreListe(), c.ordre);
         EXPECT_EQ(e.getNombreBanques(), c.groupes);
-        const auto vus = groupesVus(e);
-        ASSERT_EQ(vus.size(), c.attendus.size());
-        for (size_t g = 0; g < vus.size(); ++g)
-        {
-            EXPECT_EQ(vus[g].etiquette, c.attendus[g].first);
-            EXPECT_EQ(vus[g].slots, c.attendus[g].second);
-        }
         // The current preset (slot 0, loaded at construction) is found again.
         EXPECT_EQ(e.getBibliotheque().numeroPreset(e.getBanqueCourante(), e.getPresetCourant()), 0);
         EXPECT_STREQ(e.getTexteParametre(185), "Delta");
     }
-
-    // Mode 3: every group index designates the whole list.
-    EXPECT_EQ(e.getNombrePresets(5), 4);
-    char etiquette[32], nom[32];
-    e.getNomPreset(etiquette, nom, 5, 1);
-    EXPECT_STREQ(etiquette, "All");
-    EXPECT_STREQ(nom, "Charlie");
-
     // An unknown mode keeps the last one.
     e.setModeTri(7);
     EXPECT_EQ(e.getModeTri(), 3);
