@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "effect/CInfoPreset.h"
+#include "model/CInfoPreset.h"
 
 namespace
 {

@@ -33,7 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "effect/CEtatPreset.h"
+#include "model/CEtatPreset.h"
 
 class CChunkEtat
 {

@@ -28,7 +28,7 @@ void copierBorne(char* destination, const char* source, size_t taille)
 CNorva::CNorva(audioMasterCallback maitre, bool avecEditeur)
     : AudioEffectX(maitre, 1, 0)
 {
-    pret = 0;
+    pret = false;
     for (auto& attente : changementsEnAttente)
         attente.store(0, std::memory_order_relaxed);
     compteurTicks = compteurVumetre = 0;
@@ -58,21 +58,22 @@ CNorva::CNorva(audioMasterCallback maitre, bool avecEditeur)
     lireInitSettings();
     lireOptions();
 
-    nombrePresets = 0;
-    modeTri = 0;
-    utiliseFactory = 1;
+    // The library finds its files in the install folder when that is usable.
+    const bool repertoireUtilisable =
+        !repertoireIllisible && std::strlen(repertoireInstallation) <= kLongueurRepertoireMax;
+    bibliotheque.setRepertoire(repertoireUtilisable ? repertoireInstallation : nullptr);
     if (!editeur || !etat)
         return;
     if (std::strlen(repertoireInstallation) > kLongueurRepertoireMax)
         return;
-    scannerPresets();
-    if (nombrePresets > 0)
-        reconstruireListe();
-    if (nombrePresets == 0)
+    bibliotheque.scanner();
+    if (bibliotheque.getNombreTrouves() > 0)
+        bibliotheque.reconstruireListe(etat.get());
+    if (bibliotheque.getNombreTrouves() == 0)
         return;
 
-    groupeCourant = indexCourant = 0;
-    localiserPreset(0);
+    bibliotheque.setSelection(0, 0);
+    bibliotheque.localiserPreset(0);
     if (chargerFichierPreset(0) != 0)
     {
         // Slot 0 holds no preset: the reset state in the record is what the
@@ -81,7 +82,7 @@ CNorva::CNorva(audioMasterCallback maitre, bool avecEditeur)
         setProgram(0);
     }
     updateDisplay();
-    pret = 1;
+    pret = true;
 }
 
 CNorva::~CNorva()
@@ -224,7 +225,7 @@ void CNorva::setSampleRate(float rate)
 
 void CNorva::appliquerFrequence(float rate)
 {
-    reconfiguration.store(1, std::memory_order_release);
+    reconfiguration.store(true, std::memory_order_release);
     // Not finite or below 1 Hz: the engine still gets a rate it can work
     // with. Above any real interface's rate the engine's periods and sample
     // counts would overflow their integers, so the rate is bounded there too.
@@ -232,7 +233,7 @@ void CNorva::appliquerFrequence(float rate)
     if (f > kFrequenceMaximale)
         f = kFrequenceMaximale;
     moteur.setFrequenceEchantillonnage(f);
-    reconfiguration.store(0, std::memory_order_release);
+    reconfiguration.store(false, std::memory_order_release);
 }
 
 void CNorva::setBlockSize(int32_t size)

@@ -14,14 +14,14 @@
 #include "dsp/engine/CMoteurVocodeur.h"
 #include "effect/CAnneauEchos.h"
 #include "effect/CChunkEtat.h"
-#include "effect/CEtatPreset.h"
+#include "model/CEtatPreset.h"
 #include "effect/CFileEvenementsMidi.h"
-#include "effect/CGroupePresets.h"
-#include "effect/CInfoPreset.h"
-#include "effect/CNorvaFonctions.h"
+#include "model/CInfoPreset.h"
+#include "model/CNorvaFonctions.h"
 #include "effect/ObservateurMoteur.h"
-#include "effect/TableParametres.h"
+#include "model/TableParametres.h"
 #include "platform/vst/AudioEffectX.h"
+#include "presets/CBibliothequePresets.h"
 
 class NorvaEdit;
 
@@ -105,11 +105,11 @@ public:
     void lireInitSettings() override;
     void sauverInitSettings() override;
     int getApparence(int tag) override;
-    int getUtiliseFactory() override { return utiliseFactory; }
-    int getModeTri() override { return modeTri; }
-    int getBanqueCourante() override { return groupeCourant; }
-    int getPresetCourant() override { return indexCourant; }
-    int getNombreBanques() override { return nombreGroupes; }
+    int getUtiliseFactory() override { return bibliotheque.getUtiliseFactory(); }
+    int getModeTri() override { return bibliotheque.getModeTri(); }
+    int getBanqueCourante() override { return bibliotheque.getGroupeCourant(); }
+    int getPresetCourant() override { return bibliotheque.getIndexCourant(); }
+    int getNombreBanques() override { return bibliotheque.getNombreGroupes(); }
     int getNombrePresets(int groupe) override;
     void getNomPreset(char* etiquette, char* nom, int groupe, int index) override;
     void getNomBanque(char* sortie, int groupe) override;
@@ -164,9 +164,7 @@ public:
     // The band quality of a quality control, by band layout and filtering.
     float valeurQualite(float x) const;
 
-    // Delivers to the editor, on the interface thread, the echoes that the
-    // audio thread raised; the editor's idle calls it.
-    void livrerEchos();
+    void livrerEchos() override;
     uint32_t getEchosEnAttente() const { return echos.enAttente(); }
     uint32_t getEchosPerdus() const { return echos.perdus(); }
 
@@ -181,10 +179,11 @@ public:
 
     const char* getRepertoireInstallation() const { return repertoireInstallation; }
     int getNumeroInstance() const { return numeroInstance; }
-    bool estPret() const { return pret != 0; }
+    bool estPret() const { return pret; }
     NorvaEdit* getNorvaEdit() const { return editeur; }
     CEtatPreset* getEtat() const { return etat.get(); }
     CMoteurVocodeur& getMoteur() { return moteur; }
+    const CBibliothequePresets& getBibliotheque() const { return bibliotheque; }
     double getTempo() const { return tempo; }
     // Watches the calls that parameter changes make to the engine.
     void setObservateurMoteur(ObservateurMoteur* observateur) { observateurMoteur = observateur; }
@@ -192,41 +191,12 @@ public:
     int getNombreEntrees() const { return nombreEntrees; }
 
 protected:
-    // Preset slots 0..103, each an information file and a parameter file.
-    static constexpr int kNombreSlotsPresets = 104;
-    // What the information reader found in a slot.
-    static constexpr int kPresetLu = 0;
-    static constexpr int kPresetAbsent = 1;
-    static constexpr int kPresetSupprime = 2;
-
-    // The preset library.
-    bool cheminPreset(int slot, const char* extension, char* chemin, size_t taille) const;
-    int lireInfoPreset(int slot, CInfoPreset* info);
-    // One key of an information file with its value; 1 at the end of the file.
-    int lireCleInfoPreset(FILE* fichier, CInfoPreset* info);
-    void lireFichierParametres(FILE* fichier);
-    // 0 when the slot's parameters were loaded and applied.
+    // The preset library's effect side: a slot's parameters loaded into the
+    // state record and applied (0 when done), the selection found again for
+    // the current preset, and the selectors refreshed in the editor.
     int chargerFichierPreset(int slot);
-    void scannerPresets();
-    void reconstruireListe();
-    int trierPresets();
-    int construireGroupes();
-    void localiserPreset(int numero);
-    // The slot of the entry at a group and position, -1 when there is none.
-    int numeroPreset(int groupe, int index) const;
     void rafraichirSelecteurs();
-    // The position in the working list of a group and index, -1 outside it.
-    int positionListe(int groupe, int index) const;
-    const CInfoPreset* entreeListe(int groupe, int index) const;
     int numeroCourant() const;
-
-    // The fields of the entry at a group and position; "-" when there is none.
-    void texteBanque(char* sortie, size_t taille, int groupe, int index) const;
-    void texteAuteur(char* sortie, size_t taille, int groupe, int index) const;
-    void texteUsine(char* sortie, size_t taille, int groupe, int index) const;
-    void texteProjet(char* sortie, size_t taille, int groupe, int index) const;
-    void texteDateCreation(char* sortie, size_t taille, int groupe, int index) const;
-    void texteDateModification(char* sortie, size_t taille, int groupe, int index) const;
 
     // The channel-dependent controls, shown or hidden for the channel counts
     // last measured.
@@ -264,22 +234,14 @@ protected:
     void deposerEcho(const EchoEditeur& echo);
     void livrerEcho(const EchoEditeur& echo);
 
-    int nombrePresets = 0;
-    int modeTri = 0;
-    int utiliseFactory = 1;
     // Written by the editor's mouse reports, read by the audio thread's notes.
     std::atomic<int> modeFin{0};
-    int boutonEnfonce = 0;
+    bool boutonEnfonce = false;
     int tagPopUp = -1;
-    int popUpAffiche = 0;
-    int popUpActif = 1;
-    int nomPopUpActif = 1;
-    int nombreGroupes = 0;
-    int groupeCourant = 0;
-    int indexCourant = 0;
-    std::map<int, CInfoPreset> presets;
-    std::vector<CInfoPreset> listePresets;
-    std::map<int, CGroupePresets> groupes;
+    bool popUpAffiche = false;
+    bool popUpActif = true;
+    bool nomPopUpActif = true;
+    CBibliothequePresets bibliotheque;
     char texte[256] = {};
     float niveauxBandes[22] = {};
     std::unique_ptr<CEtatPreset> etat;
@@ -291,14 +253,14 @@ protected:
     std::atomic<int> nombreEntrees{2};
     int sortiesAffichees = 2;
     int entreesAffichees = 2;
-    int pret = 0;
+    bool pret = false;
     // Read by both threads' parameter changes.
     std::atomic<int> changementExterne{1};
     double rapportDemiTon = 1.0;
     double tempo = 120.0;
     // The user default state, in the state record's word layout.
     CEtatPreset etatDefaut;
-    std::atomic<int> reconfiguration{0};
+    std::atomic<bool> reconfiguration{false};
     CMoteurVocodeur moteur;
     CFileEvenementsMidi fileMidi;
 
@@ -341,15 +303,4 @@ private:
 
     // The texts of the current preset's information tags.
     void texteInfoPreset(int tag, char* sortie, size_t taille);
-
-    enum class ChampPreset
-    {
-        banque,
-        auteur,
-        usine,
-        projet,
-        dateCreation,
-        dateModification
-    };
-    void texteChampPreset(ChampPreset champ, char* sortie, size_t taille, int groupe, int index) const;
 };

@@ -13,192 +13,27 @@
 #include <cmath>
 
 #include "effect/CNorva.h"
-#include "effect/Convertisseurs.h"
+#include "model/Convertisseurs.h"
 #include "effect/FilAudio.h"
-#include "effect/TablesConversion.h"
+#include "model/TablesConversion.h"
 
 namespace
 {
-
-enum class Groupe
-{
-    aucun,
-    niveauSortie,
-    accordVco,
-    niveauVco,
-    largeurVco,
-    modulationLargeur,
-    modulationFrequence,
-    suiviVco,
-    modeClavierVco,
-    gammeVco,
-    formeOndeVco,
-    filtreVco,
-    couleurBruit,
-    niveauBruit,
-    filtreBruit,
-    niveauParole,
-    niveauExcitation,
-    niveauVocodeur,
-    niveauBande,
-    entree,
-    glissement,
-    extractionPitch,
-    limitesPitch,
-    frequenceDecalage,
-    decalage,
-    mixageDecalage,
-    desaccord,
-    panoramique,
-    qualite,
-    lfo,
-    enveloppeVca,
-    detecteurVoise,
-    modeJeu,
-    pitchBend,
-    molette,
-    frequencesExtremes,
-    contourne,
-    stereo,
-    polyphonie,
-    affectationPedale,
-    affectationVelocite,
-    popUp,
-    nomPopUp,
-    rejeuNotes,
-};
-
-// The group of an index and which of its kind: oscillator or LFO 0 or 1, or
-// the band.
-struct Affectation
-{
-    Groupe groupe;
-    int numero;
-};
-
-constexpr bool entre(int i, int premier, int dernier)
-{
-    return i >= premier && i <= dernier;
-}
-
-constexpr Affectation affectationDe(int i)
-{
-    using G = Groupe;
-    if (i == 0)
-        return {G::niveauSortie, 0};
-    if (i == 1 || i == 10)
-        return {G::accordVco, i == 10 ? 1 : 0};
-    if (i == 2 || i == 103)
-        return {G::niveauVco, 0};
-    if (i == 11 || i == 112)
-        return {G::niveauVco, 1};
-    if (i == 3 || i == 12)
-        return {G::largeurVco, i == 12 ? 1 : 0};
-    if (i == 4 || i == 106 || i == 107 || i == 145)
-        return {G::modulationLargeur, 0};
-    if (i == 13 || i == 115 || i == 116 || i == 148)
-        return {G::modulationLargeur, 1};
-    if (i == 5 || i == 108 || i == 109 || i == 146)
-        return {G::modulationFrequence, 0};
-    if (i == 14 || i == 117 || i == 118 || i == 149)
-        return {G::modulationFrequence, 1};
-    if (i == 6 || i == 104)
-        return {G::suiviVco, 0};
-    if (i == 15 || i == 113)
-        return {G::suiviVco, 1};
-    if (i == 105 || i == 114)
-        return {G::modeClavierVco, i == 114 ? 1 : 0};
-    if (i == 110 || i == 119)
-        return {G::gammeVco, i == 119 ? 1 : 0};
-    if (i == 144 || i == 147)
-        return {G::formeOndeVco, i == 147 ? 1 : 0};
-    if (entre(i, 7, 9) || i == 111)
-        return {G::filtreVco, 0};
-    if (entre(i, 16, 18) || i == 120)
-        return {G::filtreVco, 1};
-    if (i == 19)
-        return {G::couleurBruit, 0};
-    if (i == 20 || i == 121)
-        return {G::niveauBruit, 0};
-    if (entre(i, 21, 23) || i == 122)
-        return {G::filtreBruit, 0};
-    if (i == 24)
-        return {G::niveauParole, 0};
-    if (i == 25)
-        return {G::niveauExcitation, 0};
-    if (i == 26)
-        return {G::niveauVocodeur, 0};
-    if (entre(i, 27, 48))
-        return {G::niveauBande, i - 27};
-    if (entre(i, 49, 54))
-        return {G::entree, 0};
-    if (i == 55 || i == 56 || entre(i, 123, 126) || entre(i, 168, 170))
-        return {G::glissement, 0};
-    if (i == 57 || i == 58 || i == 136 || i == 137)
-        return {G::extractionPitch, 0};
-    if (i == 59 || i == 60 || i == 142)
-        return {G::limitesPitch, 0};
-    if (i == 61)
-        return {G::frequenceDecalage, 0};
-    if (i == 62 || entre(i, 127, 129))
-        return {G::decalage, 0};
-    if (entre(i, 63, 70))
-        return {G::mixageDecalage, 0};
-    if (i == 71)
-        return {G::desaccord, 0};
-    if (i == 72 || i == 73)
-        return {G::panoramique, 0};
-    if (i == 74 || i == 75 || i == 171)
-        return {G::qualite, 0};
-    if (entre(i, 76, 80) || i == 132 || i == 133 || i == 150)
-        return {G::lfo, 0};
-    if (entre(i, 81, 85) || i == 134 || i == 135 || i == 151)
-        return {G::lfo, 1};
-    if (entre(i, 86, 89))
-        return {G::enveloppeVca, 0};
-    if (entre(i, 90, 96) || i == 166 || i == 167)
-        return {G::detecteurVoise, 0};
-    if (i == 97 || entre(i, 138, 141))
-        return {G::modeJeu, 0};
-    if (i == 98)
-        return {G::pitchBend, 0};
-    if (i == 99)
-        return {G::molette, 0};
-    if (i == 100 || i == 101)
-        return {G::frequencesExtremes, 0};
-    if (i == 102)
-        return {G::contourne, 0};
-    if (i == 130 || i == 131)
-        return {G::stereo, 0};
-    if (i == 152)
-        return {G::polyphonie, 0};
-    if (i == 153)
-        return {G::affectationPedale, 0};
-    if (i == 157)
-        return {G::affectationVelocite, 0};
-    if (i == 163)
-        return {G::popUp, 0};
-    if (i == 164)
-        return {G::nomPopUp, 0};
-    if (i == 178)
-        return {G::rejeuNotes, 0};
-    return {G::aucun, 0};
-}
 
 // Every index's group, and the first index of the same group: one pass of
 // the audio thread sends a group once, at its first changed member.
 struct Affectations
 {
-    Affectation affectation[kNombreParametres];
+    AffectationParametre affectation[kNombreParametres];
     int premier[kNombreParametres];
 
-    constexpr Affectations()
+    Affectations()
         : affectation{}
         , premier{}
     {
         for (int i = 0; i < kNombreParametres; ++i)
         {
-            affectation[i] = affectationDe(i);
+            affectation[i] = descriptionParametre(i)->affectation;
             premier[i] = i;
             for (int j = 0; j < i; ++j)
             {
@@ -213,7 +48,9 @@ struct Affectations
     }
 };
 
-constexpr Affectations kAffectations;
+// Built when the library loads, from the parameter table's rows, which are
+// constants: the audio thread only reads it.
+const Affectations kAffectations;
 
 // The codes of a change that waits for the audio thread; a tune it brings
 // is taken in whole semitones when it came from a drag of the user's.
@@ -222,13 +59,16 @@ constexpr int kEnAttente = 1;
 constexpr int kEnAttenteDemiTonsEntiers = 2;
 
 // Words of the state record that have a name here; the groups read the
-// others by number, in the order of their setter's arguments.
+// others as parameters, by index, in the order of their setter's arguments.
 constexpr int kMotBypass = 2;
 constexpr int kMotPlagePitch = 96;
 constexpr int kMotRoueAffectation = 652;
 constexpr int kMotMolette = 650;
 constexpr int kMotModeJeux = 656;
 constexpr int kMotChoixDetection = 648;
+// The filter ends, by parameter index.
+constexpr int kParametrePasseHaut = 100;
+constexpr int kParametrePasseBas = 101;
 constexpr int kMotPopUp = 746;
 constexpr int kMotNomPopUp = 747;
 constexpr int kTagClavier = 223;
@@ -252,7 +92,7 @@ constexpr int kSourceVco1 = 18;
 constexpr int kSourceVco2 = 19;
 constexpr int kSourceTracker = 20;
 
-// The words of one oscillator's parameters.
+// The parameters of one oscillator, by index.
 struct MotsVco
 {
     int accord, niveau, largeur, forme, quantiteLargeur, quantiteFrequence, marche, suivi, clavier,
@@ -261,18 +101,19 @@ struct MotsVco
     int autreVco;
 };
 constexpr MotsVco kMotsVco[2] = {
-    {4, 6, 7, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, kSourceVco2},
-    {26, 28, 29, 27, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, kSourceVco1},
+    {1, 2, 3, 144, 4, 5, 103, 104, 105, 6, 145, 106, 107, 146, 108, 109, 110, 7, 8, 9, 111, kSourceVco2},
+    {10,  11,  12,  147, 13,  14,  112, 113, 114, 15,  148,
+     115, 116, 149, 117, 118, 119, 16,  17,  18,  120, kSourceVco1},
 };
 
-// The words of one LFO's parameters.
+// The parameters of one LFO, by index.
 struct MotsLfo
 {
     int frequence, suivi, delai, fondu, forme, synchro, redeclenchement, largeur;
 };
 constexpr MotsLfo kMotsLfo[2] = {
-    {120, 121, 122, 123, 124, 125, 126, 127},
-    {128, 129, 130, 131, 132, 133, 134, 135},
+    {76, 77, 78, 79, 150, 132, 133, 80},
+    {81, 82, 83, 84, 151, 134, 135, 85},
 };
 
 // The five wave flags of the oscillator's wave choices 0..5: saw, pulse,
@@ -281,40 +122,71 @@ constexpr int kFormesOnde[6][5] = {
     {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 1, 0, 0}, {0, 1, 0, 0, 1}, {0, 1, 0, 0, 2},
 };
 
-// The readings of a word.
+// A word of the state record read by its number, for the words that are
+// not read as a parameter's.
+struct Mot
+{
+    int numero;
+};
+
+// The readings of the words: a parameter's by its index (its row gives the
+// word and the conversion), or a named word.
 struct Mots
 {
     const CEtatPreset& e;
 
-    float w(int n) const { return e.reel(n); }
-    template <int N>
-    float table(int n, const float (&t)[N]) const
+    float w(int index) const { return e.reel(motParametre(index)); }
+    float w(Mot mot) const { return e.reel(mot.numero); }
+    // The value in the engine's units by the row's reading: a level in dB,
+    // or the row's breakpoint table.
+    float valeur(int index) const
     {
-        return interpoleTable(w(n), t, N);
+        const LectureParametre& l = descriptionParametre(index)->lecture;
+        if (l.type == Lecture::decibels)
+            return texteDecibels(w(index), nullptr, 0);
+        return interpoleTable(w(index), l.table, l.taille);
     }
-    float dB(int n) const { return texteDecibels(w(n), nullptr, 0); }
+    // A table of the engine's own where it does not read the value as the
+    // display does.
+    template <int N>
+    float table(int index, const float (&t)[N]) const
+    {
+        return interpoleTable(w(index), t, N);
+    }
     // Three states split at 1/3 and 2/3, each bound belonging to the state
     // above it.
-    int mode3(int n) const
+    template <typename C>
+    int mode3(C n) const
     {
         const double v = w(n);
         return v < 1.0 / 3.0 ? 0 : (v < 2.0 / 3.0 ? 1 : 2);
     }
     // The keyboard choice of an oscillator: "trans", "Off", "keyb".
-    int clavier(int n) const
+    template <typename C>
+    int clavier(C n) const
     {
         static const int modes[3] = {1, 0, 2};
         return modes[mode3(n)];
     }
-    int quart(int n) const
+    template <typename C>
+    int quart(C n) const
     {
         const float v = w(n);
         return v < 0.25f ? 0 : (v < 0.5f ? 1 : (v < 0.75f ? 2 : 3));
     }
     // A switch shown "On" below 0.5.
-    int bas(int n) const { return w(n) < 0.5f ? 1 : 0; }
-    int haut(int n) const { return w(n) >= 0.5f ? 1 : 0; }
-    int entier(int n) const
+    template <typename C>
+    int bas(C n) const
+    {
+        return w(n) < 0.5f ? 1 : 0;
+    }
+    template <typename C>
+    int haut(C n) const
+    {
+        return w(n) >= 0.5f ? 1 : 0;
+    }
+    template <typename C>
+    int entier(C n) const
     {
         float v = w(n);
         if (!(v > -kEntierMaximal))
@@ -325,12 +197,21 @@ struct Mots
     }
     // Filter type of a voice or noise filter: "LowPass", "Off", "HighShelf",
     // as (on, shelf).
-    int filtreActif(int n) const { return mode3(n) == 1 ? 0 : 1; }
-    int filtrePlateau(int n) const { return mode3(n) == 2 ? 1 : 0; }
+    template <typename C>
+    int filtreActif(C n) const
+    {
+        return mode3(n) == 1 ? 0 : 1;
+    }
+    template <typename C>
+    int filtrePlateau(C n) const
+    {
+        return mode3(n) == 2 ? 1 : 0;
+    }
     // The modulation source code that a source word selects: the two LFOs,
     // the noise, then the other oscillator, then the tracker, which the
     // frequency modulation does not offer (it takes the other oscillator).
-    int source(int n, int autreVco, int cinquieme) const
+    template <typename C>
+    int source(C n, int autreVco, int cinquieme) const
     {
         const float v = w(n);
         if (v == 0.0f)
@@ -374,20 +255,20 @@ void CNorva::appliquerAuMoteur(int index)
         return;
     switch (kAffectations.affectation[index].groupe)
     {
-    case Groupe::aucun:
+    case GroupeParametre::aucun:
         return;
     // These reach the effect itself, not the engine: they act on the thread
     // of the change.
-    case Groupe::molette:
+    case GroupeParametre::molette:
         appliquerMolette();
         return;
-    case Groupe::popUp:
-        popUpActif = etat->reel(kMotPopUp) >= 0.5f ? 1 : 0;
+    case GroupeParametre::popUp:
+        popUpActif = etat->reel(kMotPopUp) >= 0.5f;
         return;
-    case Groupe::nomPopUp:
-        nomPopUpActif = etat->reel(kMotNomPopUp) >= 0.5f ? 1 : 0;
+    case GroupeParametre::nomPopUp:
+        nomPopUpActif = etat->reel(kMotNomPopUp) >= 0.5f;
         return;
-    case Groupe::extractionPitch:
+    case GroupeParametre::extractionPitch:
         // A pitch range too small for the tracker, as a file may hold it,
         // is widened in the record as well as for the engine.
         if (etat->reel(kMotPlagePitch) < kPlagePitchMinimale)
@@ -399,7 +280,7 @@ void CNorva::appliquerAuMoteur(int index)
 
     // On the audio thread the engine is ours, unless the interface thread
     // is changing its sample rate while the host has not started audio.
-    if (estFilAudio() && reconfiguration.load(std::memory_order_acquire) == 0)
+    if (estFilAudio() && !reconfiguration.load(std::memory_order_acquire))
     {
         appliquerGroupe(index, false);
         return;
@@ -501,117 +382,110 @@ void CNorva::rejouerNotesTenues(bool eteindreDabord)
 void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
 {
     const Mots m{*etat};
-    const Affectation a = kAffectations.affectation[index];
+    const AffectationParametre a = kAffectations.affectation[index];
     // A tune from a drag of the user's moves in whole semitones (unless in
     // fine mode); from a file or the defaults it is taken as it stands.
     const int externe = demiTonsEntiers ? 0 : 1;
 
     switch (a.groupe)
     {
-    case Groupe::niveauSortie:
-        ENVOYER(setNiveauSortie, m.dB(1));
+    case GroupeParametre::niveauSortie:
+        ENVOYER(setNiveauSortie, m.valeur(0));
         break;
-    case Groupe::couleurBruit:
-        ENVOYER(setCouleurBruit, m.w(47), m.table(47, tableGainFiltre));
+    case GroupeParametre::couleurBruit:
+        ENVOYER(setCouleurBruit, m.w(19), m.table(19, tableGainFiltre));
         break;
-    case Groupe::niveauParole:
-        ENVOYER(setNiveauParole, m.dB(60));
+    case GroupeParametre::niveauParole:
+        ENVOYER(setNiveauParole, m.valeur(24));
         break;
-    case Groupe::niveauExcitation:
-        ENVOYER(setNiveauExcitation, m.dB(61));
+    case GroupeParametre::niveauExcitation:
+        ENVOYER(setNiveauExcitation, m.valeur(25));
         break;
-    case Groupe::niveauVocodeur:
-        ENVOYER(setNiveauVocodeur, m.dB(62));
+    case GroupeParametre::niveauVocodeur:
+        ENVOYER(setNiveauVocodeur, m.valeur(26));
         break;
-    case Groupe::niveauBande:
-        ENVOYER(setNiveauBande, a.numero, m.dB(63 + a.numero));
+    case GroupeParametre::niveauBande:
+        ENVOYER(setNiveauBande, a.numero, m.valeur(27 + a.numero));
         break;
-    case Groupe::entree:
-        ENVOYER(setNiveauEntree, m.dB(59));
-        ENVOYER(setPorteEntree, m.dB(58), m.table(56, tableSeuils), m.table(57, tableSeuils),
-                m.table(55, tableAttaqueGate), m.table(54, tableRelachementGate));
+    case GroupeParametre::entree:
+        ENVOYER(setNiveauEntree, m.valeur(49));
+        ENVOYER(setPorteEntree, m.valeur(50), m.valeur(51), m.valeur(52), m.valeur(53), m.valeur(54));
         break;
-    case Groupe::glissement:
+    case GroupeParametre::glissement:
     {
         // Detection choices 0..3: RMS, rectified, and each with a fast attack.
-        const float choix = m.w(kMotChoixDetection);
+        const float choix = m.w(Mot{kMotChoixDetection});
         int mode = 11;
         for (int c = 0; c < 4; ++c)
             if (choix == static_cast<float>(c))
                 mode = 11 + c;
-        ENVOYER(setGlissementBandes, m.table(85, tableSlew), mode, m.table(86, tablePenteSlew));
-        ENVOYER(setGel, m.bas(87), m.bas(88), m.bas(89), m.bas(90), m.entier(91), m.entier(92));
+        ENVOYER(setGlissementBandes, m.valeur(55), mode, m.valeur(56));
+        ENVOYER(setGel, m.bas(123), m.bas(124), m.bas(125), m.bas(126), m.entier(168), m.entier(169));
         break;
     }
-    case Groupe::extractionPitch:
+    case GroupeParametre::extractionPitch:
     {
-        float plage = m.w(kMotPlagePitch);
+        float plage = m.w(Mot{kMotPlagePitch});
         if (plage < kPlagePitchMinimale)
             plage = kPlagePitchPlancher;
-        const float reference = demiTons(borne(1.0f - m.w(94), kDemiTonsMaximal), nullptr, 0, externe);
-        ENVOYER(setExtractionPitch, m.table(93, tableQualitePitch), reference,
-                texteGammeVco(plage, nullptr, 0), m.bas(95));
+        const float reference = demiTons(borne(1.0f - m.w(58), kDemiTonsMaximal), nullptr, 0, externe);
+        ENVOYER(setExtractionPitch, m.valeur(57), reference, texteGammeVco(plage, nullptr, 0), m.bas(136));
         break;
     }
-    case Groupe::limitesPitch:
-        ENVOYER(setLimitesPitch, m.table(98, tableFrequencesBasses), m.table(99, tableFrequencesHautes),
-                m.bas(97));
+    case GroupeParametre::limitesPitch:
+        ENVOYER(setLimitesPitch, m.valeur(59), m.valeur(60), m.bas(142));
         break;
-    case Groupe::frequenceDecalage:
-        ENVOYER(setFrequenceDecalage, m.table(101, tableFrequencesBasses));
+    case GroupeParametre::frequenceDecalage:
+        ENVOYER(setFrequenceDecalage, m.valeur(61));
         break;
-    case Groupe::decalage:
+    case GroupeParametre::decalage:
         // Placement choices from the top of the selector down: speech,
         // excitation, vocoder, the whole mix.
-        ENVOYER(setDecalage, m.bas(104), m.quart(103), 3 - m.quart(106), m.w(102));
+        ENVOYER(setDecalage, m.bas(128), m.quart(127), 3 - m.quart(129), m.w(62));
         break;
-    case Groupe::mixageDecalage:
+    case GroupeParametre::mixageDecalage:
     {
         // With one output there is no stereo to widen.
-        const float largeur = nombreSorties == 1 ? 0.0f : m.w(107);
-        ENVOYER(setMixageDecalage, largeur, m.w(108), m.dB(113), m.w(114), m.dB(111), m.w(112), m.dB(109),
-                m.w(110));
+        const float largeur = nombreSorties == 1 ? 0.0f : m.w(63);
+        ENVOYER(setMixageDecalage, largeur, m.w(64), m.valeur(69), m.w(70), m.valeur(67), m.w(68),
+                m.valeur(65), m.w(66));
         break;
     }
-    case Groupe::panoramique:
-        ENVOYER(setPanoramique, m.w(116), 1.0f - m.w(117));
+    case GroupeParametre::panoramique:
+        ENVOYER(setPanoramique, m.w(72), 1.0f - m.w(73));
         break;
-    case Groupe::qualite:
+    case GroupeParametre::qualite:
     {
         // Filtering choices 0, 1, 2 and any other.
-        const float choix = m.w(CEtatPreset::kMotChoixFiltrage);
+        const float choix = m.w(Mot{CEtatPreset::kMotChoixFiltrage});
         const int code = choix == 0.0f ? 9 : (choix == 1.0f ? 4 : (choix == 2.0f ? 7 : 2));
-        ENVOYER(setQualite, code, m.table(119, tableQualite), m.table(118, tablePenteQualite),
-                valeurQualite(m.w(119)));
+        ENVOYER(setQualite, code, m.valeur(75), m.valeur(74), valeurQualite(m.w(75)));
         break;
     }
-    case Groupe::detecteurVoise:
-        ENVOYER(setDetecteurVoise, m.table(149, tableSlew), m.table(150, tableSlew),
-                m.table(152, tableSeuilNiveau), m.table(154, tableFrequencesHautes),
-                m.table(151, tableSeuils), m.table(155, tableOuvertureFermeture),
-                m.table(156, tableOuvertureFermeture), m.bas(158), m.entier(159));
+    case GroupeParametre::detecteurVoise:
+        ENVOYER(setDetecteurVoise, m.valeur(90), m.valeur(91), m.valeur(93), m.valeur(94), m.valeur(92),
+                m.valeur(95), m.valeur(96), m.bas(166), m.entier(167));
         break;
-    case Groupe::modeJeu:
-        ENVOYER(setModeJeu, m.table(657, tableEnveloppe), m.bas(658), m.bas(659), m.bas(660), m.bas(661), -1);
+    case GroupeParametre::modeJeu:
+        ENVOYER(setModeJeu, m.valeur(97), m.bas(139), m.bas(138), m.bas(140), m.bas(141), -1);
         break;
-    case Groupe::pitchBend:
-        ENVOYER(setPitchBend, 2.0f * m.w(649) - 1.0f, -1);
+    case GroupeParametre::pitchBend:
+        ENVOYER(setPitchBend, 2.0f * m.w(98) - 1.0f, -1);
         break;
-    case Groupe::frequencesExtremes:
-        ENVOYER(setFrequencesExtremes, m.table(CEtatPreset::kMotFrequencePasseBas, tableFrequencesBasses),
-                m.table(CEtatPreset::kMotFrequencePasseHaut, tableFrequencesHautes));
+    case GroupeParametre::frequencesExtremes:
+        ENVOYER(setFrequencesExtremes, m.valeur(kParametrePasseBas), m.valeur(kParametrePasseHaut));
         break;
-    case Groupe::contourne:
-        ENVOYER(setContourne, m.bas(kMotBypass));
+    case GroupeParametre::contourne:
+        ENVOYER(setContourne, m.bas(Mot{kMotBypass}));
         break;
-    case Groupe::stereo:
-        ENVOYER(setStereo, m.bas(160), m.bas(161));
+    case GroupeParametre::stereo:
+        ENVOYER(setStereo, m.bas(130), m.bas(131));
         break;
-    case Groupe::polyphonie:
+    case GroupeParametre::polyphonie:
     {
         // Play modes 0..4: poly, then mono, unison of 2, 4 and 8 voices.
         static const int modes[5][2] = {{0, 1}, {3, 1}, {3, 2}, {3, 4}, {3, 8}};
-        const float choix = m.w(kMotModeJeux);
+        const float choix = m.w(Mot{kMotModeJeux});
         int mode = 0, nombre = 1;
         for (int c = 0; c < 5; ++c)
         {
@@ -626,27 +500,27 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
         rejouerNotesTenues(true);
         break;
     }
-    case Groupe::rejeuNotes:
+    case GroupeParametre::rejeuNotes:
         rejouerNotesTenues(false);
         break;
 
-    case Groupe::accordVco:
+    case GroupeParametre::accordVco:
     {
         const MotsVco& v = kMotsVco[a.numero];
         ENVOYER(setAccordVco, a.numero,
                 demiTons(borne(m.w(v.accord), kDemiTonsMaximal), nullptr, 0, externe));
         break;
     }
-    case Groupe::niveauVco:
+    case GroupeParametre::niveauVco:
     {
         const MotsVco& v = kMotsVco[a.numero];
-        ENVOYER(setNiveauVco, a.numero, m.dB(v.niveau), m.mode3(v.marche));
+        ENVOYER(setNiveauVco, a.numero, m.valeur(v.niveau), m.mode3(v.marche));
         break;
     }
-    case Groupe::largeurVco:
+    case GroupeParametre::largeurVco:
         ENVOYER(setLargeurVco, a.numero, m.table(kMotsVco[a.numero].largeur, tableLargeur));
         break;
-    case Groupe::modulationLargeur:
+    case GroupeParametre::modulationLargeur:
     {
         // The switch is "On" below 0.5; "Off" sends no amount at all.
         const MotsVco& v = kMotsVco[a.numero];
@@ -655,7 +529,7 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
                 quantite, m.haut(v.largeurMono));
         break;
     }
-    case Groupe::modulationFrequence:
+    case GroupeParametre::modulationFrequence:
     {
         // "On", "Low" (the amount unscaled) or "Off".
         const MotsVco& v = kMotsVco[a.numero];
@@ -665,19 +539,19 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
                 quantite, m.haut(v.frequenceMono), choix == 1 ? 1 : 0);
         break;
     }
-    case Groupe::suiviVco:
+    case GroupeParametre::suiviVco:
     {
         const MotsVco& v = kMotsVco[a.numero];
         ENVOYER(setSuiviVco, a.numero, m.mode3(v.suivi), m.w(v.quantiteSuivi));
         break;
     }
-    case Groupe::modeClavierVco:
+    case GroupeParametre::modeClavierVco:
         ENVOYER(setModeClavierVco, a.numero, m.clavier(kMotsVco[a.numero].clavier));
         break;
-    case Groupe::gammeVco:
+    case GroupeParametre::gammeVco:
         ENVOYER(setGammeVco, a.numero, texteGammeVco(m.w(kMotsVco[a.numero].gamme), nullptr, 0));
         break;
-    case Groupe::formeOndeVco:
+    case GroupeParametre::formeOndeVco:
     {
         static const int aucune[5] = {0, 0, 0, 0, 0};
         const float choix = m.w(kMotsVco[a.numero].forme);
@@ -688,54 +562,52 @@ void CNorva::appliquerGroupe(int index, bool demiTonsEntiers)
         ENVOYER(setFormeOndeVco, a.numero, f[0], f[1], f[2], f[3], f[4]);
         break;
     }
-    case Groupe::filtreVco:
+    case GroupeParametre::filtreVco:
     {
         const MotsVco& v = kMotsVco[a.numero];
         const int plateau = m.filtrePlateau(v.typeFiltre);
-        ENVOYER(setFiltreVco, a.numero, m.filtreActif(v.typeFiltre), plateau,
-                m.table(v.frequenceFiltre, tableFrequenceFiltre), valeurResonance(m.w(v.resonance), plateau),
-                m.table(v.gainFiltre, tableGainFiltre));
+        ENVOYER(setFiltreVco, a.numero, m.filtreActif(v.typeFiltre), plateau, m.valeur(v.frequenceFiltre),
+                valeurResonance(m.w(v.resonance), plateau), m.valeur(v.gainFiltre));
         break;
     }
-    case Groupe::niveauBruit:
-        ENVOYER(setNiveauBruit, m.dB(48), m.mode3(49));
+    case GroupeParametre::niveauBruit:
+        ENVOYER(setNiveauBruit, m.valeur(20), m.mode3(121));
         break;
-    case Groupe::filtreBruit:
+    case GroupeParametre::filtreBruit:
     {
-        const int plateau = m.filtrePlateau(53);
-        ENVOYER(setFiltreBruit, m.filtreActif(53), plateau, m.table(50, tableFrequenceFiltre),
-                valeurResonance(m.w(51), plateau), m.table(52, tableGainFiltre));
+        const int plateau = m.filtrePlateau(122);
+        ENVOYER(setFiltreBruit, m.filtreActif(122), plateau, m.valeur(21), valeurResonance(m.w(22), plateau),
+                m.valeur(23));
         break;
     }
-    case Groupe::desaccord:
-        ENVOYER(setDesaccord, m.w(115));
+    case GroupeParametre::desaccord:
+        ENVOYER(setDesaccord, m.w(71));
         break;
-    case Groupe::lfo:
+    case GroupeParametre::lfo:
     {
         const MotsLfo& l = kMotsLfo[a.numero];
-        ENVOYER(setLfo, a.numero, m.table(l.frequence, tableFrequenceLfo),
-                static_cast<float>(rapportTempo(m.w(l.frequence))), m.w(l.suivi), m.entier(l.forme),
-                m.bas(l.synchro), m.bas(l.redeclenchement), static_cast<float>(tempo),
-                m.table(l.delai, tableDelaiLfo), m.table(l.fondu, tableDelaiLfo), m.w(l.largeur));
+        ENVOYER(setLfo, a.numero, m.valeur(l.frequence), static_cast<float>(rapportTempo(m.w(l.frequence))),
+                m.w(l.suivi), m.entier(l.forme), m.bas(l.synchro), m.bas(l.redeclenchement),
+                static_cast<float>(tempo), m.valeur(l.delai), m.valeur(l.fondu), m.w(l.largeur));
         break;
     }
-    case Groupe::enveloppeVca:
-        ENVOYER(setAttaqueVca, 0, m.table(136, tableEnveloppe));
-        ENVOYER(setDecroissanceVca, 0, m.table(137, tableEnveloppe));
-        ENVOYER(setMaintienVca, 0, m.w(138));
-        ENVOYER(setRelachementVca, 0, m.table(139, tableEnveloppe));
+    case GroupeParametre::enveloppeVca:
+        ENVOYER(setAttaqueVca, 0, m.valeur(86));
+        ENVOYER(setDecroissanceVca, 0, m.valeur(87));
+        ENVOYER(setMaintienVca, 0, m.w(88));
+        ENVOYER(setRelachementVca, 0, m.valeur(89));
         break;
-    case Groupe::affectationPedale:
-        ENVOYER(setAffectationPedale, m.entier(651));
+    case GroupeParametre::affectationPedale:
+        ENVOYER(setAffectationPedale, m.entier(153));
         break;
-    case Groupe::affectationVelocite:
-        ENVOYER(setAffectationVelocite, m.entier(654));
+    case GroupeParametre::affectationVelocite:
+        ENVOYER(setAffectationVelocite, m.entier(157));
         break;
 
-    case Groupe::aucun:
-    case Groupe::molette:
-    case Groupe::popUp:
-    case Groupe::nomPopUp:
+    case GroupeParametre::aucun:
+    case GroupeParametre::molette:
+    case GroupeParametre::popUp:
+    case GroupeParametre::nomPopUp:
         break;
     }
 }

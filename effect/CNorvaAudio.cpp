@@ -136,12 +136,13 @@ int CNorva::traiterNote(int note, int on, int velocite)
 void CNorva::initialiserMoteur()
 {
     moteur.prepare(44100.0f);
-    popUpActif = nomPopUpActif = 1;
+    popUpActif = nomPopUpActif = true;
     changementExterne = 1;
-    modeFin = boutonEnfonce = 0;
+    modeFin = 0;
+    boutonEnfonce = false;
     tagPopUp = -1;
-    popUpAffiche = 0;
-    reconfiguration.store(0, std::memory_order_relaxed);
+    popUpAffiche = false;
+    reconfiguration.store(false, std::memory_order_relaxed);
     fileMidi.vider(true);
     rapportDemiTon = std::pow(2.0, 1.0 / 12.0);
     tempo = 120.0;

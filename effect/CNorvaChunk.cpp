@@ -50,7 +50,7 @@ void CNorva::appliquerChunk(const CEtatPreset& lu, bool avecOptions)
 
     CInfoPreset info;
     etat->lireInfo(info);
-    localiserPreset(info.numero);
+    bibliotheque.localiserPreset(info.numero);
     // The modified mark came with the chunk; the editor hears it if it
     // differs from what it shows.
     if (etat->annoncerModifie())

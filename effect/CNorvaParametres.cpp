@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "effect/CNorva.h"
-#include "effect/Convertisseurs.h"
+#include "model/Convertisseurs.h"
 #include "effect/FilAudio.h"
-#include "effect/TableParametres.h"
-#include "effect/TablesConversion.h"
+#include "model/TableParametres.h"
+#include "model/TablesConversion.h"
 #include "gui/NorvaEdit.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "effect/CNorva.h"
-#include "effect/TableParametres.h"
+#include "model/TableParametres.h"
 #include "presets/LecteurJetons.h"
 #include "presets/TableMotsCles.h"
 

@@ -59,7 +59,7 @@ float CNorva::getParametre(int index)
 void CNorva::etatSouris(int boutons, int tag)
 {
     modeFin = boutons & kBoutonsFins;
-    boutonEnfonce = (boutons & kBoutonsGlisser) != 0 ? 1 : 0;
+    boutonEnfonce = (boutons & kBoutonsGlisser) != 0;
     tagPopUp = tag < kPremierNonPreset ? tag : -1;
 }
 
@@ -170,7 +170,7 @@ void CNorva::lireValeurTexte(int, const char*) {}
 
 void CNorva::rafraichirInterface()
 {
-    if (boutonEnfonce == 0)
+    if (!boutonEnfonce)
     {
         // The bend springs back to the centre: each tick halves its distance,
         // and the last ten-thousandth snaps.
@@ -182,19 +182,19 @@ void CNorva::rafraichirInterface()
                 b = 0.0f;
             setParameter(kPitchBend, (b + 1.0f) * 0.5f);
         }
-        if (popUpAffiche == 1)
+        if (popUpAffiche)
         {
             if (editeur)
                 editeur->afficherPopUp(-1, nomPopUpActif);
             tagPopUp = -1;
-            popUpAffiche = 0;
+            popUpAffiche = false;
         }
     }
-    else if (tagPopUp != -1 && popUpActif == 1)
+    else if (tagPopUp != -1 && popUpActif)
     {
         // Every tick while the button is held, so the value shown follows
         // the control.
-        popUpAffiche = 1;
+        popUpAffiche = true;
         if (editeur)
             editeur->afficherPopUp(tagPopUp, nomPopUpActif);
     }

@@ -1,10 +1,14 @@
 #include "gui/NorvaEdit.h"
 
-#include "effect/CNorva.h"
 #include "gui/ObservateurEditeur.h"
+#include "model/CNorvaFonctions.h"
+#include "platform/vst/AudioEffect.h"
 
 NorvaEdit::NorvaEdit(AudioEffect* effet)
     : AEffGUIEditor(effet)
+    ,
+    // The effect implements the services beside its host-facing base.
+    services(dynamic_cast<CNorvaFonctions*>(effet))
 {
 }
 
@@ -29,71 +33,71 @@ void NorvaEdit::idle()
     // The echoes that the audio thread left for the window reach it here,
     // on the interface thread. The timed tick of the effect follows once
     // the window exists.
-    if (CNorva* norva = dynamic_cast<CNorva*>(effect))
-        norva->livrerEchos();
+    if (services)
+        services->livrerEchos();
 }
 
 bool NorvaEdit::onWheel(float distance)
 {
-    if (observateur_)
-        observateur_->molette(distance);
+    if (observateur)
+        observateur->molette(distance);
     // Without a frame nothing takes the wheel.
     return false;
 }
 
 void NorvaEdit::majValeur(int tag, float valeur)
 {
-    if (observateur_)
-        observateur_->valeur(tag, valeur);
+    if (observateur)
+        observateur->valeur(tag, valeur);
 }
 
 void NorvaEdit::majApparence(int tag, int variante)
 {
-    if (observateur_)
-        observateur_->apparence(tag, variante);
+    if (observateur)
+        observateur->apparence(tag, variante);
 }
 
 void NorvaEdit::majVisibilite(int tag, bool visible)
 {
-    if (observateur_)
-        observateur_->visibilite(tag, visible);
+    if (observateur)
+        observateur->visibilite(tag, visible);
 }
 
 void NorvaEdit::majNote(int tag, int note, int etat)
 {
-    if (observateur_)
-        observateur_->note(tag, note, etat);
+    if (observateur)
+        observateur->note(tag, note, etat);
 }
 
 void NorvaEdit::rafraichirFrame()
 {
-    if (observateur_)
-        observateur_->rafraichissement();
+    if (observateur)
+        observateur->rafraichissement();
 }
 
 int NorvaEdit::demanderMajMenus()
 {
     majMenusDemandee = true;
-    if (observateur_)
-        observateur_->menus();
+    if (observateur)
+        observateur->menus();
     return 1;
 }
 
 void NorvaEdit::afficherPopUp(int tag, int avecNom)
 {
-    if (observateur_)
-        observateur_->popUp(tag, avecNom);
+    if (observateur)
+        observateur->popUp(tag, avecNom);
 }
 
 void NorvaEdit::dessinerRect(ERect* zone)
 {
-    if (observateur_)
-        observateur_->rectangle(zone);
+    if (observateur)
+        observateur->rectangle(zone);
 }
 
 intptr_t NorvaEdit::evenementSouris(int x, int y)
 {
-    if (observateur_)
-        observateur_->souris(x, y);
+    if (observateur)
+        observateur->souris(x, y);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "gui/VstGuiPelmark.h"
 #include "platform/vst/AEffGUIEditor.h"
 
+class CNorvaFonctions;
 class ObservateurEditeur;
 
 class NorvaEdit : public AEffGUIEditor, public VstGuiPelmark
@@ -32,9 +33,12 @@ public:
     intptr_t evenementSouris(int x, int y) override;
 
     // For tests: an observer that sees every update call (null: none).
-    void setObservateur(ObservateurEditeur* observateur) { observateur_ = observateur; }
+    void setObservateur(ObservateurEditeur* nouvelObservateur) { observateur = nouvelObservateur; }
 
 private:
-    ObservateurEditeur* observateur_ = nullptr;
+    // The effect's service interface, the editor's only way to the effect;
+    // null when the effect offers none.
+    CNorvaFonctions* services = nullptr;
+    ObservateurEditeur* observateur = nullptr;
     bool majMenusDemandee = false;
 };

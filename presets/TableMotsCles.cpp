@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "effect/TableParametres.h"
+#include "model/TableParametres.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 // file share it.
 #pragma once
 
-#include "effect/CEtatPreset.h"
+#include "model/CEtatPreset.h"
 
 struct EntreeMotCle
 {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "effect/Convertisseurs.h"
-#include "effect/TableParametres.h"
-#include "effect/TablesConversion.h"
+#include "model/Convertisseurs.h"
+#include "model/TableParametres.h"
+#include "model/TablesConversion.h"
 
 namespace
 {

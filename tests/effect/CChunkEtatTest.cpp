@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "effect/CChunkEtat.h"
-#include "effect/CInfoPreset.h"
+#include "model/CInfoPreset.h"
 
 namespace
 {

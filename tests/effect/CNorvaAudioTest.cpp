@@ -24,7 +24,7 @@ public:
     CNorvaSonde()
         : CNorva(&HoteFactice::rappel)
     {
-        pret = 1;
+        pret = true;
     }
 
     struct Morceau
@@ -171,7 +171,7 @@ TEST_F(CNorvaAudio, QueueKeeps127EventsPerBlock)
     EXPECT_EQ(effet->notes.back().note, 126 % 100 + 21);
 }
 
-TEST_F(CNorvaAudio, StatusBytes)
+TEST_F(CNorvaAudio, StatusBytesDecideWhatAnEventDoes)
 {
     ListeEvenements ev;
     ev.ajouter(0, 0x91, 60, 100); // note on, any channel
@@ -222,7 +222,7 @@ TEST_F(CNorvaAudio, StatusBytes)
     EXPECT_EQ(recus[1].second, 1.0f);
 }
 
-TEST_F(CNorvaAudio, BendExtremes)
+TEST_F(CNorvaAudio, BendAndWheelReachTheirExtremes)
 {
     ListeEvenements ev;
     ev.ajouter(0, 0xE0, 0, 0);

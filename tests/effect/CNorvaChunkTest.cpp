@@ -13,7 +13,7 @@
 
 #include "DossierPresets.h"
 #include "ListeEvenementsMidi.h"
-#include "effect/CInfoPreset.h"
+#include "model/CInfoPreset.h"
 
 namespace
 {

@@ -30,7 +30,7 @@ public:
     CNorvaPret()
         : CNorva(&HoteFactice::rappel)
     {
-        pret = 1;
+        pret = true;
     }
     void setModeFin(int mode) { modeFin = mode; }
 };

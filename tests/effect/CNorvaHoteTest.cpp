@@ -47,7 +47,7 @@ protected:
     ServicesFactices services;
 };
 
-TEST_F(CNorvaHote, DescriptorAndIdentity)
+TEST_F(CNorvaHote, TheDescriptorShowsTheEffectsIdentity)
 {
     auto effet = creer();
     AEffect* e = effet->getAeffect();
@@ -101,7 +101,7 @@ TEST_F(CNorvaHote, CanDoAnswersExactStringsOnly)
     }
 }
 
-TEST_F(CNorvaHote, OutputPins)
+TEST_F(CNorvaHote, OutputPinsAreNamedAndStereo)
 {
     auto effet = creer();
     for (int i = 0; i < 2; ++i)
@@ -117,7 +117,7 @@ TEST_F(CNorvaHote, OutputPins)
     EXPECT_EQ(appeler(*effet, effGetInputProperties, 0, 0, &pin), 0);
 }
 
-TEST_F(CNorvaHote, ProgramNames)
+TEST_F(CNorvaHote, OneProgramIsNamed)
 {
     auto effet = creer();
     char nom[64];

@@ -72,7 +72,7 @@ TEST_F(Options, TextUnderACommaLocale)
     EXPECT_EQ(mot(kIncrWheel), 1.5f);
 }
 
-TEST_F(Options, ValuesWritten)
+TEST_F(Options, TheOptionValuesAreWrittenAsFlagsAndNumbers)
 {
     construire();
     setOptions({0.5f, 1.0f, 1.9f, 1.5f, 0.7f, -0.5f, 2.0f});
@@ -118,7 +118,7 @@ TEST_F(Options, EveryOptionComesBack)
     }
 }
 
-TEST_F(Options, ReadingIsTolerant)
+TEST_F(Options, ReadingToleratesOrderSeparatorsAndOtherKeys)
 {
     construire();
     const std::string fichiers[] = {

@@ -17,8 +17,8 @@
 #include "ObservateurEnregistreur.h"
 #include "ServicesFactices.h"
 #include "effect/CNorva.h"
-#include "effect/Convertisseurs.h"
-#include "effect/TablesConversion.h"
+#include "model/Convertisseurs.h"
+#include "model/TablesConversion.h"
 #include "gui/NorvaEdit.h"
 
 namespace
@@ -157,7 +157,7 @@ TEST_F(CNorvaParametres, IndicesThatStoreNothing)
     EXPECT_EQ(obs.appels, (Appels{"valeur 178 0", "valeur 143 0"}));
 }
 
-TEST_F(CNorvaParametres, Reads)
+TEST_F(CNorvaParametres, ParametersReadTheirWords)
 {
     // The A/B word is read by 158 and by the two GUI-only tags.
     EXPECT_EQ(effet->getParameter(158), 0.0f);
@@ -179,7 +179,7 @@ TEST_F(CNorvaParametres, Reads)
     EXPECT_EQ(effet->getParameter(101), 0.22f);
 }
 
-TEST_F(CNorvaParametres, CoupledPitchLimits)
+TEST_F(CNorvaParametres, PitchLimitsMoveTogether)
 {
     auto basse = [&] { return interpoleTable(etat().reel(98), tableFrequencesBasses, 17); };
     auto haute = [&] { return interpoleTable(etat().reel(99), tableFrequencesHautes, 15); };
@@ -288,7 +288,7 @@ TEST_F(CNorvaParametres, HandMadeChangesLeaveTheMacroPresets)
         EXPECT_TRUE(tag != 174 && tag != 175 && tag != 185) << tag;
 }
 
-TEST_F(CNorvaParametres, DetectorMacro)
+TEST_F(CNorvaParametres, TheDetectorMacroSetsItsParameters)
 {
     struct Reglage
     {
@@ -327,7 +327,7 @@ TEST_F(CNorvaParametres, DetectorMacro)
     EXPECT_EQ(modifie(), 0);
 }
 
-TEST_F(CNorvaParametres, PitchRangeMacro)
+TEST_F(CNorvaParametres, ThePitchRangeMacroSetsItsParameters)
 {
     const float paires[7][2] = {
         {0.17125f, 0.7657499f}, {0.06925001f, 0.6949999f}, {0.1575f, 0.7532499f}, {0.23925f, 0.8f},

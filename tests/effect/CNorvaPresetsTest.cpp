@@ -1,6 +1,7 @@
-// The preset library over fixture folders: the scan and its stop rule, the
-// information reader, the working list sorted and grouped in every mode, the
-// factory filter, the selection, the loads and construction's end.
+// The effect's side of the preset library over fixture folders: ready only
+// with a preset found, the selection kept through the sort modes, the texts
+// and refreshes of the selection, the factory filter, the loads and
+// construction's end. The library itself is tested on its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +20,7 @@ using Slots = std::vector<int>;
 // ---------------------------------------------------------------------------
 // Scan
 
-TEST_F(DossierPresets, ScanStopsAfterThreeMissingSlotsInARow)
+TEST_F(DossierPresets, TheEffectIsReadyOnlyWhenTheScanFoundAPreset)
 {
     // Per slot: P a preset, R a removed information file, I one that is not
     // ours, S an information file without its parameter file, . nothing.
@@ -63,8 +64,7 @@ TEST_F(DossierPresets, ScanStopsAfterThreeMissingSlotsInARow)
             }
         }
         CNorvaBibliotheque& e = construire();
-        EXPECT_EQ(e.slotsTrouves(), c.listes);
-        EXPECT_EQ(e.presetsTrouves(), static_cast<int>(c.listes.size()));
+        EXPECT_EQ(e.getBibliotheque().slotsTrouves(), c.listes);
         EXPECT_EQ(e.estPret(), !c.listes.empty());
         // Nothing the scan read was changed or deleted.
         for (int slot = 0; slot < static_cast<int>(motif.size()); ++slot)
@@ -82,66 +82,7 @@ TEST_F(DossierPresets, ScanStopsAfterThreeMissingSlotsInARow)
     }
 }
 
-TEST_F(DossierPresets, InformationReaderFieldsAndDefaults)
-{
-    poser({0, "First"});
-    CNorvaBibliotheque& e = construire();
-
-    // Only some keys, one unknown, a number that is not the slot's, and
-    // fields longer than theirs.
-    const std::string quarante(40, 'n');
-    ecrire(nomFichier(5, "inf"), "!DEBUT_INFORMATION#\n!NOM_PRESET#" + quarante +
-                                     "#\n!COLOUR#red#\n!NUMERO_PRESET#77#\n"
-                                     "!DATE_CREATION#2007-01-02T03:04:05#\n!USINE#1x#\n"
-                                     "!FIN_INFORMATION#\n");
-    ecrire(nomFichier(5, "prt"), "");
-    CInfoPreset info;
-    ASSERT_EQ(e.lireInfoPreset(5, &info), 0);
-    EXPECT_EQ(std::string(info.nom), std::string(31, 'n'));
-    EXPECT_STREQ(info.banque, "BankDefault");
-    EXPECT_STREQ(info.auteur, "Quenor");
-    EXPECT_STREQ(info.projet, "Test");
-    EXPECT_STREQ(info.dateCreation, "2007-01-02T03:0");
-    EXPECT_STREQ(info.dateModification, "-");
-    EXPECT_EQ(info.usine, 1);
-    EXPECT_EQ(info.numero, 5) << "the slot, not the file's number";
-
-    // Nothing but the marker: every default.
-    ecrire(nomFichier(6, "inf"), "!DEBUT_INFORMATION#\n");
-    ecrire(nomFichier(6, "prt"), "");
-    ASSERT_EQ(e.lireInfoPreset(6, &info), 0);
-    EXPECT_STREQ(info.nom, "PresetDefault");
-    EXPECT_EQ(info.usine, 0);
-    EXPECT_EQ(info.numero, 6);
-
-    // A last value without its closing mark still counts.
-    ecrire(nomFichier(7, "inf"), "!NOM_PRESET#Tail");
-    ecrire(nomFichier(7, "prt"), "");
-    ASSERT_EQ(e.lireInfoPreset(7, &info), 0);
-    EXPECT_STREQ(info.nom, "Tail");
-
-    // Files that are not presets.
-    struct Cas
-    {
-        const char* contenu;
-        int resultat;
-    } cas[] = {
-        {"!removed#", 2},     {"", 2},
-        {"!caf\xC3\xA9#", 2}, {"!AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA#", 2}, // a first token of 32
-        {"!A name#\n", 0},
-    };
-    for (const Cas& c : cas)
-    {
-        ecrire(nomFichier(8, "inf"), c.contenu);
-        ecrire(nomFichier(8, "prt"), "");
-        EXPECT_EQ(e.lireInfoPreset(8, &info), c.resultat) << c.contenu;
-    }
-    std::filesystem::remove(dossier / nomFichier(8, "prt"));
-    EXPECT_EQ(e.lireInfoPreset(8, &info), 1) << "no parameter file";
-    EXPECT_EQ(e.lireInfoPreset(9, &info), 1) << "no file at all";
-}
-
-TEST_F(DossierPresets, SlotNumbersOutsideTheLibraryAreRefused)
+TEST_F(DossierPresets, SlotNumbersOutsideTheLibraryAreNotLoaded)
 {
     poser({0, "First"});
     ecrire("preset-001.inf", texteInfo({-1, "Minus"}));
@@ -151,17 +92,13 @@ TEST_F(DossierPresets, SlotNumbersOutsideTheLibraryAreRefused)
     CNorvaBibliotheque& e = construire();
     const float volume = e.getParameter(0);
 
-    CInfoPreset info;
     for (int slot : {-1, 104, -100000, 1 << 30})
-    {
-        EXPECT_EQ(e.lireInfoPreset(slot, &info), 1) << slot;
         EXPECT_EQ(e.chargerFichierPreset(slot), 1) << slot;
-    }
     EXPECT_EQ(e.getParameter(0), volume);
     char nom[32];
     e.getNomPreset(nullptr, nom, 0, 0);
     EXPECT_STREQ(nom, "First");
-    EXPECT_EQ(e.slotsTrouves(), (Slots{0}));
+    EXPECT_EQ(e.getBibliotheque().slotsTrouves(), (Slots{0}));
 }
 
 // ---------------------------------------------------------------------------
@@ -179,105 +116,33 @@ protected:
         // Bytes above 127 sort after every letter.
         poser({3, "Bravo", "Voices", "C", "\xE9t\xE9"});
     }
-
-    struct Groupe
-    {
-        std::string etiquette;
-        Slots slots;
-    };
-    // Every group as the services describe it.
-    std::vector<Groupe> groupesVus(CNorvaBibliotheque& e)
-    {
-        std::vector<Groupe> vus;
-        const int n = std::max(e.getNombreBanques(), 1);
-        for (int g = 0; g < n; ++g)
-        {
-            Groupe groupe;
-            char banque[32];
-            e.getNomBanque(banque, g);
-            groupe.etiquette = banque;
-            for (int i = 0; i < e.getNombrePresets(g); ++i)
-            {
-                char etiquette[32], nom[32];
-                e.getNomPreset(etiquette, nom, g, i);
-                EXPECT_EQ(groupe.etiquette, etiquette) << g << " " << i;
-                groupe.slots.push_back(e.numeroPreset(g, i));
-            }
-            vus.push_back(groupe);
-        }
-        return vus;
-    }
 };
 
-TEST_F(TriPresets, SortingAndGroupingInEveryMode)
+TEST_F(TriPresets, EverySortModeKeepsTheCurrentPresetSelected)
 {
+    // The sorting and grouping themselves are the library's; the effect
+    // forwards the mode and finds its current preset again.
     CNorvaBibliotheque& e = construire();
     struct Cas
     {
         int mode;
         Slots ordre;
         int groupes;
-        std::vector<std::pair<std::string, Slots>> attendus;
-    } cas[] = {
-        {0, {1, 3, 2, 0}, 2, {{"Basses", {1}}, {"Voices", {3, 2, 0}}}},
-        {1, {1, 2, 0, 3}, 3, {{"A", {1}}, {"B", {2, 0}}, {"C", {3}}}},
-        {2, {2, 0, 1, 3}, 3, {{"Alpha", {2}}, {"Zeta", {0, 1}}, {"\xE9t\xE9", {3}}}},
-        {3, {3, 2, 0, 1}, 0, {{"All", {3, 2, 0, 1}}}},
-    };
+    } cas[] = {{0, {1, 3, 2, 0}, 2}, {1, {1, 2, 0, 3}, 3}, {2, {2, 0, 1, 3}, 3}, {3, {3, 2, 0, 1}, 0}};
     for (const Cas& c : cas)
     {
         SCOPED_TRACE(c.mode);
         e.setModeTri(c.mode);
         EXPECT_EQ(e.getModeTri(), c.mode);
-        EXPECT_EQ(e.ordreListe(), c.ordre);
+        EXPECT_EQ(e.getBibliotheque().ordreListe(), c.ordre);
         EXPECT_EQ(e.getNombreBanques(), c.groupes);
-        const auto vus = groupesVus(e);
-        ASSERT_EQ(vus.size(), c.attendus.size());
-        for (size_t g = 0; g < vus.size(); ++g)
-        {
-            EXPECT_EQ(vus[g].etiquette, c.attendus[g].first);
-            EXPECT_EQ(vus[g].slots, c.attendus[g].second);
-        }
         // The current preset (slot 0, loaded at construction) is found again.
-        EXPECT_EQ(e.numeroPreset(e.getBanqueCourante(), e.getPresetCourant()), 0);
+        EXPECT_EQ(e.getBibliotheque().numeroPreset(e.getBanqueCourante(), e.getPresetCourant()), 0);
         EXPECT_STREQ(e.getTexteParametre(185), "Delta");
     }
-
-    // Mode 3: every group index designates the whole list.
-    EXPECT_EQ(e.getNombrePresets(5), 4);
-    char etiquette[32], nom[32];
-    e.getNomPreset(etiquette, nom, 5, 1);
-    EXPECT_STREQ(etiquette, "All");
-    EXPECT_STREQ(nom, "Charlie");
-
     // An unknown mode keeps the last one.
     e.setModeTri(7);
     EXPECT_EQ(e.getModeTri(), 3);
-}
-
-TEST_F(TriPresets, PositionsOutsideTheListAnswerNothing)
-{
-    CNorvaBibliotheque& e = construire();
-    char etiquette[32], nom[32], banque[32];
-    struct Cas
-    {
-        int groupe, index;
-    } cas[] = {{-1, 0}, {0, -1}, {0, 4}, {1, 3}, {9, 4}, {-5, -5}, {1, 1 << 30}};
-    for (const Cas& c : cas)
-    {
-        SCOPED_TRACE(std::to_string(c.groupe) + " " + std::to_string(c.index));
-        EXPECT_EQ(e.numeroPreset(c.groupe, c.index), -1);
-        e.getNomPreset(etiquette, nom, c.groupe, c.index);
-        EXPECT_STREQ(etiquette, "-");
-        EXPECT_STREQ(nom, "-");
-    }
-    // A group index that has no group counts from the start of the list.
-    EXPECT_EQ(e.numeroPreset(9, 0), 1);
-    EXPECT_EQ(e.getNombrePresets(9), 0);
-    e.getNomBanque(banque, 9);
-    EXPECT_STREQ(banque, "-");
-    e.getNomBanque(banque, -1);
-    EXPECT_STREQ(banque, "-");
 }
 
 TEST_F(TriPresets, SelectionTextsAndRefresh)
@@ -304,15 +169,6 @@ TEST_F(TriPresets, SelectionTextsAndRefresh)
     EXPECT_EQ(e.banqueExiste(nullptr), 0);
     e.setModeTri(3);
     EXPECT_EQ(e.banqueExiste("Voices"), 0) << "no group in mode 3";
-
-    // The selection of a slot that is not listed falls back to the start.
-    e.setModeTri(0);
-    e.localiserPreset(42);
-    EXPECT_EQ(e.getBanqueCourante(), 0);
-    EXPECT_EQ(e.getPresetCourant(), 0);
-    e.localiserPreset(3);
-    EXPECT_EQ(e.getBanqueCourante(), 1);
-    EXPECT_EQ(e.getPresetCourant(), 0);
 }
 
 TEST_F(DossierPresets, FactoryPresetsSwitchedOffAndOn)
@@ -322,15 +178,15 @@ TEST_F(DossierPresets, FactoryPresetsSwitchedOffAndOn)
     poser({2, "Factory C", "Factory", "Quenor", "Project", 1});
     CNorvaBibliotheque& e = construire();
     EXPECT_EQ(e.getUtiliseFactory(), 1);
-    EXPECT_EQ(e.ordreListe(), (Slots{1, 2, 0}));
+    EXPECT_EQ(e.getBibliotheque().ordreListe(), (Slots{1, 2, 0}));
 
     // A user preset stays current and is found again.
     e.basculerFactory();
     EXPECT_EQ(e.getUtiliseFactory(), 0);
-    EXPECT_EQ(e.ordreListe(), (Slots{0}));
-    EXPECT_EQ(e.numeroPreset(e.getBanqueCourante(), e.getPresetCourant()), 0);
+    EXPECT_EQ(e.getBibliotheque().ordreListe(), (Slots{0}));
+    EXPECT_EQ(e.getBibliotheque().numeroPreset(e.getBanqueCourante(), e.getPresetCourant()), 0);
     e.basculerFactory();
-    EXPECT_EQ(e.ordreListe(), (Slots{1, 2, 0}));
+    EXPECT_EQ(e.getBibliotheque().ordreListe(), (Slots{1, 2, 0}));
     EXPECT_EQ(e.getBanqueCourante(), 1);
     EXPECT_EQ(e.getPresetCourant(), 0);
 
@@ -354,7 +210,7 @@ TEST_F(DossierPresets, AnEmptyWorkingListAnswersDashes)
     ASSERT_TRUE(e.estPret());
 
     e.basculerFactory();
-    EXPECT_TRUE(e.ordreListe().empty());
+    EXPECT_TRUE(e.getBibliotheque().ordreListe().empty());
     EXPECT_EQ(e.getNombreBanques(), -1);
     EXPECT_EQ(e.getBanqueCourante(), -1);
     EXPECT_EQ(e.getPresetCourant(), -1);
@@ -379,7 +235,7 @@ TEST_F(DossierPresets, AnEmptyWorkingListAnswersDashes)
 
     e.setModeTri(0);
     e.basculerFactory();
-    EXPECT_EQ(e.ordreListe(), (Slots{0, 1}));
+    EXPECT_EQ(e.getBibliotheque().ordreListe(), (Slots{0, 1}));
     EXPECT_EQ(e.getBanqueCourante(), 0);
     EXPECT_EQ(e.getPresetCourant(), 0);
 }

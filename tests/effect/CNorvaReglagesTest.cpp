@@ -13,7 +13,7 @@
 
 #include "DossierReglages.h"
 #include "LocaleVirgule.h"
-#include "effect/TableParametres.h"
+#include "model/TableParametres.h"
 #include "presets/LecteurJetons.h"
 #include "presets/TableMotsCles.h"
 
@@ -130,7 +130,7 @@ TEST_F(Reglages, ConstructionResetsTheRecord)
     EXPECT_EQ(e.getValeurDefaut(123), 1.0f);
 }
 
-TEST_F(Reglages, OneParametersDefault)
+TEST_F(Reglages, OneParameterDefaultIsStoredAndRead)
 {
     CNorva& e = construire();
     e.setValeurDefaut(0, 0.3f);
@@ -310,18 +310,18 @@ TEST_F(Reglages, InitSettingsAreReadAgainFromFactoryValues)
 TEST_F(Reglages, OverlongInstallFolderUsesNoFile)
 {
     // A real folder whose path is longer than 200 characters.
-    std::filesystem::path long_ = dossier;
-    while (long_.generic_string().size() <= 210)
-        long_ /= "sous-dossier-de-test";
-    std::filesystem::create_directories(long_);
-    const std::string texteLong = long_.generic_string() + "/";
+    std::filesystem::path cheminLong = dossier;
+    while (cheminLong.generic_string().size() <= 210)
+        cheminLong /= "sous-dossier-de-test";
+    std::filesystem::create_directories(cheminLong);
+    const std::string texteLong = cheminLong.generic_string() + "/";
     ASSERT_GT(texteLong.size(), 200u);
     services.valeur = texteLong;
     const std::string options = "!INCR_WHEEL#2#\n";
     const std::string init = "!VOLUME_GENERAL#0.25#\n";
     {
-        std::ofstream(long_ / "options", std::ios::binary) << options;
-        std::ofstream(long_ / "InitSettings", std::ios::binary) << init;
+        std::ofstream(cheminLong / "options", std::ios::binary) << options;
+        std::ofstream(cheminLong / "InitSettings", std::ios::binary) << init;
     }
     CNorva& e = construire();
     EXPECT_EQ(e.getParameter(162), 0.0f);
@@ -339,8 +339,8 @@ TEST_F(Reglages, OverlongInstallFolderUsesNoFile)
         s << f.rdbuf();
         return s.str();
     };
-    EXPECT_EQ(contenu(long_ / "options"), options);
-    EXPECT_EQ(contenu(long_ / "InitSettings"), init);
+    EXPECT_EQ(contenu(cheminLong / "options"), options);
+    EXPECT_EQ(contenu(cheminLong / "InitSettings"), init);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ protected:
         DossierPresets::SetUp();
         construire();
     }
-    CFonctionsVST& services_() { return *effet; }
+    CFonctionsVST& servicesEffet() { return *effet; }
     CNorvaFonctions& norva() { return *effet; }
 
     void ticks(int n)
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(ServicesEditeur, ParametersThroughTheInterface)
 {
-    CFonctionsVST& s = services_();
+    CFonctionsVST& s = servicesEffet();
     CEtatPreset& etat = *effet->getEtat();
     s.setParametre(3, 0.25f);
     EXPECT_EQ(s.getParametre(3), 0.25f);
@@ -77,7 +77,7 @@ TEST_F(ServicesEditeur, ParametersThroughTheInterface)
 
 TEST_F(ServicesEditeur, HostEditsAndWindowSize)
 {
-    CFonctionsVST& s = services_();
+    CFonctionsVST& s = servicesEffet();
     HoteFactice& h = HoteFactice::courant();
     h.appels.clear();
     s.debutEdition(12);
@@ -95,7 +95,7 @@ TEST_F(ServicesEditeur, HostEditsAndWindowSize)
 
 TEST_F(ServicesEditeur, MouseStateWheelStepAndLamps)
 {
-    CFonctionsVST& s = services_();
+    CFonctionsVST& s = servicesEffet();
     struct Souris
     {
         int boutons, tag;
@@ -142,7 +142,7 @@ TEST_F(ServicesEditeur, MouseStateWheelStepAndLamps)
 
 TEST_F(ServicesEditeur, ChannelsBandsAndLook)
 {
-    CFonctionsVST& s = services_();
+    CFonctionsVST& s = servicesEffet();
     effet->setCanaux(1, 2);
     EXPECT_EQ(s.getNombreCanaux(1), 1);
     EXPECT_EQ(s.getNombreCanaux(0), 2);
@@ -171,7 +171,7 @@ TEST_F(ServicesEditeur, ChannelsBandsAndLook)
 
 TEST_F(ServicesEditeur, MatrixCopiesAtMostTheMatrix)
 {
-    CFonctionsVST& s = services_();
+    CFonctionsVST& s = servicesEffet();
     CEtatPreset& etat = *effet->getEtat();
     const float choix = etat.reel(CEtatPreset::kMotChoixFiltrage);
     ObservateurEnregistreur& o = observer();
@@ -225,10 +225,10 @@ TEST_F(ServicesEditeur, PitchBendSpringsBackToTheCentre)
     EXPECT_EQ(effet->getParameter(98), 0.375f);
 
     // Not while a button is held.
-    services_().etatSouris(1, 98);
+    servicesEffet().etatSouris(1, 98);
     ticks(5);
     EXPECT_EQ(effet->getParameter(98), 0.375f);
-    services_().etatSouris(0, 98);
+    servicesEffet().etatSouris(0, 98);
     effet->rafraichirInterface();
     EXPECT_EQ(effet->getParameter(98), 0.4375f);
     EXPECT_EQ(effet->getEtat()->entier(CEtatPreset::kMotModifie), 0);
@@ -237,7 +237,7 @@ TEST_F(ServicesEditeur, PitchBendSpringsBackToTheCentre)
 TEST_F(ServicesEditeur, ValuePopUpFollowsTheButton)
 {
     ObservateurEnregistreur& o = observer();
-    CFonctionsVST& s = services_();
+    CFonctionsVST& s = servicesEffet();
     s.etatSouris(1, 10);
     ticks(2);
     EXPECT_EQ(effet->getPopUpAffiche(), 1);
@@ -337,7 +337,7 @@ TEST_F(ServicesEditeur, EditorIdleDeliversTheAudioThreadsEchoes)
     EXPECT_EQ(effet->getEchosEnAttente(), 0u);
 }
 
-TEST_F(ServicesEditeur, ChannelDependentControls)
+TEST_F(ServicesEditeur, ControlsFollowTheChannelCounts)
 {
     struct Cas
     {

@@ -11,7 +11,7 @@
 #include "HoteFactice.h"
 #include "ServicesFactices.h"
 #include "effect/CNorva.h"
-#include "effect/TablesConversion.h"
+#include "model/TablesConversion.h"
 
 namespace
 {
@@ -49,7 +49,7 @@ protected:
     std::unique_ptr<CNorvaEssai> effet;
 };
 
-TEST_F(CNorvaTextes, Names)
+TEST_F(CNorvaTextes, ParametersHaveTheirNames)
 {
     EXPECT_STREQ(effet->getNomParametre(0), "Output Level");
     EXPECT_STREQ(effet->getNomParametre(59), "Pitch Low Freq ");
@@ -61,7 +61,7 @@ TEST_F(CNorvaTextes, Names)
     EXPECT_EQ(effet->getNomParametre(1), effet->getUniteParametre(1));
 }
 
-TEST_F(CNorvaTextes, Units)
+TEST_F(CNorvaTextes, ParametersHaveTheirUnits)
 {
     struct Cas
     {
@@ -83,7 +83,7 @@ TEST_F(CNorvaTextes, Units)
     EXPECT_STREQ(effet->getUniteParametre(81), "");
 }
 
-TEST_F(CNorvaTextes, ValueTexts)
+TEST_F(CNorvaTextes, ValuesReadAsTheirTexts)
 {
     struct Cas
     {
@@ -295,7 +295,7 @@ TEST_F(CNorvaTextes, PresetInformationAndVersion)
     EXPECT_EQ(relu.numero, 7);
 }
 
-TEST_F(CNorvaTextes, DemiTons)
+TEST_F(CNorvaTextes, TunesReadInSemitones)
 {
     char t[32];
     struct Cas
@@ -321,7 +321,7 @@ TEST_F(CNorvaTextes, DemiTons)
     EXPECT_EQ(effet->demiTons(0.5f, nullptr, 0, 0), 1.0f);
 }
 
-TEST_F(CNorvaTextes, TextePourcent)
+TEST_F(CNorvaTextes, FineTunesReadAsRatios)
 {
     char t[32];
     const double r = std::pow(2.0, 1.0 / 12.0);
@@ -348,7 +348,7 @@ TEST_F(CNorvaTextes, TextePourcent)
     EXPECT_STREQ(t, "+1000000 %");
 }
 
-TEST_F(CNorvaTextes, ValeurQualite)
+TEST_F(CNorvaTextes, BandQualityFollowsLayoutAndFiltering)
 {
     struct Cas
     {

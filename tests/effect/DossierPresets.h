@@ -26,26 +26,6 @@ public:
     }
 
     using CNorva::chargerFichierPreset;
-    using CNorva::lireInfoPreset;
-    using CNorva::localiserPreset;
-    using CNorva::numeroPreset;
-
-    int presetsTrouves() const { return nombrePresets; }
-    std::vector<int> slotsTrouves() const
-    {
-        std::vector<int> s;
-        for (const auto& p : presets)
-            s.push_back(p.first);
-        return s;
-    }
-    // The slots of the working list in its order.
-    std::vector<int> ordreListe() const
-    {
-        std::vector<int> s;
-        for (const CInfoPreset& i : listePresets)
-            s.push_back(i.numero);
-        return s;
-    }
 
     void setCanaux(int sorties, int entrees)
     {
@@ -56,7 +36,7 @@ public:
     int getPopUpAffiche() const { return popUpAffiche; }
     int getModeFin() const { return modeFin; }
     int getBoutonEnfonce() const { return boutonEnfonce; }
-    void setPopUpActif(int actif) { popUpActif = actif; }
+    void setPopUpActif(int actif) { popUpActif = actif != 0; }
 
     std::vector<int> morceaux;
 

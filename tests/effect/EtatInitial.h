@@ -3,8 +3,8 @@
 // the preset not modified.
 #pragma once
 
-#include "effect/CEtatPreset.h"
-#include "effect/TableParametres.h"
+#include "model/CEtatPreset.h"
+#include "model/TableParametres.h"
 
 inline void remplirEtatInitial(CEtatPreset& etat)
 {

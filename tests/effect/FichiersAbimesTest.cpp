@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "DossierReglages.h"
-#include "effect/TableParametres.h"
+#include "model/TableParametres.h"
 #include "presets/TableMotsCles.h"
 
 namespace
@@ -144,7 +144,7 @@ TEST_F(FichiersAbimes, WellFormedLinesAmongGarbage)
     }
 }
 
-TEST_F(FichiersAbimes, FilesCutShort)
+TEST_F(FichiersAbimes, FilesCutShortKeepWhatWasRead)
 {
     // A complete user defaults file with a value of its own for every key.
     std::string complet;
@@ -205,7 +205,7 @@ TEST_F(FichiersAbimes, FilesCutShort)
     EXPECT_EQ(complets, (std::vector<float>{0, 0, 0, 2, 1, 1, 1}));
 }
 
-TEST_F(FichiersAbimes, TenMegabytes)
+TEST_F(FichiersAbimes, ATenMegabyteFileIsReadWithoutHarm)
 {
     const size_t dixMo = 10u << 20;
     // 327680 tokens of 32 letters: an even count, so the line after them

@@ -66,7 +66,7 @@ protected:
     std::string dossier;
 };
 
-TEST_F(RepertoireInstallation, RegistryCases)
+TEST_F(RepertoireInstallation, TheRegistryValueDecidesTheFolder)
 {
     const std::string long200 = "/" + std::string(198, 'd') + "/";
     const std::string long201 = "/" + std::string(199, 'd') + "/";
@@ -119,7 +119,7 @@ TEST_F(RepertoireInstallation, RegistryCases)
     }
 }
 
-TEST_F(RepertoireInstallation, WindowsSeparator)
+TEST_F(RepertoireInstallation, WindowsFoldersEndInABackslash)
 {
     services.separateur = '\\';
     services.valeur = "C:\\Program Files\\Quenor";
@@ -157,7 +157,7 @@ TEST_F(RepertoireInstallation, InstanceNumbersOfTwoInstancesDiffer)
     remplacerServicesSysteme(&services);
 }
 
-TEST_F(RepertoireInstallation, InstanceFile)
+TEST_F(RepertoireInstallation, TheInstanceFileListsOrDropsOurNumber)
 {
     services.valeur = dossier;
     const std::string modif = dossier + "Modif";

@@ -110,8 +110,8 @@ TEST_F(RegistreWin32, TellsAMissingValueFromAMissingKey)
 class VariableTemporaire
 {
 public:
-    VariableTemporaire(const char* nom_, const char* valeur)
-        : nom(nom_)
+    VariableTemporaire(const char* nomVariable, const char* valeur)
+        : nom(nomVariable)
     {
         char tampon[256];
         DWORD n = GetEnvironmentVariableA(nom, tampon, sizeof tampon);

@@ -37,7 +37,7 @@ public:
 };
 const auto* const environnement = ::testing::AddGlobalTestEnvironment(new SansInstallation);
 
-TEST(TarvoVocoder, Identity)
+TEST(TarvoVocoder, ThePluginShowsItsIdentity)
 {
     HoteVst hote;
     ASSERT_TRUE(hote.charge(TARVO_PLUGIN)) << hote.erreur();

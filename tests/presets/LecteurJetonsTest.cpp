@@ -44,7 +44,7 @@ std::vector<Jeton> tousLesJetons(const std::string& contenu)
     return jetons;
 }
 
-TEST(LecteurJetons, TokenSyntax)
+TEST(LecteurJetons, TokensEndAtTheirMarksOrLength)
 {
     const std::string trente_deux(32, 'a');
     struct Cas
@@ -75,7 +75,7 @@ TEST(LecteurJetons, TokenSyntax)
     }
 }
 
-TEST(LecteurJetons, NumberConversions)
+TEST(LecteurJetons, NumbersConvertWhateverTheirForm)
 {
     struct Cas
     {

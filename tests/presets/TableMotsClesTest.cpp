@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "effect/CEtatPreset.h"
-#include "effect/TableParametres.h"
+#include "model/CEtatPreset.h"
+#include "model/TableParametres.h"
 #include "presets/LecteurJetons.h"
 #include "presets/TableMotsCles.h"
 

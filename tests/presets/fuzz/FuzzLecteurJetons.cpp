@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "effect/CEtatPreset.h"
+#include "model/CEtatPreset.h"
 #include "presets/LecteurJetons.h"
 #include "presets/TableMotsCles.h"
 

@@ -137,7 +137,7 @@ TEST(PiegeAudio, CatchesEachKindOfCallAndNamesItsSite)
     const std::string rapport = piege::rapport();
     for (const char* attendu :
          {"malloc on the audio thread", "pthread_mutex_lock on the audio thread", "fopen on the audio thread",
-          "free on the audio thread", "TestPiegeAudio.cpp:"})
+          "free on the audio thread", "PiegeAudioTest.cpp:"})
         EXPECT_NE(rapport.find(attendu), std::string::npos) << attendu << "\n" << rapport;
     piege::effacer();
 }
@@ -299,7 +299,7 @@ TEST_F(PiegeHote, MidiStormsBendAndWheel)
     verifierPiege();
 }
 
-TEST_F(PiegeHote, TempoChanges)
+TEST_F(PiegeHote, TempoChangesStayOffTheForbiddenCalls)
 {
     const double tempos[] = {120.0,  60.0, 61.5, 200.0, 350.0,
                              1000.0, 0.5,  0.0,  -10.0, std::numeric_limits<double>::quiet_NaN(),

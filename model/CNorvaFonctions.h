@@ -1,8 +1,9 @@
 // The effect's own services beyond the common ones: the options and user
-// defaults files, the band count and the typed-value hook.
+// defaults files, the band count, the typed-value hook and the hand-over of
+// the echoes the audio thread left for the editor.
 #pragma once
 
-#include "effect/CFonctionsVST.h"
+#include "model/CFonctionsVST.h"
 
 class CNorvaFonctions : public CFonctionsVST
 {
@@ -20,4 +21,7 @@ public:
     // The user defaults file: read into the default block, written from it.
     virtual void lireInitSettings() = 0;
     virtual void sauverInitSettings() = 0;
+    // Delivers to the editor, on the interface thread, the echoes that the
+    // audio thread raised; the editor's idle calls it.
+    virtual void livrerEchos() = 0;
 };

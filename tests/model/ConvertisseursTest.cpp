@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "effect/Convertisseurs.h"
-#include "effect/TablesConversion.h"
+#include "model/Convertisseurs.h"
+#include "model/TablesConversion.h"
 
 namespace
 {
@@ -15,7 +15,7 @@ namespace
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
-TEST(Convertisseurs, InterpoleTable)
+TEST(Convertisseurs, TablesReadWithStraightLinesBetweenPoints)
 {
     EXPECT_EQ(interpoleTable(0.5f, tableDecibels, 11), 0.0f);
     EXPECT_EQ(interpoleTable(0.05f, tableDecibels, 11), -68.0f);
@@ -33,7 +33,7 @@ TEST(Convertisseurs, InterpoleTable)
     EXPECT_FLOAT_EQ(interpoleTable(std::nextafter(1.0f, 0.0f), tableDecibels, 11), 12.0f);
 }
 
-TEST(Convertisseurs, InterpoleInverse)
+TEST(Convertisseurs, TheInverseFindsThePositionOfAValue)
 {
     EXPECT_EQ(interpoleInverse(50.0f, tableFrequencesHautes, 15), 0.0f);
     EXPECT_NEAR(interpoleInverse(440.0f, tableFrequencesHautes, 15), 1.0 / 14 + 1.0 / 20, 1e-7);
@@ -94,7 +94,7 @@ TEST(Convertisseurs, RoundTripOverEveryRisingTable)
     EXPECT_GT(tableGainFiltre[4], tableGainFiltre[5]);
 }
 
-TEST(Convertisseurs, NoteTable)
+TEST(Convertisseurs, TheNoteTableHoldsEqualTemperedNotes)
 {
     struct Cas
     {
@@ -119,7 +119,7 @@ TEST(Convertisseurs, NoteTable)
     }
 }
 
-TEST(Convertisseurs, ValeurInferieure)
+TEST(Convertisseurs, TheLowerValueIsTheGreatestEntryNotAbove)
 {
     struct Cas
     {
@@ -136,7 +136,7 @@ TEST(Convertisseurs, ValeurInferieure)
     }
 }
 
-TEST(Convertisseurs, RapportTempo)
+TEST(Convertisseurs, TempoRatiosDivideThenMultiply)
 {
     struct Cas
     {
@@ -154,7 +154,7 @@ TEST(Convertisseurs, RapportTempo)
     }
 }
 
-TEST(Convertisseurs, TexteGammeVco)
+TEST(Convertisseurs, OscillatorRangesReadAsTheirSteps)
 {
     struct Cas
     {
@@ -173,7 +173,7 @@ TEST(Convertisseurs, TexteGammeVco)
     EXPECT_EQ(texteGammeVco(0.6f, nullptr, 0), 3);
 }
 
-TEST(Convertisseurs, TexteBalance)
+TEST(Convertisseurs, BalancesReadAsTheirSides)
 {
     struct Cas
     {
@@ -189,7 +189,7 @@ TEST(Convertisseurs, TexteBalance)
     }
 }
 
-TEST(Convertisseurs, TexteDecibels)
+TEST(Convertisseurs, LevelsReadInDecibels)
 {
     struct Cas
     {
@@ -207,7 +207,7 @@ TEST(Convertisseurs, TexteDecibels)
     }
 }
 
-TEST(Convertisseurs, TexteFrequence)
+TEST(Convertisseurs, FrequenciesReadWithTheirNotes)
 {
     struct Cas
     {
@@ -241,7 +241,7 @@ TEST(Convertisseurs, TexteFrequence)
     EXPECT_STREQ(court, "A3  +");
 }
 
-TEST(Convertisseurs, ValeurResonance)
+TEST(Convertisseurs, ResonanceFollowsTheFilterType)
 {
     EXPECT_FLOAT_EQ(valeurResonance(0.0f, 1), 0.3f);
     EXPECT_FLOAT_EQ(valeurResonance(0.5f, 1), 0.7f);

@@ -1,9 +1,9 @@
-#include "effect/Convertisseurs.h"
+#include "model/Convertisseurs.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "effect/TablesConversion.h"
+#include "model/TablesConversion.h"
 
 float interpoleTable(float x, const float* table, int n)
 {

@@ -39,7 +39,7 @@ void verifie(T::Table table, const TableCorrection& commise, int index)
 
 // The bell is fitted point by point: a refit in the context the point was
 // fitted in gives the committed entries.
-TEST(AjusteurTablesFiltre, PointsRegeneres)
+TEST(AjusteurTablesFiltre, ARefitGivesTheCommittedEntries)
 {
     // 2 kHz Q 1 +8 dB, 12 kHz Q 0.5 -12 dB.
     for (const int i : {(8 * 12 + 6) * 31 + 19, (14 * 12 + 4) * 31 + 9})
@@ -50,7 +50,7 @@ TEST(AjusteurTablesFiltre, PointsRegeneres)
 // moves: the committed tables are where the polish settles, so polishing a
 // point again leaves it as it is. The sample holds points the polish works
 // on (their cells miss by more than its threshold) and points it leaves.
-TEST(AjusteurTablesFiltre, PolissageStable)
+TEST(AjusteurTablesFiltre, PolishingAgainLeavesThePointsAsTheyAre)
 {
     struct Cas
     {

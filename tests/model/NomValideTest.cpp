@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "gui/NomValide.h"
+#include "model/NomValide.h"
 
 namespace
 {
 
-TEST(NomValide, LengthAndCharacters)
+TEST(NomValide, NamesAreValidByTheirLengthAndCharacters)
 {
     struct Cas
     {

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "effect/CEtatPreset.h"
-#include "effect/TableParametres.h"
+#include "model/CEtatPreset.h"
+#include "model/TableParametres.h"
 
 namespace
 {
@@ -252,7 +252,7 @@ TEST(TableParametres, WordsOfTheRecord)
     EXPECT_EQ(motParametre(159), CEtatPreset::kPremierMotOptions);
 }
 
-TEST(TableParametres, IndicesWithoutParameter)
+TEST(TableParametres, IndicesWithoutAParameterHaveNoWordNameOrKeyword)
 {
     for (int i : {143, 173, 178})
     {
@@ -300,7 +300,7 @@ TEST(TableParametres, NamesKeepTheirTrailingBlank)
     EXPECT_STREQ(descriptionParametre(86)->unite, "ms");
 }
 
-TEST(TableParametres, FactoryDefaults)
+TEST(TableParametres, FactoryDefaultsAreThoseOfTheTable)
 {
     struct Cas
     {

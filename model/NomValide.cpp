@@ -1,4 +1,4 @@
-#include "gui/NomValide.h"
+#include "model/NomValide.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "effect/CInfoPreset.h"
+#include "model/CInfoPreset.h"
 
 class CEtatPreset
 {

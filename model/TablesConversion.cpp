@@ -1,4 +1,4 @@
-#include "effect/TablesConversion.h"
+#include "model/TablesConversion.h"
 
 const float tableFrequenceFiltre[11] = {200, 500, 1000, 2000, 5000, 7000, 10000, 12000, 15000, 18000, 20000};
 // The fifth entry is +3, not -3: the noise-colour makeup is matched to it.
