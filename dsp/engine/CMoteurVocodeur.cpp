@@ -37,6 +37,19 @@ float plancher(float x)
 // scale is silence.
 constexpr float kPlancherEntree = 1e-20f;
 
+// How close a smoothed gain must come to its target before it lands there:
+// the layer, input, makeup and crossing gains, and the band gains.
+constexpr float kSeuilGlissement = 0.001f;
+constexpr float kSeuilGlissementBande = 0.0001f;
+
+// Where the frequency shifter sits, as its setter places it.
+constexpr int kDecaleurAEteindre = -2;
+constexpr int kSansDecaleur = -1;
+constexpr int kDecaleurSurParole = 0;
+constexpr int kDecaleurSurExcitation = 1;
+constexpr int kDecaleurSurVocodeur = 2;
+constexpr int kDecaleurSurMelange = 3;
+
 float plancherEntree(float x)
 {
     return std::fabs(x) < kPlancherEntree ? 0.0f : x;
@@ -238,7 +251,45 @@ int CMoteurVocodeur::prepare(float fs)
     if (!(fs >= 1.0f) || !std::isfinite(fs))
         fs = 44100.0f;
 
-    // 1. Rate, smoothing, freeze, followers, notes.
+    regleTempsEtGel(fs);
+    const DescripteurTableSinus* sinus = CTableSinus::getDescripteur();
+    bool echec = prepareVoix(fs, sinus);
+    const int N = tailleBloc;
+    echec |= prepareModules(fs, sinus, N);
+    echec |= prepareDetecteur(fs, N);
+    reinitialiseEtat();
+    echec |= prepareSortiesVoisement(N);
+    echec |= prepareBandes(fs, N);
+    echec |= alloueTampons(N);
+    if (echec)
+    {
+        libere();
+        return 1;
+    }
+    reinitialiseFiles(N);
+    echec |= cableParDefaut();
+    regleVoixParDefaut();
+    reinitialiseDetecteur();
+    reinitialiseRoutage();
+    if (echec)
+    {
+        libere();
+        return 1;
+    }
+
+    // Makeup and the band designs.
+    compensationDb = 0.0f;
+    compensation.place(1.0f);
+    setQualite(codeQualite, qDebut, qPente, compensationDb);
+
+    publieMesures();
+    pret = 1;
+    setFrequenceEchantillonnage(fs);
+    return 0;
+}
+
+void CMoteurVocodeur::regleTempsEtGel(float fs)
+{
     frequenceEchantillonnage = fs;
     echantillonsParMs = fs / 1000.0f;
     tempsLissage = 20.0f;
@@ -251,63 +302,78 @@ int CMoteurVocodeur::prepare(float fs)
     ponderationGlissement = 0.0f;
     modeSuivi = 11;
     anneauNotes.vide();
+}
 
-    const DescripteurTableSinus* sinus = CTableSinus::getDescripteur();
-    int echec = 0;
-
-    // 2, 3. The voices, the block length they give, the voice manager.
+bool CMoteurVocodeur::prepareVoix(float fs, const DescripteurTableSinus* sinus)
+{
+    bool echec = false;
     for (int v = 0; v < kNombreVoix; ++v)
         for (int c = 0; c < kNombreCanaux; ++c)
-            echec |= voix[c][v].prepare(fs, v, sinus);
+            echec |= voix[c][v].prepare(fs, v, sinus) != 0;
+    // The voices give the block length everything else runs at.
     tailleBloc = voix[0][0].getTailleBloc();
     if (tailleBloc <= 0 || tailleBloc > CGestionVoix::tailleBlocMax)
         tailleBloc = kTailleBloc;
-    const int N = tailleBloc;
     VoixPilotee* pilotes[kNombreCanaux][kNombreVoix];
     for (int c = 0; c < kNombreCanaux; ++c)
         for (int v = 0; v < kNombreVoix; ++v)
             pilotes[c][v] = &voix[c][v];
-    gestionVoix.prepare(fs, N, pilotes[0], pilotes[1]);
+    gestionVoix.prepare(fs, tailleBloc, pilotes[0], pilotes[1]);
+    return echec;
+}
 
-    // 4. Shifter, tracker, noise and its colour.
+bool CMoteurVocodeur::prepareModules(float fs, const DescripteurTableSinus* sinus, int N)
+{
+    bool echec = false;
     decaleur.prepare(fs, sinus, N);
-    echec |= extracteurPitch.prepare(fs, N);
+    echec |= extracteurPitch.prepare(fs, N) != 0;
     for (int c = 0; c < kNombreCanaux; ++c)
-        echec |= bruit[c].prepare(fs, N);
+        echec |= bruit[c].prepare(fs, N) != 0;
     for (int c = 0; c < kNombreCanaux; ++c)
     {
-        echec |= couleurBruit[c].prepare(fs, N);
+        echec |= couleurBruit[c].prepare(fs, N) != 0;
         couleurBruit[c].setVoixActive(1);
         couleurBruit[c].setFiltre(1000.0f, 0.3f, 0.0f, 1);
     }
+    return echec;
+}
 
-    // 5. Detector.
-    echec |= filtreHaut.prepare(fs, N);
-    echec |= filtreBas.prepare(fs, N);
-    echec |= filtreHaut2.prepare(fs, N);
-    echec |= filtreBas2.prepare(fs, N);
+bool CMoteurVocodeur::prepareDetecteur(float fs, int N)
+{
+    bool echec = false;
+    echec |= filtreHaut.prepare(fs, N) != 0;
+    echec |= filtreBas.prepare(fs, N) != 0;
+    echec |= filtreHaut2.prepare(fs, N) != 0;
+    echec |= filtreBas2.prepare(fs, N) != 0;
     tamponDetecteur = alloue(N);
     tamponBas = alloue(N);
     frequenceSeparation = 1000.0f;
-    secondsEtages = 0;
     filtreHaut.setType(TypeFiltre::PasseHaut4);
     filtreHaut2.setType(TypeFiltre::PasseHaut4);
     filtreBas.setType(TypeFiltre::PasseBas2);
     filtreBas2.setType(TypeFiltre::PasseBas2);
-    secondsEtages = 1;
+    // All four stages get their design; only the first two run until the
+    // detector's setter asks for the second ones.
+    secondsEtages = true;
     concoitDetecteur();
-    secondsEtages = 0;
+    secondsEtages = false;
+    return echec;
+}
 
-    // 6, 7.
-    reinitialiseEtat();
+bool CMoteurVocodeur::prepareSortiesVoisement(int N)
+{
     tamponVoise = alloue(N);
     tamponNonVoise = alloue(N);
     portVoise = SortieDescripteur{
         TypeSortie::Flottants, CadenceSortie::ParEchantillon, tamponVoise, nullptr, 1.0f, 1.0f};
     portNonVoise = SortieDescripteur{
         TypeSortie::Flottants, CadenceSortie::ParEchantillon, tamponNonVoise, nullptr, 1.0f, 1.0f};
+    return !tamponVoise || !tamponNonVoise;
+}
 
-    // 8, 9. Bands.
+bool CMoteurVocodeur::prepareBandes(float fs, int N)
+{
+    bool echec = false;
     qDebut = 4.0f;
     qPente = 0.0f;
     frequenceHaute = 10000.0f;
@@ -316,27 +382,33 @@ int CMoteurVocodeur::prepare(float fs)
     frequenceBasse = 100.0f;
     for (int i = 0; i < kNombreBandes; ++i)
     {
-        echec |= bancAnalyse[0][i].prepare(fs, N);
-        echec |= bancAnalyse[1][i].prepare(fs, N);
-        niveauBande[i] = gainBandeCible[i] = gainBande[0][i] = gainBande[1][i] = 0.0f;
-        bandeActive[0][i] = bandeActive[1][i] = 0;
-        echec |= bancSynthese[0][i].prepare(fs, N);
-        echec |= bancSynthese[1][i].prepare(fs, N);
+        echec |= bancAnalyse[0][i].prepare(fs, N) != 0;
+        echec |= bancAnalyse[1][i].prepare(fs, N) != 0;
+        niveauBande[i] = gainBandeCible[i] = 0.0f;
+        gainBande[0][i].place(0.0f);
+        gainBande[1][i].place(0.0f);
+        bandeActive[0][i] = bandeActive[1][i] = false;
+        echec |= bancSynthese[0][i].prepare(fs, N) != 0;
+        echec |= bancSynthese[1][i].prepare(fs, N) != 0;
         for (int c = 0; c < kNombreCanaux; ++c)
         {
             tamponBande[c][i] = alloue(N);
             suivi[c].enveloppe[i] = alloue(N);
             suivi[c].niveau[i] = 0.0f;
             if (!tamponBande[c][i] || !suivi[c].enveloppe[i])
-                echec = 1;
+                echec = true;
         }
         bandeSource[i] = i;
         for (int j = 0; j < kNombreBandes; ++j)
             matrice[i][j] = (i == j) ? 1 : 0;
     }
     calculeCoefsGlissement();
+    return echec;
+}
 
-    // 10. Buffers.
+bool CMoteurVocodeur::alloueTampons(int N)
+{
+    bool echec = false;
     tamponTravail = alloue(N);
     for (int c = 0; c < kNombreCanaux; ++c)
     {
@@ -346,15 +418,13 @@ int CMoteurVocodeur::prepare(float fs)
         sortieVocodeur[c] = alloue(N);
         sortieParole[c] = alloue(N);
         if (!fileExcitation[c] || !historique[c] || !sortieVocodeur[c] || !sortieParole[c])
-            echec = 1;
+            echec = true;
     }
-    if (!tamponTravail || !tamponDetecteur || !tamponBas || !tamponVoise || !tamponNonVoise)
-        echec = 1;
-    if (echec)
-    {
-        libere();
-        return 1;
-    }
+    return echec || !tamponTravail || !tamponDetecteur || !tamponBas;
+}
+
+void CMoteurVocodeur::reinitialiseFiles(int N)
+{
     remplissageFile = positionFile = 0;
     ecritureHistorique = 0;
     tailleHistorique = 4 * N;
@@ -362,8 +432,10 @@ int CMoteurVocodeur::prepare(float fs)
     portHistorique = SortieDescripteur{
         TypeSortie::Flottants, CadenceSortie::ParEchantillon, historique[0] + N, nullptr, 1.0f, 1.0f};
     etatHistorique.reinitialise();
+}
 
-    // 11. Default wiring, per voice and channel.
+bool CMoteurVocodeur::cableParDefaut()
+{
     struct Lien
     {
         int destination, source;
@@ -386,23 +458,27 @@ int CMoteurVocodeur::prepare(float fs)
                     setQuantiteModulation(l.destination, l.source, 0, l.quantite, 0, 0, v, c);
             }
     connecteDestination(39, 24, acquiertSource(24, 0, 0), 0, 0);
+    bool echec = false;
     for (int c = 0; c < kNombreCanaux; ++c)
         for (int v = 0; v < kNombreVoix; ++v)
         {
             const SortieDescripteur* d = voix[c][v].acquiertSource(CVoix::sourceMixeur);
             sortieVoix[c][v] = d ? d->fdata : nullptr;
             if (!sortieVoix[c][v])
-                echec = 1;
+                echec = true;
         }
 
-    // 12. Voice manager: every voice belongs to part 0.
+    // Every voice belongs to part 0.
     for (int v = 0; v < kNombreVoix; ++v)
         gestionVoix.ajouteVoix(0, v);
     gestionVoix.setCanalEtTessiture(0, 1, 127, -1);
     gestionVoix.setPolyphonie(0, 0, 1);
     bourdon = 0;
+    return echec;
+}
 
-    // 13, 14. Envelope, oscillators and drift of every voice.
+void CMoteurVocodeur::regleVoixParDefaut()
+{
     for (int v = 0; v < kNombreVoix; ++v)
         for (int c = 0; c < kNombreCanaux; ++c)
         {
@@ -420,28 +496,31 @@ int CMoteurVocodeur::prepare(float fs)
             x.setDesaccord(10.0f);
         }
 
-    // 15. Voice 0 of each channel always runs; so does the tracker.
+    // Voice 0 of each channel always runs; so does the tracker.
     voix[0][0].setForcee(1);
     voix[1][0].setForcee(1);
     extracteurPitch.setActif(1);
+}
 
-    // 16. Detector state.
+void CMoteurVocodeur::reinitialiseDetecteur()
+{
     enveloppeVoisee = enveloppeNonVoisee = 0.0f;
     seuilVoisement = seuilDevoisement = 1.0f;
     seuilAbsolu = 0.1f;
     etatVoise = etatVoiseApplique = 0;
-    moniteur = 0;
+    moniteur = false;
     niveauEntree = niveauBas = niveauHaut = crete = 0.0f;
-
-    // 17.
     etatCorrecteurEntree[0] = etatCorrecteurEntree[1] = 0.0f;
     etatCorrecteurSortie[0] = etatCorrecteurSortie[1] = 0.0f;
+}
 
-    // 18. Routing memory.
+void CMoteurVocodeur::reinitialiseRoutage()
+{
     for (int k = 0; k < 2; ++k)
     {
         sourceLargeur[k] = sourceFrequence[k] = -1;
-        largeurMono[k] = frequenceMono[k] = suiviVcoConnecte[k] = suiviLfoConnecte[k] = 0;
+        largeurMono[k] = frequenceMono[k] = 0;
+        suiviVcoConnecte[k] = suiviLfoConnecte[k] = false;
         redeclenchementLfo[k] = modeClavierVco[k] = 0;
         quantiteClavierVco[k] = quantiteSuiviVco[k] = 0.0f;
     }
@@ -452,24 +531,8 @@ int CMoteurVocodeur::prepare(float fs)
     }
     destinationPedale = destinationVelocite = -1;
     sourceDecalage = -1;
-    analyseStereo = syntheseStereo = 0;
+    analyseStereo = syntheseStereo = false;
     placementDecalage = -1;
-
-    if (echec)
-    {
-        libere();
-        return 1;
-    }
-
-    // 19. Makeup and the band designs.
-    compensationDb = 0.0f;
-    compensation = compensationCible = 1.0f;
-    setQualite(codeQualite, qDebut, qPente, compensationDb);
-
-    publieMesures();
-    pret = 1;
-    setFrequenceEchantillonnage(fs);
-    return 0;
 }
 
 void CMoteurVocodeur::setFrequenceEchantillonnage(float fs)
@@ -522,20 +585,20 @@ void CMoteurVocodeur::setFrequenceEchantillonnage(float fs)
 
 void CMoteurVocodeur::reinitialiseEtat()
 {
-    gainSortie = gainSortieCible = 1.0f;
+    gainSortie.place(1.0f);
     contourne.store(0, std::memory_order_relaxed);
     silence = blocsSilencieux = 0;
-    gainEntree = gainEntreeCible = gainEntreeBloc = 0.0f;
+    gainEntree.place(0.0f);
     seuilFermeture = seuilOuverture = 0.0f;
     tempsAttaquePorte = tempsRelachementPorte = 1.0f;
     coefAttaquePorte = coefRelachementPorte = coefPorte = 1.0f;
-    porteOuverte = 0;
+    porteOuverte = false;
     gainPorte = 0.0f;
-    gainParole = gainParoleCible = 0.0f;
-    gainExcitation = gainExcitationCible = 0.0f;
-    gainVocodeur = gainVocodeurCible = 0.0f;
-    croisementGauche = croisementGaucheCible = 0.0f;
-    croisementDroit = croisementDroitCible = 1.0f;
+    gainParole.place(0.0f);
+    gainExcitation.place(0.0f);
+    gainVocodeur.place(0.0f);
+    croisementGauche.place(0.0f);
+    croisementDroit.place(1.0f);
 }
 
 void CMoteurVocodeur::libere()
@@ -876,8 +939,7 @@ int CMoteurVocodeur::traite(const float* inL, const float* inR, float* outL, flo
     if (n > tailleBloc)
         n = tailleBloc;
 
-    gainSortie = gainSortie + coefGainSortie * (gainSortieCible - gainSortie);
-    const float g = gainSortie;
+    const float g = gainSortie.avance(coefGainSortie);
 
     if (contourne.load(std::memory_order_relaxed))
     {
@@ -1016,7 +1078,7 @@ float CMoteurVocodeur::suitEnveloppe(const float* bande, float* enveloppe, float
 
 void CMoteurVocodeur::mixeSorties(float* out, const float* a, const float* b, const float* c, int n) const
 {
-    if (gainParole == 0.0f && gainExcitation == 0.0f)
+    if (gainParole.getValeur() == 0.0f && gainExcitation.getValeur() == 0.0f)
     {
         copie(out, a, n);
         return;
@@ -1027,18 +1089,44 @@ void CMoteurVocodeur::mixeSorties(float* out, const float* a, const float* b, co
 
 void CMoteurVocodeur::traiteBloc(const float* inL, const float* inR, float* outL, float* outR, int count)
 {
-    const int N = tailleBloc;
+    const Canaux k = canauxDuBloc(inR, outR);
+    porteEtCorrecteurEntree(inL, inR, k, count);
+    appliqueGainEntree(k, count);
+    analyseBandes(k, count);
+    detecteVoisement(k, count);
+    avanceHistorique(k, count);
+    prendExcitation(k, count);
+    synthetiseBandes(k, count);
+    mixeBandes(k, count);
+    appliqueCouches(k, count);
+    mixeCouchesEtDecale(outL, outR, k, count);
+    if (moniteur)
+        ecouteDetecteur(outL, outR, count);
+    corrigeEtCompenseSortie(outL, outR, count);
+    ecritureHistorique += count;
+    publieMesures();
+}
 
-    // 1. Channel counts.
+CMoteurVocodeur::Canaux CMoteurVocodeur::canauxDuBloc(const float* inR, const float* outR) const
+{
+    Canaux k;
     const bool stereoDonne = inR && outR;
-    const int A = (stereoDonne && analyseStereo) ? 2 : 1;
-    const int S = (outR && (syntheseStereo || A == 2)) ? 2 : 1;
-    const int E = (outR && syntheseStereo) ? 2 : 1;
-    const bool modeSomme = stereoDonne && !analyseStereo;
+    k.analyse = (stereoDonne && analyseStereo) ? 2 : 1;
+    k.synthese = (outR && (syntheseStereo || k.analyse == 2)) ? 2 : 1;
+    k.excitation = (outR && syntheseStereo) ? 2 : 1;
+    k.somme = stereoDonne && !analyseStereo;
+    return k;
+}
 
-    // 2. Gate, DC blockers, history.
-    float* h0 = historique[0] + ecritureHistorique;
-    float* h1 = historique[1] + ecritureHistorique;
+float* CMoteurVocodeur::entreeDuBloc(int canal) const
+{
+    return historique[canal] + ecritureHistorique;
+}
+
+void CMoteurVocodeur::porteEtCorrecteurEntree(const float* inL, const float* inR, const Canaux& k, int count)
+{
+    float* h0 = entreeDuBloc(0);
+    float* h1 = entreeDuBloc(1);
     const float w = poleCorrecteur;
     const float uw = complementPole;
     float s0 = plancherEntree(etatCorrecteurEntree[0]);
@@ -1048,28 +1136,28 @@ void CMoteurVocodeur::traiteBloc(const float* inL, const float* inR, float* outL
         // Whatever the host sends that is not a number is heard as silence.
         const float L = fini(inL[j]);
         const float R = inR ? fini(inR[j]) : 0.0f;
-        const float d = (modeSomme || A == 2) ? L + R : L;
-        const int etaitFermee = porteOuverte == 0;
+        const float d = (k.somme || k.analyse == 2) ? L + R : L;
+        const bool etaitFermee = !porteOuverte;
         if (!porteOuverte && std::fabs(d) > seuilOuverture)
         {
-            porteOuverte = 1;
+            porteOuverte = true;
             coefPorte = coefAttaquePorte;
         }
         else if (porteOuverte && std::fabs(d) < seuilFermeture)
         {
-            porteOuverte = 0;
+            porteOuverte = false;
             coefPorte = coefRelachementPorte;
         }
         if (etaitFermee && std::fabs(gainPorte) < kPlancherEntree)
             gainPorte = 0.0f;
-        gainPorte = gainPorte + coefPorte * (static_cast<float>(porteOuverte) - gainPorte);
-        if (modeSomme)
+        gainPorte = gainPorte + coefPorte * ((porteOuverte ? 1.0f : 0.0f) - gainPorte);
+        if (k.somme)
         {
             const float y = gainPorte * (L + R);
             s0 = w * s0 + uw * y;
             h0[j] = plancherEntree(y - s0);
         }
-        else if (A == 2)
+        else if (k.analyse == 2)
         {
             const float yl = gainPorte * L;
             s0 = w * s0 + uw * yl;
@@ -1085,33 +1173,39 @@ void CMoteurVocodeur::traiteBloc(const float* inL, const float* inR, float* outL
     }
     etatCorrecteurEntree[0] = plancherEntree(s0);
     etatCorrecteurEntree[1] = plancherEntree(s1);
+}
 
-    // 3. Input gain.
-    gainEntreeBloc = gainEntreeCible;
-    if (std::fabs(gainEntree - gainEntreeBloc) > 0.001f)
+void CMoteurVocodeur::appliqueGainEntree(const Canaux& k, int count)
+{
+    float* h0 = entreeDuBloc(0);
+    float* h1 = entreeDuBloc(1);
+    if (gainEntree.enRoute(kSeuilGlissement))
     {
         for (int j = 0; j < count; ++j)
         {
-            gainEntree = gainEntree + coefLissage * (gainEntreeBloc - gainEntree);
-            h0[j] *= gainEntree;
-            if (A == 2)
-                h1[j] *= gainEntree;
+            const float g = gainEntree.avance(coefLissage);
+            h0[j] *= g;
+            if (k.analyse == 2)
+                h1[j] *= g;
         }
     }
     else
     {
-        gainEntree = gainEntreeBloc;
+        gainEntree.arrive();
+        const float g = gainEntree.getValeur();
         for (int j = 0; j < count; ++j)
-            h0[j] *= gainEntree;
-        if (A == 2)
+            h0[j] *= g;
+        if (k.analyse == 2)
             for (int j = 0; j < count; ++j)
-                h1[j] *= gainEntree;
+                h1[j] *= g;
     }
+}
 
-    // 4. Analysis and followers.
-    for (int c = 0; c < A; ++c)
+void CMoteurVocodeur::analyseBandes(const Canaux& k, int count)
+{
+    for (int c = 0; c < k.analyse; ++c)
     {
-        const float* h = c == 0 ? h0 : h1;
+        const float* h = entreeDuBloc(c);
         for (int i = 0; i < kNombreBandes; ++i)
         {
             bancAnalyse[c][i].traite(h, tamponBande[c][i], count);
@@ -1119,58 +1213,63 @@ void CMoteurVocodeur::traiteBloc(const float* inL, const float* inR, float* outL
                                                10.0f, coefGlissement[i], count);
         }
     }
+}
 
-    // 5. Voiced/unvoiced detector and the input meter.
+void CMoteurVocodeur::detecteVoisement(const Canaux& k, int count)
+{
+    const float* h0 = entreeDuBloc(0);
+    const float* x = h0;
+    float* bas = tamponDetecteur;
+    if (k.analyse == 2)
     {
-        const float* x = h0;
-        float* bas = tamponDetecteur;
-        if (A == 2)
-        {
-            for (int j = 0; j < count; ++j)
-                tamponDetecteur[j] = h0[j] + h1[j];
-            x = tamponDetecteur;
-            bas = tamponBas;
-        }
-        niveauEntree = mesureNiveau(x, niveauEntree, count);
-        filtreBas.traite(x, bas, count);
-        if (secondsEtages)
-            filtreBas2.traite(bas, bas, count);
-        niveauBas = mesureNiveau(bas, niveauBas, count);
-        filtreHaut.traite(x, tamponDetecteur, count);
-        if (secondsEtages)
-            filtreHaut2.traite(tamponDetecteur, tamponDetecteur, count);
-        niveauHaut = mesureNiveau(tamponDetecteur, niveauHaut, count);
+        const float* h1 = entreeDuBloc(1);
+        for (int j = 0; j < count; ++j)
+            tamponDetecteur[j] = h0[j] + h1[j];
+        x = tamponDetecteur;
+        bas = tamponBas;
+    }
+    niveauEntree = mesureNiveau(x, niveauEntree, count);
+    filtreBas.traite(x, bas, count);
+    if (secondsEtages)
+        filtreBas2.traite(bas, bas, count);
+    niveauBas = mesureNiveau(bas, niveauBas, count);
+    filtreHaut.traite(x, tamponDetecteur, count);
+    if (secondsEtages)
+        filtreHaut2.traite(tamponDetecteur, tamponDetecteur, count);
+    niveauHaut = mesureNiveau(tamponDetecteur, niveauHaut, count);
 
-        if (niveauEntree > crete)
-            crete = niveauEntree;
-        else if (crete < kPlancher / coefCrete)
-            // A step this small would be denormal: the meter falls to the
-            // level, which is then zero.
-            crete = niveauEntree;
-        else
-            crete = plancher(crete + coefCrete * (niveauEntree - crete));
+    if (niveauEntree > crete)
+        crete = niveauEntree;
+    else if (crete < kPlancher / coefCrete)
+        // A step this small would be denormal: the meter falls to the
+        // level, which is then zero.
+        crete = niveauEntree;
+    else
+        crete = plancher(crete + coefCrete * (niveauEntree - crete));
 
-        if (niveauEntree >= seuilAbsolu)
-            etatVoise = 1;
-        else if (niveauBas > 0.0f || niveauHaut > 0.0f)
+    if (niveauEntree >= seuilAbsolu)
+        etatVoise = 1;
+    else if (niveauBas > 0.0f || niveauHaut > 0.0f)
+    {
+        if (niveauBas > 0.0f)
         {
-            if (niveauBas > 0.0f)
-            {
-                const float r = niveauHaut / niveauBas;
-                if (etatVoise && r > seuilDevoisement)
-                    etatVoise = 0;
-                else if (!etatVoise && r < seuilVoisement)
-                    etatVoise = 1;
-            }
-            else
-            {
-                // A high band over no low band at all: an endless ratio.
+            const float r = niveauHaut / niveauBas;
+            if (etatVoise && r > seuilDevoisement)
                 etatVoise = 0;
-            }
+            else if (!etatVoise && r < seuilVoisement)
+                etatVoise = 1;
+        }
+        else
+        {
+            // A high band over no low band at all: an endless ratio.
+            etatVoise = 0;
         }
     }
+}
 
-    // 6. History.
+void CMoteurVocodeur::avanceHistorique(const Canaux& k, int count)
+{
+    const int N = tailleBloc;
     remplissageHistorique += count;
     if (remplissageHistorique > 3 * N)
     {
@@ -1178,71 +1277,77 @@ void CMoteurVocodeur::traiteBloc(const float* inL, const float* inR, float* outL
         ecritureHistorique -= N;
         std::memmove(historique[0], historique[0] + N,
                      sizeof(float) * static_cast<size_t>(remplissageHistorique));
-        if (A == 2)
+        if (k.analyse == 2)
             std::memmove(historique[1], historique[1] + N,
                          sizeof(float) * static_cast<size_t>(remplissageHistorique));
-        h0 = historique[0] + ecritureHistorique;
-        h1 = historique[1] + ecritureHistorique;
     }
+}
 
-    // 7. Excitation queue.
+void CMoteurVocodeur::prendExcitation(const Canaux& k, int count)
+{
     if (remplissageFile < count)
     {
         std::memmove(fileExcitation[0], fileExcitation[0] + positionFile,
                      sizeof(float) * static_cast<size_t>(remplissageFile));
-        if (E == 2)
+        if (k.excitation == 2)
             std::memmove(fileExcitation[1], fileExcitation[1] + positionFile,
                          sizeof(float) * static_cast<size_t>(remplissageFile));
         genereExcitation(fileExcitation[0] + remplissageFile,
-                         E == 2 ? fileExcitation[1] + remplissageFile : nullptr);
-        remplissageFile += N;
+                         k.excitation == 2 ? fileExcitation[1] + remplissageFile : nullptr);
+        remplissageFile += tailleBloc;
         positionFile = 0;
     }
     for (int c = 0; c < kNombreCanaux; ++c)
         lectureExcitation[c] = fileExcitation[c] + positionFile;
     remplissageFile -= count;
     positionFile += count;
+}
 
-    // 8. Synthesis.
-    for (int s = 0; s < S; ++s)
+const float* CMoteurVocodeur::enveloppeSynthese(int bande, int canalAnalyse, int count)
+{
+    const int src = bandeSource[bande];
+    if (src >= 0 && src < kNombreBandes)
+        return suivi[canalAnalyse].enveloppe[src];
+    // A band driven by several analysis bands: the sum of their envelopes.
+    bool premier = true;
+    for (int j = 0; j < kNombreBandes; ++j)
     {
-        const int ca = s < A ? s : A - 1;
-        const float* exc = lectureExcitation[s < E ? s : E - 1];
+        if (!matrice[bande][j])
+            continue;
+        const float* e = suivi[canalAnalyse].enveloppe[j];
+        if (premier)
+            copie(tamponTravail, e, count);
+        else
+            for (int n = 0; n < count; ++n)
+                tamponTravail[n] += e[n];
+        premier = false;
+    }
+    if (premier)
+        zero(tamponTravail, count);
+    return tamponTravail;
+}
+
+void CMoteurVocodeur::synthetiseBandes(const Canaux& k, int count)
+{
+    for (int s = 0; s < k.synthese; ++s)
+    {
+        const int ca = s < k.analyse ? s : k.analyse - 1;
+        const float* exc = lectureExcitation[s < k.excitation ? s : k.excitation - 1];
         for (int i = 0; i < kNombreBandes; ++i)
         {
             if (!bandeActive[s][i] && gainBandeCible[i] == 0.0f)
                 continue;
-            const float* env;
-            const int src = bandeSource[i];
-            if (src >= 0 && src < kNombreBandes)
-                env = suivi[ca].enveloppe[src];
-            else
-            {
-                bool premier = true;
-                for (int j = 0; j < kNombreBandes; ++j)
-                {
-                    if (!matrice[i][j])
-                        continue;
-                    const float* e = suivi[ca].enveloppe[j];
-                    if (premier)
-                        copie(tamponTravail, e, count);
-                    else
-                        for (int k = 0; k < count; ++k)
-                            tamponTravail[k] += e[k];
-                    premier = false;
-                }
-                if (premier)
-                    zero(tamponTravail, count);
-                env = tamponTravail;
-            }
-            for (int k = 0; k < count; ++k)
-                tamponTravail[k] = env[k] * exc[k];
+            const float* env = enveloppeSynthese(i, ca, count);
+            for (int n = 0; n < count; ++n)
+                tamponTravail[n] = env[n] * exc[n];
             bancSynthese[s][i].traite(tamponTravail, tamponBande[s][i], count);
         }
     }
+}
 
-    // 9. Band mix.
-    for (int s = 0; s < S; ++s)
+void CMoteurVocodeur::mixeBandes(const Canaux& k, int count)
+{
+    for (int s = 0; s < k.synthese; ++s)
     {
         float* voc = sortieVocodeur[s];
         bool premier = true;
@@ -1251,75 +1356,81 @@ void CMoteurVocodeur::traiteBloc(const float* inL, const float* inR, float* outL
             const float t = gainBandeCible[i];
             if (!bandeActive[s][i] && t == 0.0f)
                 continue;
-            bandeActive[s][i] = 1;
-            float gb = gainBande[s][i];
+            bandeActive[s][i] = true;
+            Lisseur& gb = gainBande[s][i];
+            gb.vise(t);
             const float* b = tamponBande[s][i];
-            if (std::fabs(t - gb) > 0.0001f)
+            if (gb.enRoute(kSeuilGlissementBande))
             {
-                for (int k = 0; k < count; ++k)
+                for (int n = 0; n < count; ++n)
                 {
-                    gb = gb + coefLissage * (t - gb);
-                    const float v = b[k] * gb;
-                    voc[k] = premier ? v : voc[k] + v;
+                    const float v = b[n] * gb.avance(coefLissage);
+                    voc[n] = premier ? v : voc[n] + v;
                 }
             }
             else
             {
-                gb = t;
-                for (int k = 0; k < count; ++k)
+                gb.arrive();
+                for (int n = 0; n < count; ++n)
                 {
-                    const float v = b[k] * t;
-                    voc[k] = premier ? v : voc[k] + v;
+                    const float v = b[n] * t;
+                    voc[n] = premier ? v : voc[n] + v;
                 }
             }
             premier = false;
-            gainBande[s][i] = gb;
-            if (gb == 0.0f)
-                bandeActive[s][i] = 0;
+            if (gb.getValeur() == 0.0f)
+                bandeActive[s][i] = false;
         }
         if (premier)
             zero(voc, count);
     }
+}
 
-    // 10. Layers.
-    const float* hist[2] = {h0, h1};
-    if (std::fabs(gainParole - gainParoleCible) > 0.001f ||
-        std::fabs(gainExcitation - gainExcitationCible) > 0.001f ||
-        std::fabs(gainVocodeur - gainVocodeurCible) > 0.001f)
+void CMoteurVocodeur::appliqueCouches(const Canaux& k, int count)
+{
+    const float* hist[2] = {entreeDuBloc(0), entreeDuBloc(1)};
+    if (gainParole.enRoute(kSeuilGlissement) || gainExcitation.enRoute(kSeuilGlissement) ||
+        gainVocodeur.enRoute(kSeuilGlissement))
     {
-        for (int k = 0; k < count; ++k)
+        for (int n = 0; n < count; ++n)
         {
-            gainParole += coefLissage * (gainParoleCible - gainParole);
-            gainExcitation += coefLissage * (gainExcitationCible - gainExcitation);
-            gainVocodeur += coefLissage * (gainVocodeurCible - gainVocodeur);
-            for (int s = 0; s < S; ++s)
-                sortieVocodeur[s][k] *= gainVocodeur;
-            for (int c = 0; c < E; ++c)
-                lectureExcitation[c][k] *= gainExcitation;
-            for (int c = 0; c < A; ++c)
-                sortieParole[c][k] = hist[c][k] * gainParole;
+            const float parole = gainParole.avance(coefLissage);
+            const float excitation = gainExcitation.avance(coefLissage);
+            const float vocodeur = gainVocodeur.avance(coefLissage);
+            for (int s = 0; s < k.synthese; ++s)
+                sortieVocodeur[s][n] *= vocodeur;
+            for (int c = 0; c < k.excitation; ++c)
+                lectureExcitation[c][n] *= excitation;
+            for (int c = 0; c < k.analyse; ++c)
+                sortieParole[c][n] = hist[c][n] * parole;
         }
     }
     else
     {
-        gainParole = gainParoleCible;
-        gainExcitation = gainExcitationCible;
-        gainVocodeur = gainVocodeurCible;
-        for (int s = 0; s < S; ++s)
-            for (int k = 0; k < count; ++k)
-                sortieVocodeur[s][k] *= gainVocodeur;
-        if (gainParole != 0.0f || gainExcitation != 0.0f)
+        gainParole.arrive();
+        gainExcitation.arrive();
+        gainVocodeur.arrive();
+        const float parole = gainParole.getValeur();
+        const float excitation = gainExcitation.getValeur();
+        const float vocodeur = gainVocodeur.getValeur();
+        for (int s = 0; s < k.synthese; ++s)
+            for (int n = 0; n < count; ++n)
+                sortieVocodeur[s][n] *= vocodeur;
+        if (parole != 0.0f || excitation != 0.0f)
         {
-            for (int c = 0; c < E; ++c)
-                for (int k = 0; k < count; ++k)
-                    lectureExcitation[c][k] *= gainExcitation;
-            for (int c = 0; c < A; ++c)
-                for (int k = 0; k < count; ++k)
-                    sortieParole[c][k] = hist[c][k] * gainParole;
+            for (int c = 0; c < k.excitation; ++c)
+                for (int n = 0; n < count; ++n)
+                    lectureExcitation[c][n] *= excitation;
+            for (int c = 0; c < k.analyse; ++c)
+                for (int n = 0; n < count; ++n)
+                    sortieParole[c][n] = hist[c][n] * parole;
         }
     }
+}
 
-    // 11. Output mix and the shifter's place.
+void CMoteurVocodeur::mixeCouchesEtDecale(float* outL, float* outR, const Canaux& k, int count)
+{
+    const int A = k.analyse, S = k.synthese, E = k.excitation;
     float* voc0 = sortieVocodeur[0];
     float* voc1 = sortieVocodeur[S == 2 ? 1 : 0];
     float* exc0 = lectureExcitation[0];
@@ -1327,36 +1438,36 @@ void CMoteurVocodeur::traiteBloc(const float* inL, const float* inR, float* outL
     float* sp0 = sortieParole[0];
     float* spR = sortieParole[A == 2 ? 1 : 0];
     int p = placementDecalage;
-    if (p == -2)
+    if (p == kDecaleurAEteindre)
     {
         decaleur.setActif(0);
         decaleur.traite(outL, nullptr, outL, outR, count);
-        placementDecalage = p = -1;
+        placementDecalage = p = kSansDecaleur;
     }
     switch (p)
     {
-    case 0:
+    case kDecaleurSurParole:
         decaleur.setActif(1);
         decaleur.traite(sp0, A == 2 ? spR : nullptr, outL, outR, count);
         mixeSorties(outL, voc0, exc0, outL, count);
         if (outR)
             mixeSorties(outR, voc1, S == 2 ? excR : exc0, outR, count);
         break;
-    case 1:
+    case kDecaleurSurExcitation:
         decaleur.setActif(1);
         decaleur.traite(exc0, E == 2 ? excR : nullptr, outL, outR, count);
         mixeSorties(outL, voc0, outL, sp0, count);
         if (outR)
             mixeSorties(outR, voc1, outR, S == 2 ? spR : sp0, count);
         break;
-    case 2:
+    case kDecaleurSurVocodeur:
         decaleur.setActif(1);
         decaleur.traite(voc0, S == 2 ? voc1 : nullptr, outL, outR, count);
         mixeSorties(outL, outL, exc0, sp0, count);
         if (outR)
             mixeSorties(outR, outR, excR, spR, count);
         break;
-    case 3:
+    case kDecaleurSurMelange:
         mixeSorties(outL, voc0, exc0, sp0, count);
         if (outR && S == 2)
             mixeSorties(outR, voc1, excR, spR, count);
@@ -1376,59 +1487,59 @@ void CMoteurVocodeur::traiteBloc(const float* inL, const float* inR, float* outL
         }
         break;
     }
+}
 
-    // 12. Monitor.
-    if (moniteur)
-    {
-        copie(outL, tamponDetecteur, count);
-        if (outR)
-            copie(outR, outL, count);
-    }
+void CMoteurVocodeur::ecouteDetecteur(float* outL, float* outR, int count)
+{
+    copie(outL, tamponDetecteur, count);
+    if (outR)
+        copie(outR, outL, count);
+}
 
-    // 13. Output DC blocker and makeup.
-    const float cibleCompensation = compensationCible;
-    const bool glisse = std::fabs(compensation - cibleCompensation) >= 0.001f;
+void CMoteurVocodeur::corrigeEtCompenseSortie(float* outL, float* outR, int count)
+{
+    const float w = poleCorrecteur;
+    const float uw = complementPole;
+    const bool glisse = compensation.ecart() >= kSeuilGlissement;
     if (!glisse)
-        compensation = cibleCompensation;
+        compensation.arrive();
     float so0 = plancher(etatCorrecteurSortie[0]);
     float so1 = plancher(etatCorrecteurSortie[1]);
-    for (int k = 0; k < count; ++k)
+    for (int n = 0; n < count; ++n)
     {
-        if (glisse)
-            compensation += coefLissage * (cibleCompensation - compensation);
-        const float xl = outL[k];
+        const float g = glisse ? compensation.avance(coefLissage) : compensation.getValeur();
+        const float xl = outL[n];
         so0 = w * so0 + uw * xl;
-        outL[k] = (xl - so0) * compensation;
+        outL[n] = (xl - so0) * g;
         if (outR)
         {
-            const float xr = outR[k];
+            const float xr = outR[n];
             so1 = w * so1 + uw * xr;
-            outR[k] = (xr - so1) * compensation;
+            outR[n] = (xr - so1) * g;
         }
     }
     etatCorrecteurSortie[0] = so0;
     etatCorrecteurSortie[1] = so1;
-
-    // 14.
-    ecritureHistorique += count;
-    publieMesures();
 }
 
 void CMoteurVocodeur::genereExcitation(float* exc0, float* exc1)
 {
-    const int N = tailleBloc;
-
-    // 1. Freeze.
     const bool gel = gelAnalyse && gelActif();
-    const int gelDuPitch = gel ? gelPitch : 0;
-    const int gelDuVoisement = gel ? gelVoisement : 0;
-
-    // 2, 3. Notes, then the voice manager.
     videAnneauNotes();
     gestionVoix.traite();
+    suitClavier();
+    if (!(gel && gelVoisement))
+        etatVoiseApplique = etatVoise;
+    suitEnveloppesVoisement();
+    traiteModulesPorteur(exc1 != nullptr, gel ? gelPitch : 0);
+    sommeVoix(exc0, exc1);
+    if (exc1)
+        croiseCanaux(exc0, exc1);
+}
 
-    // 4. Keyboard follow: the keyboard pitch while a key is held, the
-    // tracker's otherwise.
+void CMoteurVocodeur::suitClavier()
+{
+    // The keyboard pitch while a key is held, the tracker's otherwise.
     for (int vco = 0; vco < 2; ++vco)
     {
         if (modeClavierVco[vco] != 2 || !entreeClavier || !entreeClavier->fdata)
@@ -1438,10 +1549,11 @@ void CMoteurVocodeur::genereExcitation(float* exc0, float* exc1)
         quantiteTout(destination, 19, touche ? quantiteClavierVco[vco] : 0.0f);
         quantiteTout(destination, 25, touche ? 0.0f : quantiteSuiviVco[vco]);
     }
+}
 
-    // 5-7. Voiced and unvoiced envelopes.
-    if (!gelDuVoisement)
-        etatVoiseApplique = etatVoise;
+void CMoteurVocodeur::suitEnveloppesVoisement()
+{
+    const int N = tailleBloc;
     {
         const float t = static_cast<float>(etatVoiseApplique);
         const float k = etatVoiseApplique ? coefMontee : coefDescente;
@@ -1472,23 +1584,21 @@ void CMoteurVocodeur::genereExcitation(float* exc0, float* exc1)
             e = 0.0f;
         enveloppeNonVoisee = e;
     }
+}
 
-    // 8. Noise and its colour.
+void CMoteurVocodeur::traiteModulesPorteur(bool stereo, int gelDuPitch)
+{
     bruit[0].traite();
-    if (exc1)
+    if (stereo)
         bruit[1].traite();
     couleurBruit[0].traite();
-    if (exc1)
+    if (stereo)
         couleurBruit[1].traite();
-
-    // 9. Tracker.
     extracteurPitch.traite(gelDuPitch);
 
-    // 10. Noise voice counts.
+    // The noise generators count the sounding voices anew each block.
     bruit[0].compteVoix(-1);
     bruit[1].compteVoix(-1);
-
-    // 11. The voices.
     for (int c = 0; c < kNombreCanaux; ++c)
         for (int v = 0; v < kNombreVoix; ++v)
         {
@@ -1497,11 +1607,12 @@ void CMoteurVocodeur::genereExcitation(float* exc0, float* exc1)
             bruit[c].compteVoix(x.getNombreEnveloppesActives());
             x.traite();
         }
-
-    // 12.
     gestionVoix.finBloc();
+}
 
-    // 13, 14. The carrier: the sum of the active voices of each channel.
+void CMoteurVocodeur::sommeVoix(float* exc0, float* exc1)
+{
+    const int N = tailleBloc;
     float* exc[2] = {exc0, exc1};
     for (int c = 0; c < (exc1 ? 2 : 1); ++c)
     {
@@ -1518,29 +1629,31 @@ void CMoteurVocodeur::genereExcitation(float* exc0, float* exc1)
                     e[k] += s[k];
             }
     }
-    if (exc1)
+}
+
+void CMoteurVocodeur::croiseCanaux(float* exc0, float* exc1)
+{
+    const int N = tailleBloc;
+    const bool glisse =
+        croisementGauche.enRoute(kSeuilGlissement) || croisementDroit.enRoute(kSeuilGlissement);
+    if (!glisse)
     {
-        const bool glisse = std::fabs(croisementGauche - croisementGaucheCible) > 0.001f ||
-                            std::fabs(croisementDroit - croisementDroitCible) > 0.001f;
-        if (!glisse)
+        croisementGauche.arrive();
+        croisementDroit.arrive();
+    }
+    for (int k = 0; k < N; ++k)
+    {
+        if (glisse)
         {
-            croisementGauche = croisementGaucheCible;
-            croisementDroit = croisementDroitCible;
+            croisementGauche.avance(coefLissage);
+            croisementDroit.avance(coefLissage);
         }
-        for (int k = 0; k < N; ++k)
-        {
-            if (glisse)
-            {
-                croisementGauche += coefLissage * (croisementGaucheCible - croisementGauche);
-                croisementDroit += coefLissage * (croisementDroitCible - croisementDroit);
-            }
-            const float p1 = croisementGauche;
-            const float p2 = croisementDroit;
-            const float L = exc0[k];
-            const float R = exc1[k];
-            exc0[k] = (1.0f - p1) * L + p2 * R;
-            exc1[k] = p1 * L + (1.0f - p2) * R;
-        }
+        const float p1 = croisementGauche.getValeur();
+        const float p2 = croisementDroit.getValeur();
+        const float L = exc0[k];
+        const float R = exc1[k];
+        exc0[k] = (1.0f - p1) * L + p2 * R;
+        exc1[k] = p1 * L + (1.0f - p2) * R;
     }
 }
 
@@ -1552,7 +1665,8 @@ void CMoteurVocodeur::publieMesures()
         for (int i = 0; i < kNombreBandes; ++i)
         {
             const float* e = suivi[c].enveloppe[i];
-            niveauxPublies[c][i].store(e ? e[0] * gainBande[c][i] : 0.0f, std::memory_order_relaxed);
+            niveauxPublies[c][i].store(e ? e[0] * gainBande[c][i].getValeur() : 0.0f,
+                                       std::memory_order_relaxed);
         }
 }
 
@@ -1596,7 +1710,7 @@ void CMoteurVocodeur::setPolyphonie(int mode, int partie, int nombreVoix)
 
 void CMoteurVocodeur::setNiveauEntree(float dB)
 {
-    gainEntreeCible = lineaire(dB);
+    gainEntree.vise(lineaire(dB));
 }
 
 void CMoteurVocodeur::setPorteEntree(float niveauDb, float ouvertureDb, float fermetureDb, float attaqueMs,
@@ -1614,25 +1728,25 @@ void CMoteurVocodeur::setPorteEntree(float niveauDb, float ouvertureDb, float fe
 
 void CMoteurVocodeur::setNiveauParole(float dB)
 {
-    gainParoleCible = lineaire(dB);
+    gainParole.vise(lineaire(dB));
 }
 
 void CMoteurVocodeur::setNiveauExcitation(float dB)
 {
-    gainExcitationCible = lineaire(dB);
+    gainExcitation.vise(lineaire(dB));
 }
 
 void CMoteurVocodeur::setNiveauVocodeur(float dB)
 {
-    gainVocodeurCible = lineaire(dB);
+    gainVocodeur.vise(lineaire(dB));
 }
 
 void CMoteurVocodeur::setPanoramique(float p1, float p2)
 {
     if (!tousFinis({p1, p2}))
         return;
-    croisementGaucheCible = p1;
-    croisementDroitCible = p2;
+    croisementGauche.vise(p1);
+    croisementDroit.vise(p2);
 }
 
 void CMoteurVocodeur::setContourne(int on)
@@ -1642,7 +1756,7 @@ void CMoteurVocodeur::setContourne(int on)
 
 void CMoteurVocodeur::setNiveauSortie(float dB)
 {
-    gainSortieCible = lineaire(dB);
+    gainSortie.vise(lineaire(dB));
 }
 
 void CMoteurVocodeur::setStereo(int analyse, int synthese)
@@ -1660,7 +1774,7 @@ void CMoteurVocodeur::setQualite(int code, float debut, float pente, float makeu
     codeQualite = code;
     compensationDb = makeupDb;
     const float G = static_cast<float>(std::pow(10.0, static_cast<double>(makeupDb) / 20.0));
-    compensationCible = G;
+    compensation.vise(G);
     const float inv = G > 0.0f ? 1.0f / G : 1.0f;
     facteurBandeBasse = 0.15f * inv;
     facteurBandeHaute = 0.25f * inv;
@@ -1802,7 +1916,7 @@ void CMoteurVocodeur::setDetecteurVoise(float monteeMs, float descenteMs, float 
     tempsDescente = descenteMs < 0.01f ? 0.01f : descenteMs;
     coefDescente = coefParEchantillon(tempsDescente, echantillonsParMs);
     coefMontee = coefParEchantillon(tempsMontee, echantillonsParMs);
-    moniteur = moniteurActif;
+    moniteur = moniteurActif != 0;
     seuilDevoisement =
         static_cast<float>(std::pow(10.0, static_cast<double>(niveauDb + decalageOuvertureDb) / 20.0));
     seuilVoisement =
@@ -1816,28 +1930,28 @@ void CMoteurVocodeur::setDetecteurVoise(float monteeMs, float descenteMs, float 
         filtreHaut2.setType(TypeFiltre::PasseHaut2);
         filtreBas.setType(TypeFiltre::PasseBas2);
         filtreBas2.setType(TypeFiltre::PasseBas2);
-        secondsEtages = 0;
+        secondsEtages = false;
         break;
     case 1:
         filtreHaut.setType(TypeFiltre::PasseHaut4);
         filtreHaut2.setType(TypeFiltre::PasseHaut4);
         filtreBas.setType(TypeFiltre::PasseBas4);
         filtreBas2.setType(TypeFiltre::PasseBas4);
-        secondsEtages = 0;
+        secondsEtages = false;
         break;
     case 2:
         filtreHaut.setType(TypeFiltre::PasseHaut4);
         filtreHaut2.setType(TypeFiltre::PasseHaut4);
         filtreBas.setType(TypeFiltre::PasseBas4);
         filtreBas2.setType(TypeFiltre::PasseBas2);
-        secondsEtages = 1;
+        secondsEtages = true;
         break;
     case 3:
         filtreHaut.setType(TypeFiltre::PasseHaut4);
         filtreHaut2.setType(TypeFiltre::PasseHaut4);
         filtreBas.setType(TypeFiltre::PasseBas4);
         filtreBas2.setType(TypeFiltre::PasseBas4);
-        secondsEtages = 1;
+        secondsEtages = true;
         break;
     default:
         break;

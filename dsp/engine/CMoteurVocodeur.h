@@ -23,6 +23,7 @@
 #include "dsp/blocks/CModuleFiltre.h"
 #include "dsp/blocks/CTableSinus.h"
 #include "dsp/blocks/EtatSortie.h"
+#include "dsp/blocks/Lisseur.h"
 #include "dsp/blocks/SortieDescripteur.h"
 #include "dsp/engine/CDecaleurFrequence.h"
 #include "dsp/engine/CExtracteurPitch.h"
@@ -206,8 +207,57 @@ private:
         float niveau[kNombreBandes];
     };
 
+    // How many channels each stage of a block runs: the analysis, the
+    // synthesis and the excitation, and whether a stereo input is summed.
+    struct Canaux
+    {
+        int analyse = 1;
+        int synthese = 1;
+        int excitation = 1;
+        bool somme = false;
+    };
+
+    // Preparation, in the order prepare takes the steps; each returns true
+    // when a buffer or a module could not be had.
+    void regleTempsEtGel(float fs);
+    bool prepareVoix(float fs, const DescripteurTableSinus* sinus);
+    bool prepareModules(float fs, const DescripteurTableSinus* sinus, int N);
+    bool prepareDetecteur(float fs, int N);
+    bool prepareSortiesVoisement(int N);
+    bool prepareBandes(float fs, int N);
+    bool alloueTampons(int N);
+    void reinitialiseFiles(int N);
+    bool cableParDefaut();
+    void regleVoixParDefaut();
+    void reinitialiseDetecteur();
+    void reinitialiseRoutage();
+
+    // One block, in the order traiteBloc takes the steps.
     void traiteBloc(const float* inL, const float* inR, float* outL, float* outR, int count);
+    Canaux canauxDuBloc(const float* inR, const float* outR) const;
+    // Where the block's gated input is written in a channel's history.
+    float* entreeDuBloc(int canal) const;
+    void porteEtCorrecteurEntree(const float* inL, const float* inR, const Canaux& k, int count);
+    void appliqueGainEntree(const Canaux& k, int count);
+    void analyseBandes(const Canaux& k, int count);
+    void detecteVoisement(const Canaux& k, int count);
+    void avanceHistorique(const Canaux& k, int count);
+    void prendExcitation(const Canaux& k, int count);
+    const float* enveloppeSynthese(int bande, int canalAnalyse, int count);
+    void synthetiseBandes(const Canaux& k, int count);
+    void mixeBandes(const Canaux& k, int count);
+    void appliqueCouches(const Canaux& k, int count);
+    void mixeCouchesEtDecale(float* outL, float* outR, const Canaux& k, int count);
+    void ecouteDetecteur(float* outL, float* outR, int count);
+    void corrigeEtCompenseSortie(float* outL, float* outR, int count);
+
+    // A new block of carrier, in the order genereExcitation takes the steps.
     void genereExcitation(float* exc0, float* exc1);
+    void suitClavier();
+    void suitEnveloppesVoisement();
+    void traiteModulesPorteur(bool stereo, int gelDuPitch);
+    void sommeVoix(float* exc0, float* exc1);
+    void croiseCanaux(float* exc0, float* exc1);
     float mesureNiveau(const float* x, float niveau, int n) const;
     float suitEnveloppe(const float* bande, float* enveloppe, float niveau, float gain, float coefficient,
                         int n) const;
@@ -242,7 +292,7 @@ private:
     float coefAttaquePorte = 1.0f;
     float coefRelachementPorte = 1.0f;
     float coefPorte = 1.0f;
-    int porteOuverte = 0;
+    bool porteOuverte = false;
     float gainPorte = 0.0f;
 
     float etatCorrecteurEntree[kNombreCanaux] = {};
@@ -250,15 +300,13 @@ private:
     float poleCorrecteur = 0.99168f;
     float complementPole = 1.0f - 0.99168f;
 
-    float gainEntree = 0.0f;
-    float gainEntreeCible = 0.0f;
-    float gainEntreeBloc = 0.0f;
-    float gainParole = 0.0f, gainParoleCible = 0.0f;
-    float gainExcitation = 0.0f, gainExcitationCible = 0.0f;
-    float gainVocodeur = 0.0f, gainVocodeurCible = 0.0f;
-    float croisementGauche = 0.0f, croisementGaucheCible = 0.0f;
-    float croisementDroit = 1.0f, croisementDroitCible = 1.0f;
-    float gainSortie = 1.0f, gainSortieCible = 1.0f;
+    Lisseur gainEntree{0.0f};
+    Lisseur gainParole{0.0f};
+    Lisseur gainExcitation{0.0f};
+    Lisseur gainVocodeur{0.0f};
+    Lisseur croisementGauche{0.0f};
+    Lisseur croisementDroit{1.0f};
+    Lisseur gainSortie{1.0f};
     float coefGainSortie = 0.28293f;
 
     float frequenceHaute = 10000.0f;
@@ -267,15 +315,15 @@ private:
     int codeQualite = 5;
     float qDebut = 4.0f, qPente = 0.0f;
     float compensationDb = 0.0f;
-    float compensationCible = 1.0f, compensation = 1.0f;
+    Lisseur compensation{1.0f};
     float facteurBandeBasse = 0.15f, facteurBandeHaute = 0.25f;
 
     CFiltre bancAnalyse[kNombreCanaux][kNombreBandes];
-    int bandeActive[kNombreCanaux][kNombreBandes] = {};
+    bool bandeActive[kNombreCanaux][kNombreBandes] = {};
     CFiltre bancSynthese[kNombreCanaux][kNombreBandes];
     float niveauBande[kNombreBandes] = {};
     float gainBandeCible[kNombreBandes] = {};
-    float gainBande[kNombreCanaux][kNombreBandes] = {};
+    Lisseur gainBande[kNombreCanaux][kNombreBandes];
     int matrice[kNombreBandes][kNombreBandes] = {};
     int bandeSource[kNombreBandes] = {};
     float* tamponTravail = nullptr;
@@ -309,8 +357,8 @@ private:
 
     int etatVoise = 0;
     int etatVoiseApplique = 0;
-    int moniteur = 0;
-    int secondsEtages = 0;
+    bool moniteur = false;
+    bool secondsEtages = false;
     float enveloppeVoisee = 0.0f, enveloppeNonVoisee = 0.0f;
     float coefMontee = 1.0f, coefDescente = 1.0f;
     // Until the detector's setter runs, both envelopes follow in 10 ms.

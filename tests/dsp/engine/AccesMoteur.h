@@ -32,11 +32,11 @@ struct AccesMoteur
     static float coefMontee(const CMoteurVocodeur& m) { return m.coefMontee; }
     static float coefDescente(const CMoteurVocodeur& m) { return m.coefDescente; }
     static float coefAttaquePorte(const CMoteurVocodeur& m) { return m.coefAttaquePorte; }
-    static float gainSortieCible(const CMoteurVocodeur& m) { return m.gainSortieCible; }
+    static float gainSortieCible(const CMoteurVocodeur& m) { return m.gainSortie.getCible(); }
     static float seuilOuverture(const CMoteurVocodeur& m) { return m.seuilOuverture; }
     static float seuilFermeture(const CMoteurVocodeur& m) { return m.seuilFermeture; }
     static float tempsAttaquePorte(const CMoteurVocodeur& m) { return m.tempsAttaquePorte; }
-    static float compensationCible(const CMoteurVocodeur& m) { return m.compensationCible; }
+    static float compensationCible(const CMoteurVocodeur& m) { return m.compensation.getCible(); }
     static float facteurBandeBasse(const CMoteurVocodeur& m) { return m.facteurBandeBasse; }
     static float facteurBandeHaute(const CMoteurVocodeur& m) { return m.facteurBandeHaute; }
     static int remplissageFile(const CMoteurVocodeur& m) { return m.remplissageFile; }
@@ -64,7 +64,7 @@ struct AccesMoteur
     {
         return m.couleurBruit[c].getSortie();
     }
-    static float gainEntree(const CMoteurVocodeur& m) { return m.gainEntree; }
+    static float gainEntree(const CMoteurVocodeur& m) { return m.gainEntree.getValeur(); }
     static CVoix& voix(CMoteurVocodeur& m, int c, int v) { return m.voix[c][v]; }
     static CGenerateurBruit& bruit(CMoteurVocodeur& m, int c) { return m.bruit[c]; }
     static CModuleFiltre& couleur(CMoteurVocodeur& m, int c) { return m.couleurBruit[c]; }
