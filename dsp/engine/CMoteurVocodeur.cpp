@@ -1,5 +1,7 @@
 #include "dsp/engine/CMoteurVocodeur.h"
 
+#include "dsp/engine/PointsMoteur.h"
+
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -49,6 +51,27 @@ constexpr int kDecaleurSurParole = 0;
 constexpr int kDecaleurSurExcitation = 1;
 constexpr int kDecaleurSurVocodeur = 2;
 constexpr int kDecaleurSurMelange = 3;
+
+// How the band followers measure: RMS or rectified, either with a 1 ms
+// attack.
+constexpr int kSuiviRms = 11;
+constexpr int kSuiviRedresse = 12;
+constexpr int kSuiviRmsAttaque = 13;
+constexpr int kSuiviRedresseAttaque = 14;
+
+// The band layouts by filter order; any other code is the plain fourth
+// order.
+constexpr int kQualiteOrdre1 = 2;
+constexpr int kQualiteOrdre2 = 7;
+constexpr int kQualiteOrdre3 = 4;
+constexpr int kQualiteOrdre4Corrige = 9;
+constexpr int kQualiteOrdre4CorrigeBis = 10;
+
+// The pitch input of an oscillator, 0 or 1.
+constexpr int hauteurVco(int vco)
+{
+    return numero(vco == 0 ? DestinationMoteur::HauteurVco1 : DestinationMoteur::HauteurVco2);
+}
 
 float plancherEntree(float x)
 {
@@ -300,7 +323,7 @@ void CMoteurVocodeur::regleTempsEtGel(float fs)
     entreeGel1 = entreeGel2 = nullptr;
     glissement = 0.3f;
     ponderationGlissement = 0.0f;
-    modeSuivi = 11;
+    modeSuivi = kSuiviRms;
     anneauNotes.vide();
 }
 
@@ -438,26 +461,44 @@ bool CMoteurVocodeur::cableParDefaut()
 {
     struct Lien
     {
-        int destination, source;
+        DestinationMoteur destination;
+        SourceMoteur source;
         float quantite;
         bool avecQuantite;
     };
+    using D = DestinationMoteur;
+    using S = SourceMoteur;
     static const Lien liens[] = {
-        {14, 6, 1.0f, true},   {40, 42, 1.0f, true},  {8, 26, 0.0f, true},   {10, 26, 0.0f, true},
-        {12, 27, 0.0f, true},  {15, 17, 0.0f, false}, {16, 16, 0.0f, false}, {27, 17, 0.0f, false},
-        {32, 17, 0.0f, false}, {0, 19, 48.0f, true},  {3, 19, 48.0f, true},  {0, 8, 48.0f, true},
-        {3, 8, 48.0f, true},   {21, 38, 1.0f, true},  {22, 26, 1.0f, true},
+        {D::GroupeMaitre, S::EnveloppeVca, 1.0f, true},
+        {D::EntreeCouleurBruit, S::BruitBlancBis, 1.0f, true},
+        {D::GroupeBus0, S::Voise, 0.0f, true},
+        {D::GroupeBus1, S::Voise, 0.0f, true},
+        {D::GroupeBus2, S::NonVoise, 0.0f, true},
+        {D::PorteVca, S::PorteVoix, 0.0f, false},
+        {D::DeclenchementVca, S::DeclenchementVoix, 0.0f, false},
+        {D::PorteLfo1, S::PorteVoix, 0.0f, false},
+        {D::PorteLfo2, S::PorteVoix, 0.0f, false},
+        {D::HauteurVco1, S::HauteurClavier, 48.0f, true},
+        {D::HauteurVco2, S::HauteurClavier, 48.0f, true},
+        {D::HauteurVco1, S::PitchBendPartie0, 48.0f, true},
+        {D::HauteurVco2, S::PitchBendPartie0, 48.0f, true},
+        {D::SignalPitch, S::Historique, 1.0f, true},
+        {D::PortePitch, S::Voise, 1.0f, true},
     };
     for (int v = 0; v < kNombreVoix; ++v)
         for (int c = 0; c < kNombreCanaux; ++c)
             for (const Lien& l : liens)
             {
-                SortieDescripteur* d = acquiertSource(l.source, v, c);
-                connecteDestination(l.destination, l.source, d, v, c);
+                const int destination = numero(l.destination);
+                const int source = numero(l.source);
+                SortieDescripteur* d = acquiertSource(source, v, c);
+                connecteDestination(destination, source, d, v, c);
                 if (l.avecQuantite)
-                    setQuantiteModulation(l.destination, l.source, 0, l.quantite, 0, 0, v, c);
+                    setQuantiteModulation(destination, source, 0, l.quantite, 0, 0, v, c);
             }
-    connecteDestination(39, 24, acquiertSource(24, 0, 0), 0, 0);
+    // The keyboard follow reads whether any key is held.
+    connecteDestination(numero(D::Clavier), numero(S::PorteGlobale),
+                        acquiertSource(numero(S::PorteGlobale), 0, 0), 0, 0);
     bool echec = false;
     for (int c = 0; c < kNombreCanaux; ++c)
         for (int v = 0; v < kNombreVoix; ++v)
@@ -657,49 +698,50 @@ void CMoteurVocodeur::libere()
 
 SortieDescripteur* CMoteurVocodeur::acquiertSource(int source, int indexVoix, int canal)
 {
+    using S = SourceMoteur;
     const int c = canal == 0 ? 0 : 1;
-    switch (source)
+    switch (static_cast<S>(source))
     {
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-        return gestionVoix.partie(0).acquiertSource(source - 7);
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-        return gestionVoix.partie(1).acquiertSource(source - 11);
-    case 15:
+    case S::Partie0Sortie0:
+    case S::PitchBendPartie0:
+    case S::Partie0Sortie2:
+    case S::PedalePartie0:
+        return gestionVoix.partie(0).acquiertSource(source - numero(S::Partie0Sortie0));
+    case S::Partie1Sortie0:
+    case S::PitchBendPartie1:
+    case S::Partie1Sortie2:
+    case S::PedalePartie1:
+        return gestionVoix.partie(1).acquiertSource(source - numero(S::Partie1Sortie0));
+    case S::ValeurVoix:
         return gestionVoix.acquiertSource(SortieGestion::Valeur, 0, indexVoix);
-    case 16:
+    case S::DeclenchementVoix:
         return gestionVoix.acquiertSource(SortieGestion::Declenchement, 0, indexVoix);
-    case 17:
+    case S::PorteVoix:
         return gestionVoix.acquiertSource(SortieGestion::Porte, 0, indexVoix);
-    case 18:
+    case S::VelociteVoix:
         return gestionVoix.acquiertSource(SortieGestion::Velocite, 0, indexVoix);
-    case 19:
+    case S::HauteurClavier:
         return gestionVoix.acquiertSource(SortieGestion::Hauteur, 0, indexVoix);
-    case 23:
+    case S::DeclenchementGlobal:
         return gestionVoix.acquiertSource(SortieGestion::DeclenchementGlobal, 0, indexVoix);
-    case 24:
+    case S::PorteGlobale:
         return gestionVoix.acquiertSource(SortieGestion::PorteGlobale, 0, indexVoix);
-    case 25:
+    case S::Pitch:
         return extracteurPitch.acquiertSource();
-    case 26:
+    case S::Voise:
         return &portVoise;
-    case 27:
+    case S::NonVoise:
         return &portNonVoise;
-    case 38:
+    case S::Historique:
         etatHistorique.acquiert();
         return &portHistorique;
-    case 42:
+    case S::BruitBlancBis:
         return bruit[c].acquiertSource(CGenerateurBruit::sortieBlancBis);
-    case 43:
+    case S::BruitBlanc:
         return bruit[c].acquiertSource(CGenerateurBruit::sortieBlanc);
-    case 44:
+    case S::BruitRose:
         return bruit[c].acquiertSource(CGenerateurBruit::sortieRose);
-    case 45:
+    case S::BruitColore:
         return couleurBruit[c].acquiertSource();
     default:
         if (indexVoix < 0 || indexVoix >= kNombreVoix)
@@ -710,61 +752,63 @@ SortieDescripteur* CMoteurVocodeur::acquiertSource(int source, int indexVoix, in
 
 void CMoteurVocodeur::relacheSource(int source, int indexVoix, int canal)
 {
+    using S = SourceMoteur;
     const int c = canal == 0 ? 0 : 1;
-    switch (source)
+    switch (static_cast<S>(source))
     {
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-        gestionVoix.partie(0).relacheSource(source - 7);
+    case S::Partie0Sortie0:
+    case S::PitchBendPartie0:
+    case S::Partie0Sortie2:
+    case S::PedalePartie0:
+        gestionVoix.partie(0).relacheSource(source - numero(S::Partie0Sortie0));
         break;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-        gestionVoix.partie(1).relacheSource(source - 11);
+    case S::Partie1Sortie0:
+    case S::PitchBendPartie1:
+    case S::Partie1Sortie2:
+    case S::PedalePartie1:
+        gestionVoix.partie(1).relacheSource(source - numero(S::Partie1Sortie0));
         break;
-    case 15:
+    case S::ValeurVoix:
         gestionVoix.relacheSource(SortieGestion::Valeur, indexVoix);
         break;
-    case 16:
+    case S::DeclenchementVoix:
         gestionVoix.relacheSource(SortieGestion::Declenchement, indexVoix);
         break;
-    case 17:
+    case S::PorteVoix:
         gestionVoix.relacheSource(SortieGestion::Porte, indexVoix);
         break;
-    case 18:
+    case S::VelociteVoix:
         gestionVoix.relacheSource(SortieGestion::Velocite, indexVoix);
         break;
-    case 19:
+    case S::HauteurClavier:
         gestionVoix.relacheSource(SortieGestion::Hauteur, indexVoix);
         break;
-    case 23:
+    case S::DeclenchementGlobal:
         gestionVoix.relacheSource(SortieGestion::DeclenchementGlobal, indexVoix);
         break;
-    case 24:
+    case S::PorteGlobale:
         gestionVoix.relacheSource(SortieGestion::PorteGlobale, indexVoix);
         break;
-    case 25:
+    case S::Pitch:
         extracteurPitch.relacheSource();
         break;
-    case 26:
-    case 27:
+    case S::Voise:
+    case S::NonVoise:
+        // Not counted.
         break;
-    case 38:
+    case S::Historique:
         etatHistorique.relache();
         break;
-    case 42:
+    case S::BruitBlancBis:
         bruit[c].relacheSource(CGenerateurBruit::sortieBlancBis);
         break;
-    case 43:
+    case S::BruitBlanc:
         bruit[c].relacheSource(CGenerateurBruit::sortieBlanc);
         break;
-    case 44:
+    case S::BruitRose:
         bruit[c].relacheSource(CGenerateurBruit::sortieRose);
         break;
-    case 45:
+    case S::BruitColore:
         couleurBruit[c].relacheSource();
         break;
     default:
@@ -777,31 +821,32 @@ void CMoteurVocodeur::relacheSource(int source, int indexVoix, int canal)
 void CMoteurVocodeur::connecteDestination(int destination, int source, SortieDescripteur* descripteur,
                                           int indexVoix, int canal)
 {
+    using D = DestinationMoteur;
     const int c = canal == 0 ? 0 : 1;
-    switch (destination)
+    switch (static_cast<D>(destination))
     {
-    case 18:
+    case D::CouleurBruit:
         bruit[c].connecteDestination(CGenerateurBruit::entreeCouleur, descripteur, source);
         break;
-    case 21:
+    case D::SignalPitch:
         extracteurPitch.connecteDestination(CExtracteurPitch::entreeSignal, descripteur, source);
         break;
-    case 22:
+    case D::PortePitch:
         extracteurPitch.connecteDestination(CExtracteurPitch::entreePorte, descripteur, source);
         break;
-    case 23:
+    case D::PitchDecaleur:
         decaleur.connecteDestination(CDecaleurFrequence::entreePitch, descripteur, source);
         break;
-    case 37:
+    case D::Gel1:
         entreeGel1 = descripteur;
         break;
-    case 38:
+    case D::Gel2:
         entreeGel2 = descripteur;
         break;
-    case 39:
+    case D::Clavier:
         entreeClavier = descripteur;
         break;
-    case 40:
+    case D::EntreeCouleurBruit:
         couleurBruit[c].connecteDestination(0, descripteur, source);
         break;
     default:
@@ -813,31 +858,32 @@ void CMoteurVocodeur::connecteDestination(int destination, int source, SortieDes
 
 void CMoteurVocodeur::deconnecteDestination(int destination, int source, int indexVoix, int canal)
 {
+    using D = DestinationMoteur;
     const int c = canal == 0 ? 0 : 1;
-    switch (destination)
+    switch (static_cast<D>(destination))
     {
-    case 18:
+    case D::CouleurBruit:
         bruit[c].deconnecteDestination(CGenerateurBruit::entreeCouleur, source);
         break;
-    case 21:
+    case D::SignalPitch:
         extracteurPitch.deconnecteDestination(CExtracteurPitch::entreeSignal, source);
         break;
-    case 22:
+    case D::PortePitch:
         extracteurPitch.deconnecteDestination(CExtracteurPitch::entreePorte, source);
         break;
-    case 23:
+    case D::PitchDecaleur:
         decaleur.deconnecteDestination(CDecaleurFrequence::entreePitch, source);
         break;
-    case 37:
+    case D::Gel1:
         entreeGel1 = nullptr;
         break;
-    case 38:
+    case D::Gel2:
         entreeGel2 = nullptr;
         break;
-    case 39:
+    case D::Clavier:
         entreeClavier = nullptr;
         break;
-    case 40:
+    case D::EntreeCouleurBruit:
         couleurBruit[c].deconnecteDestination(0, source);
         break;
     default:
@@ -850,27 +896,29 @@ void CMoteurVocodeur::deconnecteDestination(int destination, int source, int ind
 void CMoteurVocodeur::setQuantiteModulation(int destination, int source, int decalageSource, float quantite,
                                             int reserve1, int reserve2, int indexVoix, int canal)
 {
+    using D = DestinationMoteur;
     const int c = canal == 0 ? 0 : 1;
-    switch (destination)
+    switch (static_cast<D>(destination))
     {
-    case 18:
+    case D::CouleurBruit:
         bruit[c].setQuantiteModulation(source, CGenerateurBruit::entreeCouleur, 0, quantite);
         break;
-    case 21:
+    case D::SignalPitch:
         extracteurPitch.setQuantiteModulation(source, CExtracteurPitch::entreeSignal, 0, quantite);
         break;
-    case 22:
+    case D::PortePitch:
         extracteurPitch.setQuantiteModulation(source, CExtracteurPitch::entreePorte, 0, quantite);
         break;
-    case 23:
+    case D::PitchDecaleur:
         decaleur.setQuantiteModulation(source, CDecaleurFrequence::entreePitch, 0, quantite);
         break;
-    case 40:
+    case D::EntreeCouleurBruit:
         couleurBruit[c].setQuantiteModulation(source, 0, 0, quantite);
         break;
-    case 37:
-    case 38:
-    case 39:
+    case D::Gel1:
+    case D::Gel2:
+    case D::Clavier:
+        // Single pointers carry no gain.
         break;
     default:
         if (indexVoix >= 0 && indexVoix < kNombreVoix)
@@ -1042,11 +1090,11 @@ float CMoteurVocodeur::suitEnveloppe(const float* bande, float* enveloppe, float
     }
     switch (modeSuivi)
     {
-    case 12:
-    case 14:
+    case kSuiviRedresse:
+    case kSuiviRedresseAttaque:
     {
         float y = niveau;
-        const bool attaque = modeSuivi == 14;
+        const bool attaque = modeSuivi == kSuiviRedresseAttaque;
         for (int j = 0; j < n; ++j)
         {
             const float a = std::fabs(bande[j]);
@@ -1059,7 +1107,7 @@ float CMoteurVocodeur::suitEnveloppe(const float* bande, float* enveloppe, float
     default:
     {
         double m = static_cast<double>(niveau) * niveau;
-        const bool attaque = modeSuivi == 13;
+        const bool attaque = modeSuivi == kSuiviRmsAttaque;
         float y = niveau;
         for (int j = 0; j < n; ++j)
         {
@@ -1544,10 +1592,11 @@ void CMoteurVocodeur::suitClavier()
     {
         if (modeClavierVco[vco] != 2 || !entreeClavier || !entreeClavier->fdata)
             continue;
-        const int destination = vco == 0 ? 0 : 3;
+        const int destination = hauteurVco(vco);
         const bool touche = entreeClavier->fdata[0] > 0.5f;
-        quantiteTout(destination, 19, touche ? quantiteClavierVco[vco] : 0.0f);
-        quantiteTout(destination, 25, touche ? 0.0f : quantiteSuiviVco[vco]);
+        quantiteTout(destination, numero(SourceMoteur::HauteurClavier),
+                     touche ? quantiteClavierVco[vco] : 0.0f);
+        quantiteTout(destination, numero(SourceMoteur::Pitch), touche ? 0.0f : quantiteSuiviVco[vco]);
     }
 }
 
@@ -1783,27 +1832,27 @@ void CMoteurVocodeur::setQualite(int code, float debut, float pente, float makeu
     float qBords = 0.8f;
     switch (code)
     {
-    case 2:
+    case kQualiteOrdre1:
         typeBas = TypeFiltre::PasseBas1;
         typeBande = TypeFiltre::PasseBande1;
         typeHaut = TypeFiltre::PasseHaut1;
         qBords = 1.0f;
         correction = 0;
         break;
-    case 7:
+    case kQualiteOrdre2:
         typeBas = TypeFiltre::PasseBas2;
         typeBande = TypeFiltre::PasseBande2;
         typeHaut = TypeFiltre::PasseHaut2;
         correction = 1;
         break;
-    case 4:
+    case kQualiteOrdre3:
         typeBas = TypeFiltre::PasseBas3;
         typeBande = TypeFiltre::PasseBande3;
         typeHaut = TypeFiltre::SansCalcul;
         correction = 0;
         break;
-    case 9:
-    case 10:
+    case kQualiteOrdre4Corrige:
+    case kQualiteOrdre4CorrigeBis:
         typeBas = TypeFiltre::PasseBas4;
         typeBande = TypeFiltre::PasseBande4;
         typeHaut = TypeFiltre::PasseHaut4;
@@ -1962,8 +2011,12 @@ void CMoteurVocodeur::setDetecteurVoise(float monteeMs, float descenteMs, float 
 void CMoteurVocodeur::setGel(int manuel, int filtres, int pitch, int voisement, int declencheur1,
                              int declencheur2)
 {
-    const int nouvelle1 = declencheur1 == 1 ? 28 : (declencheur1 == 2 ? 33 : -1);
-    const int nouvelle2 = declencheur2 == 1 ? 10 : -1;
+    // The first trigger is either LFO's sum of waveforms, the second the
+    // sustain pedal.
+    const int nouvelle1 = declencheur1 == 1   ? numero(SourceMoteur::Lfo1Somme)
+                          : declencheur1 == 2 ? numero(SourceMoteur::Lfo2Somme)
+                                              : -1;
+    const int nouvelle2 = declencheur2 == 1 ? numero(SourceMoteur::PedalePartie0) : -1;
     if (nouvelle1 != sourceGel1)
     {
         if (sourceGel1 >= 0)
@@ -2003,13 +2056,13 @@ void CMoteurVocodeur::setDecalage(int on, int modePitch, int placement, float qu
     {
     case 0:
     case 2:
-        source = 25;
+        source = numero(SourceMoteur::Pitch);
         break;
     case 1:
         source = -1;
         break;
     default:
-        source = 19;
+        source = numero(SourceMoteur::HauteurClavier);
         break;
     }
     if (source != sourceDecalage)
@@ -2130,22 +2183,31 @@ void CMoteurVocodeur::quantiteTout(int destination, int source, float quantite)
 
 namespace
 {
+// The modulation sources a width or frequency modulation may pick, by the
+// code its setter takes.
+constexpr int kCodeModulationLfo1 = 15;
+constexpr int kCodeModulationLfo2 = 16;
+constexpr int kCodeModulationBruit = 17;
+constexpr int kCodeModulationVco1 = 18;
+constexpr int kCodeModulationVco2 = 19;
+constexpr int kCodeModulationPitch = 20;
+
 int sourceModulation(int code)
 {
     switch (code)
     {
-    case 15:
-        return 28;
-    case 16:
-        return 33;
-    case 17:
-        return 45;
-    case 18:
-        return 0;
-    case 19:
-        return 2;
-    case 20:
-        return 25;
+    case kCodeModulationLfo1:
+        return numero(SourceMoteur::Lfo1Somme);
+    case kCodeModulationLfo2:
+        return numero(SourceMoteur::Lfo2Somme);
+    case kCodeModulationBruit:
+        return numero(SourceMoteur::BruitColore);
+    case kCodeModulationVco1:
+        return numero(SourceMoteur::Vco1);
+    case kCodeModulationVco2:
+        return numero(SourceMoteur::Vco2);
+    case kCodeModulationPitch:
+        return numero(SourceMoteur::Pitch);
     default:
         return -1;
     }
@@ -2180,7 +2242,7 @@ void CMoteurVocodeur::setModulationLargeur(int vco, int code, float quantite, in
     if (!std::isfinite(quantite))
         quantite = 0.0f;
     const int k = vco == 0 ? 0 : 1;
-    const int destination = k == 0 ? 1 : 4;
+    const int destination = numero(k == 0 ? DestinationMoteur::LargeurVco1 : DestinationMoteur::LargeurVco2);
     const int source = sourceModulation(code);
     relieModulation(destination, source, quantite, mono, sourceLargeur[k], largeurMono[k]);
     if (quantite != 0.0f && source >= 0)
@@ -2192,7 +2254,7 @@ void CMoteurVocodeur::setModulationFrequence(int vco, int code, float quantite, 
     if (!std::isfinite(quantite))
         quantite = 0.0f;
     const int k = vco == 0 ? 0 : 1;
-    const int destination = k == 0 ? 0 : 3;
+    const int destination = hauteurVco(k);
     const int source = sourceModulation(code);
     relieModulation(destination, source, quantite, mono, sourceFrequence[k], frequenceMono[k]);
     if (quantite != 0.0f && source >= 0)
@@ -2202,12 +2264,12 @@ void CMoteurVocodeur::setModulationFrequence(int vco, int code, float quantite, 
 void CMoteurVocodeur::setModeClavierVco(int vco, int mode)
 {
     const int k = vco == 0 ? 0 : 1;
-    const int destination = k == 0 ? 0 : 3;
+    const int destination = hauteurVco(k);
     const float quantite = (mode == 1 || mode == 2) ? 48.0f : 0.0f;
     quantiteClavierVco[k] = quantite;
     modeClavierVco[k] = mode;
-    quantiteTout(destination, 19, quantite);
-    quantiteTout(destination, 25, quantiteSuiviVco[k]);
+    quantiteTout(destination, numero(SourceMoteur::HauteurClavier), quantite);
+    quantiteTout(destination, numero(SourceMoteur::Pitch), quantiteSuiviVco[k]);
 }
 
 void CMoteurVocodeur::setSuiviVco(int vco, int mode, float quantite)
@@ -2215,20 +2277,21 @@ void CMoteurVocodeur::setSuiviVco(int vco, int mode, float quantite)
     if (!std::isfinite(quantite))
         quantite = 0.0f;
     const int k = vco == 0 ? 0 : 1;
-    const int destination = k == 0 ? 0 : 3;
+    const int destination = hauteurVco(k);
+    const int pitch = numero(SourceMoteur::Pitch);
     const float q = mode == 0 ? 48.0f : (mode == 1 ? 0.0f : quantite * 96.0f);
     quantiteSuiviVco[k] = q;
     if (q == 0.0f)
     {
         if (suiviVcoConnecte[k])
-            delieTout(destination, 25);
-        suiviVcoConnecte[k] = 0;
+            delieTout(destination, pitch);
+        suiviVcoConnecte[k] = false;
         return;
     }
     if (!suiviVcoConnecte[k])
-        lieTout(destination, 25);
-    suiviVcoConnecte[k] = 1;
-    quantiteTout(destination, 25, q);
+        lieTout(destination, pitch);
+    suiviVcoConnecte[k] = true;
+    quantiteTout(destination, pitch, q);
 }
 
 void CMoteurVocodeur::setLfo(int lfo, float frequenceHz, float ratio, float quantiteSuivi, int forme,
@@ -2273,33 +2336,39 @@ void CMoteurVocodeur::setLfo(int lfo, float frequenceHz, float ratio, float quan
             x.setLfoDelai(k, delai, fondu);
         }
 
-    const int destinationRedeclenchement = k == 0 ? 28 : 33;
+    // Retriggered by the voice's own note (1) or by any note (2).
+    const int destinationRedeclenchement =
+        numero(k == 0 ? DestinationMoteur::RedeclenchementLfo1 : DestinationMoteur::RedeclenchementLfo2);
+    const int declenchementVoix = numero(SourceMoteur::DeclenchementVoix);
+    const int declenchementGlobal = numero(SourceMoteur::DeclenchementGlobal);
     if (redeclenchement != redeclenchementLfo[k])
     {
         if (redeclenchementLfo[k] == 1)
-            delieTout(destinationRedeclenchement, 16);
+            delieTout(destinationRedeclenchement, declenchementVoix);
         else if (redeclenchementLfo[k] == 2)
-            delieTout(destinationRedeclenchement, 23);
+            delieTout(destinationRedeclenchement, declenchementGlobal);
         if (redeclenchement == 1)
-            lieTout(destinationRedeclenchement, 16);
+            lieTout(destinationRedeclenchement, declenchementVoix);
         else if (redeclenchement == 2)
-            lieTout(destinationRedeclenchement, 23);
+            lieTout(destinationRedeclenchement, declenchementGlobal);
         redeclenchementLfo[k] = redeclenchement;
     }
 
-    const int destinationFrequence = k == 0 ? 24 : 29;
+    const int destinationFrequence =
+        numero(k == 0 ? DestinationMoteur::FrequenceLfo1 : DestinationMoteur::FrequenceLfo2);
+    const int pitch = numero(SourceMoteur::Pitch);
     if (quantiteSuivi == 0.0f)
     {
         if (suiviLfoConnecte[k])
-            delieTout(destinationFrequence, 25);
-        suiviLfoConnecte[k] = 0;
+            delieTout(destinationFrequence, pitch);
+        suiviLfoConnecte[k] = false;
     }
     else
     {
         if (!suiviLfoConnecte[k])
-            lieTout(destinationFrequence, 25);
-        suiviLfoConnecte[k] = 1;
-        quantiteTout(destinationFrequence, 25, quantiteSuivi * 96.0f);
+            lieTout(destinationFrequence, pitch);
+        suiviLfoConnecte[k] = true;
+        quantiteTout(destinationFrequence, pitch, quantiteSuivi * 96.0f);
     }
 }
 
@@ -2312,9 +2381,13 @@ struct Porteur
     int source, entreeModule, sortieModule, bus, groupe, enveloppe;
 };
 constexpr Porteur kPorteurs[3] = {
-    {0, 34, 39, 9, 8, 26},
-    {2, 35, 40, 11, 10, 26},
-    {45, 36, 41, 13, 12, 27},
+    {numero(SourceMoteur::Vco1), numero(DestinationMoteur::FiltreVco1), numero(SourceMoteur::FiltreVco1),
+     numero(DestinationMoteur::Bus0), numero(DestinationMoteur::GroupeBus0), numero(SourceMoteur::Voise)},
+    {numero(SourceMoteur::Vco2), numero(DestinationMoteur::FiltreVco2), numero(SourceMoteur::FiltreVco2),
+     numero(DestinationMoteur::Bus1), numero(DestinationMoteur::GroupeBus1), numero(SourceMoteur::Voise)},
+    {numero(SourceMoteur::BruitColore), numero(DestinationMoteur::FiltreBruit),
+     numero(SourceMoteur::FiltreBruit), numero(DestinationMoteur::Bus2),
+     numero(DestinationMoteur::GroupeBus2), numero(SourceMoteur::NonVoise)},
 };
 } // namespace
 
@@ -2427,13 +2500,13 @@ void CMoteurVocodeur::setAffectationPedale(int on)
     if (on == 1)
     {
         if (destinationPedale < 0)
-            lieTout(17, 10);
-        destinationPedale = 17;
+            lieTout(numero(DestinationMoteur::MaintienVca), numero(SourceMoteur::PedalePartie0));
+        destinationPedale = numero(DestinationMoteur::MaintienVca);
     }
     else
     {
         if (destinationPedale >= 0)
-            delieTout(17, 10);
+            delieTout(numero(DestinationMoteur::MaintienVca), numero(SourceMoteur::PedalePartie0));
         destinationPedale = -1;
     }
 }
@@ -2442,17 +2515,18 @@ void CMoteurVocodeur::setAffectationVelocite(int mode)
 {
     if (mode == 0)
     {
+        const int maitre = numero(DestinationMoteur::GroupeMaitre);
         if (destinationVelocite < 0)
         {
-            lieTout(14, 18);
-            quantiteTout(14, 18, 1.0f);
+            lieTout(maitre, numero(SourceMoteur::VelociteVoix));
+            quantiteTout(maitre, numero(SourceMoteur::VelociteVoix), 1.0f);
         }
-        destinationVelocite = 14;
+        destinationVelocite = maitre;
     }
     else
     {
         if (destinationVelocite >= 0)
-            delieTout(14, 18);
+            delieTout(numero(DestinationMoteur::GroupeMaitre), numero(SourceMoteur::VelociteVoix));
         destinationVelocite = -1;
     }
 }

@@ -376,8 +376,8 @@ private:
 
     int sourceLargeur[2] = {-1, -1}, largeurMono[2] = {};
     int sourceFrequence[2] = {-1, -1}, frequenceMono[2] = {};
-    int suiviVcoConnecte[2] = {};
-    int suiviLfoConnecte[2] = {};
+    bool suiviVcoConnecte[2] = {};
+    bool suiviLfoConnecte[2] = {};
     int sourceDecalage = -1;
     float niveauPorteur[3] = {};
     int porteurRoute[3] = {}, porteurParFiltre[3] = {}, porteurActif[3] = {}, filtrePorteur[3] = {};
