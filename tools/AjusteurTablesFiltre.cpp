@@ -339,10 +339,10 @@ int AjusteurTablesFiltre::codePlateau(int fi, int qi, int gi) const
     const float f = axeFPlateau[fi];
     const int gain = -30 + 2 * gi;
     if (f >= 14000.0f)
-        return CodeConception::AucuneSection;
+        return numeroCode(CodeConception::AucuneSection);
     if (f >= 4000.0f && gain >= 0 && (qi != 5 || f >= 7000.0f))
-        return CodeConception::AucuneSection;
-    return CodeConception::PlateauAiguDeplace;
+        return numeroCode(CodeConception::AucuneSection);
+    return numeroCode(CodeConception::PlateauAiguDeplace);
 }
 
 // A point must carry a kernel when a cell it opens at its frequency has a
@@ -353,7 +353,7 @@ bool AjusteurTablesFiltre::firExigePlateau(int fi, int qi, int gi) const
     for (int f = fi; f <= std::min(fi + 1, 20); ++f)
         for (int q = std::max(qi - 1, 0); q <= std::min(qi + 1, 5); ++q)
             for (int g = std::max(gi - 1, 0); g <= std::min(gi + 1, 30); ++g)
-                if (codePlateau(f, q, g) == CodeConception::AucuneSection)
+                if (codePlateau(f, q, g) == numeroCode(CodeConception::AucuneSection))
                     return true;
     return false;
 }
@@ -366,7 +366,8 @@ bool AjusteurTablesFiltre::donne(Table t, int index, Point& p) const
     {
         if (fi == indicePlateau1000)
         {
-            p = Point{0, 0.5f, 0, 0.0f, CodeConception::PlateauAiguDeplace, {axeFPlateau[fi], 0, 0, 0}};
+            p = Point{
+                0, 0.5f, 0, 0.0f, numeroCode(CodeConception::PlateauAiguDeplace), {axeFPlateau[fi], 0, 0, 0}};
             return true;
         }
         if (fi == indicePlateau12000 && qi == indiceQPlateau1 && gi % 3 == 0)
@@ -376,7 +377,8 @@ bool AjusteurTablesFiltre::donne(Table t, int index, Point& p) const
                       plateau12000Retard[k],
                       indiceSincNoyau,
                       0.8f,
-                      gi < 15 ? CodeConception::PlateauAiguDeplace : CodeConception::AucuneSection,
+                      gi < 15 ? numeroCode(CodeConception::PlateauAiguDeplace)
+                              : numeroCode(CodeConception::AucuneSection),
                       {axeFPlateau[fi], 0, 0, 0}};
             return true;
         }
@@ -419,7 +421,7 @@ AjusteurTablesFiltre::Point AjusteurTablesFiltre::provisoire(Table t, int index)
                   0.5f,
                   0,
                   0.0f,
-                  CodeConception::PlateauAigu,
+                  numeroCode(CodeConception::PlateauAigu),
                   {std::min(static_cast<float>(f), frequenceMaxPasseBas2), gain, 0.4f, axeQPasseBas2[qi]}};
         if (gardeCoinPasseBas2(fi, qi))
             p.parametres[0] = p.parametres[3] = 0.0f;
@@ -440,9 +442,9 @@ AjusteurTablesFiltre::Point AjusteurTablesFiltre::provisoire(Table t, int index)
         break;
     default:
         if (axeFPlateau[fi] >= frequenceFirCloche)
-            p = Point{20, 0.5f, indiceSincNoyau, 0.8f, CodeConception::Cloche, {0, 0, 0, 1.0f}};
+            p = Point{20, 0.5f, indiceSincNoyau, 0.8f, numeroCode(CodeConception::Cloche), {0, 0, 0, 1.0f}};
         else
-            p = Point{0, 0.5f, 0, 0.0f, CodeConception::Cloche, {0, 0, 0, 1.0f}};
+            p = Point{0, 0.5f, 0, 0.0f, numeroCode(CodeConception::Cloche), {0, 0, 0, 1.0f}};
         break;
     }
     return p;
@@ -454,9 +456,9 @@ bool AjusteurTablesFiltre::refuse(Table t, const Point& p) const
         // A low-pass never becomes a flat or rising shelf, nor loses its
         // section.
         return !(p.parametres[1] < 0.0f && p.parametres[1] > -400.0f) ||
-               p.codeConception != CodeConception::PlateauAigu;
+               p.codeConception != numeroCode(CodeConception::PlateauAigu);
     // A shelf without its section needs a kernel.
-    if (p.codeConception == CodeConception::AucuneSection && p.longueurFir <= 0)
+    if (p.codeConception == numeroCode(CodeConception::AucuneSection) && p.longueurFir <= 0)
         return true;
     // Short shelf kernels keep the one taper: the taps left flat are the
     // taper's share of the interpolated length, truncated, and where
@@ -466,25 +468,12 @@ bool AjusteurTablesFiltre::refuse(Table t, const Point& p) const
            p.largeurFenetre != 0.8f;
 }
 
-bool AjusteurTablesFiltre::concoit(int type, float f, float q, float g)
+bool AjusteurTablesFiltre::concoit(TypeFiltre type, float f, float q, float g)
 {
-    CFiltre& F = filtre;
-    F.typeTarget = F.typeInUse = type;
-    F.typeChanged = 0;
-    F.frequencyTarget = F.frequencyInUse = f;
-    F.qTarget = F.qInUse = q;
-    F.gainTarget = F.gainInUse = g;
-    F.crossfade = 1.0f;
-    F.crossfadeRest = 0.0f;
-    F.firLengthInUse = 0;
-    F.designState = 0;
-    F.etatConception();
-    for (int pas = 0; pas < 3 && F.designState != 11; ++pas)
-        F.metAJourConception();
-    return F.designState == 11 && F.crossfade == 0.0f;
+    return filtre.concoitImmediatement(type, f, q, g);
 }
 
-AjusteurTablesFiltre::Erreur AjusteurTablesFiltre::erreur(int type, float f, float q, float g)
+AjusteurTablesFiltre::Erreur AjusteurTablesFiltre::erreur(TypeFiltre type, float f, float q, float g)
 {
     Erreur e;
     if (!concoit(type, f, q, g))
@@ -493,27 +482,26 @@ AjusteurTablesFiltre::Erreur AjusteurTablesFiltre::erreur(int type, float f, flo
         e.maximum = 1e9;
         return e;
     }
-    CFiltre& F = filtre;
-    const double* a = F.targetCoefs[0].c;
-    const bool sections = F.sectionsAOn != 0;
+    const CFiltre::ReponseConcue concue = filtre.reponseConcue();
+    const double* a = concue.coefsA;
+    const bool sections = concue.sectionsA;
     if (sections && !(std::fabs(a[1]) < 1.0 && std::fabs(a[0]) < 1.0 + a[1]))
     {
         e.valide = false;
         e.maximum = 1e9;
         return e;
     }
-    const int n = F.firLengthInUse;
-    const float* h = F.kernelInUse;
-    const double echelle = F.outputGainTarget;
+    const int n = concue.longueurNoyau;
+    const float* h = concue.noyau;
+    const double echelle = concue.gainSortie;
 
     SectionBiquad reference = sectionIdentite();
     if (type != TypeFiltre::PasseBas2)
     {
-        const int code = type == TypeFiltre::PlateauAigu    ? CodeConception::PlateauAiguDeplace
-                         : type == TypeFiltre::PlateauGrave ? CodeConception::PlateauGraveDeplace
-                                                            : CodeConception::Cloche;
-        F.conception.bandPassForm = 0;
-        F.concoitSurechantillonne(f, q, q, g, code, reference);
+        const CodeConception code = type == TypeFiltre::PlateauAigu    ? CodeConception::PlateauAiguDeplace
+                                    : type == TypeFiltre::PlateauGrave ? CodeConception::PlateauGraveDeplace
+                                                                       : CodeConception::Cloche;
+        reference = filtre.sectionReference(f, q, g, code);
     }
     const double plancher = std::pow(10.0, plancherPasseBas / 20.0);
     for (const double v : grille)
@@ -555,7 +543,7 @@ AjusteurTablesFiltre::Erreur AjusteurTablesFiltre::erreur(int type, float f, flo
     return e;
 }
 
-double AjusteurTablesFiltre::scoreA(int type, float f, float q, float g)
+double AjusteurTablesFiltre::scoreA(TypeFiltre type, float f, float q, float g)
 {
     // Low-pass Qs below the lowest a control gives count only at their own
     // points, so that they do not pull the cells the controls reach.
@@ -572,9 +560,9 @@ double AjusteurTablesFiltre::score(Table t, int index, const Point& p)
     int fi, qi, gi;
     coordonnees(t, index, fi, qi, gi);
     const TableCorrection& fo = formes[t];
-    const int type = t == PasseBas2 ? TypeFiltre::PasseBas2
-                     : t == Plateau ? TypeFiltre::PlateauAigu
-                                    : TypeFiltre::Cloche;
+    const TypeFiltre type = t == PasseBas2 ? TypeFiltre::PasseBas2
+                            : t == Plateau ? TypeFiltre::PlateauAigu
+                                           : TypeFiltre::Cloche;
     auto gainDe = [](int i) { return static_cast<float>(-30 + 2 * i); };
     const float f = fo.axeFrequences[fi], q = fo.axeQ[qi];
     const float g = t == PasseBas2 ? 0.0f : gainDe(gi);
@@ -675,7 +663,7 @@ bool AjusteurTablesFiltre::lignePasseBas2(int fi, int qi, Point& p) const
 {
     if (fi != indiceF1000 && fi != indiceF9000)
         return false;
-    p = Point{0, 0.5f, 0, 0.0f, CodeConception::PlateauAigu, {0, 0, 0.4f, 0}};
+    p = Point{0, 0.5f, 0, 0.0f, numeroCode(CodeConception::PlateauAigu), {0, 0, 0.4f, 0}};
     if (fi == indiceF1000)
     {
         if (qi < 4)
@@ -1208,7 +1196,7 @@ std::pair<double, double> AjusteurTablesFiltre::erreursAutour(Table t, int index
 {
     std::vector<float> r;
     reglagesAutour(t, index, r);
-    const int type = t == PasseBas2 ? TypeFiltre::PasseBas2 : TypeFiltre::PlateauAigu;
+    const TypeFiltre type = t == PasseBas2 ? TypeFiltre::PasseBas2 : TypeFiltre::PlateauAigu;
     double somme = 0.0, maximum = 0.0;
     for (size_t k = 0; k + 2 < r.size(); k += 3)
     {

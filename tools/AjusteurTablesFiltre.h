@@ -7,6 +7,12 @@
 #include "dsp/blocks/CFiltre.h"
 #include "dsp/blocks/TablesCorrectionFiltre.h"
 
+// The correction tables hold design codes by number.
+constexpr int numeroCode(CodeConception code)
+{
+    return static_cast<int>(code);
+}
+
 // Fits the correction tables of the second-order low-pass (type 7), the
 // shelves (types 10 and 11) and the bell (type 12): for every table point,
 // the corrected 1x design and FIR kernel that bring the filter closest to
@@ -91,7 +97,7 @@ public:
     double potentiel(Table t, int index);
 
     // Error of the filter as the current tables realise it at 44.1 kHz.
-    Erreur erreur(int type, float frequency, float q, float gain);
+    Erreur erreur(TypeFiltre type, float frequency, float q, float gain);
     // The table as it stands, for a filter to read.
     const TablesCorrectionFiltre* tables() const { return &jeu; }
 
@@ -122,7 +128,7 @@ private:
     // Worst error over the point and the midpoints toward its neighbours
     // that are already final.
     double score(Table t, int index, const Point& p);
-    double scoreA(int type, float f, float q, float g);
+    double scoreA(TypeFiltre type, float f, float q, float g);
 
     Point ajustePasseBas2(int index);
     Point ajustePlateau(int index);
@@ -130,7 +136,7 @@ private:
     Point chercheFir(Table t, int index, Point base, double cible, double& meilleur);
     double chercheRetard(Table t, int index, Point& p);
 
-    bool concoit(int type, float frequency, float q, float gain);
+    bool concoit(TypeFiltre type, float frequency, float q, float gain);
     // The settings the polish weighs around a point: sub-steps of its
     // cells.
     void reglagesAutour(Table t, int index, std::vector<float>& reglages) const;

@@ -25,9 +25,9 @@ void rapporte(AjusteurTablesFiltre& a, AjusteurTablesFiltre::Table t, const char
               bool detail)
 {
     const TableCorrection& fo = AjusteurTablesFiltre::forme(t);
-    const int type = t == AjusteurTablesFiltre::PasseBas2 ? TypeFiltre::PasseBas2
-                     : t == AjusteurTablesFiltre::Plateau ? TypeFiltre::PlateauAigu
-                                                          : TypeFiltre::Cloche;
+    const TypeFiltre type = t == AjusteurTablesFiltre::PasseBas2 ? TypeFiltre::PasseBas2
+                            : t == AjusteurTablesFiltre::Plateau ? TypeFiltre::PlateauAigu
+                                                                 : TypeFiltre::Cloche;
     const int nG = fo.nombreGains > 0 ? fo.nombreGains : 1;
     Pire surPoints, auMilieu;
     auto note = [&](Pire& p, float f, float q, float g)

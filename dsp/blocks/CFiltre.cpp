@@ -31,7 +31,7 @@ float* alloue(int n, bool efface)
     return p;
 }
 
-bool concevable(int type)
+bool concevable(TypeFiltre type)
 {
     return type >= TypeFiltre::PasseHaut1 && type <= TypeFiltre::PasseBande4 &&
            type != TypeFiltre::SansCalcul;
@@ -256,7 +256,7 @@ int CFiltre::prepare(float fs, int block)
     typeTarget = typeInUse = TypeFiltre::PasseBas2;
     typeConcevable = TypeFiltre::PasseBas2;
     conceptionFaite = 0;
-    designCode1x = referenceCode = conception.designCode = 7;
+    designCode1x = referenceCode = conception.designCode = CodeConception::PlateauAigu;
     qTarget = qInUse = correctedQ = correctedQ2 = referenceQ = referenceQ2 = 0.7f;
     conception.designQ = conception.designQ2 = 0.7f;
     frequencyTarget = frequencyInUse = correctedFrequency = referenceFrequency = 1000.0f;
@@ -333,7 +333,7 @@ void CFiltre::setFrequenceEchantillonnage(float fs)
     designState = 0;
 }
 
-void CFiltre::setType(int type)
+void CFiltre::setType(TypeFiltre type)
 {
     if (type != typeTarget)
     {
@@ -463,6 +463,37 @@ void CFiltre::traite(const float* in, float* out, int n)
     }
 }
 
+bool CFiltre::concoitImmediatement(TypeFiltre type, float frequency, float q, float gain)
+{
+    typeTarget = typeInUse = type;
+    typeChanged = 0;
+    frequencyTarget = frequencyInUse = frequency;
+    qTarget = qInUse = q;
+    gainTarget = gainInUse = gain;
+    crossfade = 1.0f;
+    crossfadeRest = 0.0f;
+    firLengthInUse = 0;
+    designState = 0;
+    etatConception();
+    // The sections, then the two kernel steps.
+    for (int pas = 0; pas < 3 && designState != 11; ++pas)
+        metAJourConception();
+    return designState == 11 && crossfade == 0.0f;
+}
+
+CFiltre::ReponseConcue CFiltre::reponseConcue() const
+{
+    return ReponseConcue{targetCoefs[0].c, sectionsAOn != 0, kernelInUse, firLengthInUse, outputGainTarget};
+}
+
+SectionBiquad CFiltre::sectionReference(float frequency, float q, float gain, CodeConception code)
+{
+    SectionBiquad s = sectionIdentite();
+    conception.bandPassForm = 0;
+    concoitSurechantillonne(frequency, q, q, gain, code, s);
+    return s;
+}
+
 void CFiltre::metAJourConception()
 {
     switch (designState)
@@ -503,7 +534,7 @@ void CFiltre::etatConception()
         return;
     }
 
-    int type = typeInUse;
+    TypeFiltre type = typeInUse;
     // Until a first design exists, the no-redesign type would leave the
     // filter as prepare left it; design the last real type asked for instead.
     if (!concevable(type) && !conceptionFaite)
@@ -546,7 +577,7 @@ void CFiltre::etatConception()
     complete();
 }
 
-void CFiltre::corrige(int type)
+void CFiltre::corrige(TypeFiltre type)
 {
     switch (type)
     {
@@ -573,7 +604,7 @@ void CFiltre::corrige(int type)
 // section's routine a kernel, when the table asks for one, needs the
 // reference design; a corrected corner above half the rate leaves the whole
 // response to the kernel.
-void CFiltre::concoitCorrige(int type, SectionBiquad& s, bool premiere)
+void CFiltre::concoitCorrige(TypeFiltre type, SectionBiquad& s, bool premiere)
 {
     corrige(type);
     if (premiere && firLength > 0)
@@ -586,7 +617,7 @@ void CFiltre::concoitCorrige(int type, SectionBiquad& s, bool premiere)
     concoit(correctedFrequency, correctedQ, correctedQ2, correctedGain, designCode1x, s);
 }
 
-void CFiltre::concoitType(int type)
+void CFiltre::concoitType(TypeFiltre type)
 {
     const bool passeBande = type >= TypeFiltre::PasseBande1 && type <= TypeFiltre::PasseBande4;
     conception.bandPassForm = passeBande ? 1 : 0;
@@ -602,7 +633,7 @@ void CFiltre::concoitType(int type)
     SectionBiquad* r = designRecords;
     const float qB = type == TypeFiltre::PasseBande1 ? 1.0f : std::min(qInUse, 1.0f);
     // A second section designed with Q 1, the Q in use coming back after.
-    auto secondeQ1 = [this, r](int routine)
+    auto secondeQ1 = [this, r](TypeFiltre routine)
     {
         const float q = qInUse;
         qInUse = 1.0f;

@@ -4,44 +4,44 @@
 #include "dsp/blocks/TablesCorrectionFiltre.h"
 
 // Filter types a caller asks for.
-namespace TypeFiltre
+enum class TypeFiltre : int
 {
-constexpr int PasseHaut1 = 2;
-constexpr int PasseHaut2 = 3;
-constexpr int SansCalcul = 4;
-constexpr int PasseHaut4 = 5;
-constexpr int PasseBas1 = 6;
-constexpr int PasseBas2 = 7;
-constexpr int PasseBas3 = 8;
-constexpr int PasseBas4 = 9;
-constexpr int PlateauAigu = 10;
-constexpr int PlateauGrave = 11;
-constexpr int Cloche = 12;
-constexpr int PasseBande1 = 13;
-constexpr int PasseBande2 = 14;
-constexpr int PasseBande3 = 15;
-constexpr int PasseBande4 = 16;
-} // namespace TypeFiltre
+    PasseHaut1 = 2,
+    PasseHaut2 = 3,
+    SansCalcul = 4,
+    PasseHaut4 = 5,
+    PasseBas1 = 6,
+    PasseBas2 = 7,
+    PasseBas3 = 8,
+    PasseBas4 = 9,
+    PlateauAigu = 10,
+    PlateauGrave = 11,
+    Cloche = 12,
+    PasseBande1 = 13,
+    PasseBande2 = 14,
+    PasseBande3 = 15,
+    PasseBande4 = 16,
+};
 
 // Section designs, distinct from the filter types.
-namespace CodeConception
+enum class CodeConception : int
 {
-constexpr int AucuneSection = 1;
-constexpr int PasseHautOrdre1 = 2;
-constexpr int PasseHautOrdre2 = 3;
-constexpr int PasseBasOrdre1 = 4;
-constexpr int PasseBasOrdre2 = 5;
-constexpr int PlateauAiguDeplace = 6;
-constexpr int PlateauAigu = 7;
-constexpr int PlateauGraveDeplace = 8;
-constexpr int PlateauGrave = 9;
-constexpr int Cloche = 10;
-constexpr int ClocheNyquistDirecte = 11;
-constexpr int ClocheNyquistInverse = 12;
-constexpr int Coupe = 13;
-constexpr int Identite = 14;
-constexpr int PasseBandeCrete = 15;
-} // namespace CodeConception
+    AucuneSection = 1,
+    PasseHautOrdre1 = 2,
+    PasseHautOrdre2 = 3,
+    PasseBasOrdre1 = 4,
+    PasseBasOrdre2 = 5,
+    PlateauAiguDeplace = 6,
+    PlateauAigu = 7,
+    PlateauGraveDeplace = 8,
+    PlateauGrave = 9,
+    Cloche = 10,
+    ClocheNyquistDirecte = 11,
+    ClocheNyquistInverse = 12,
+    Coupe = 13,
+    Identite = 14,
+    PasseBandeCrete = 15,
+};
 
 struct AccesCFiltre;
 
@@ -63,7 +63,9 @@ public:
     void libere();
 
     void setFrequenceEchantillonnage(float sampleRate);
-    void setType(int type);
+    void setType(TypeFiltre type);
+    // The type by its number, as a caller that stores it takes it.
+    void setType(int type) { setType(static_cast<TypeFiltre>(type)); }
     void setParametres(float frequency, float gain, float q);
     void setCorrection(int on);
     void setConceptionActive(int on);
@@ -75,12 +77,33 @@ public:
     // Filters n samples, 0 <= n <= blockSize; in and out may be the same.
     void traite(const float* in, float* out, int n);
 
+    // Offline design, for the tools that fit the correction tables; never on
+    // the audio thread. The design of a type is made at once, with no glide
+    // from the previous one.
+    struct ReponseConcue
+    {
+        // Slot A's first section as it will run, a1, a2, b0, b1, b2, and
+        // whether slot A runs at all.
+        const double* coefsA;
+        bool sectionsA;
+        // The correction kernel, longueurNoyau taps (0: none).
+        const float* noyau;
+        int longueurNoyau;
+        // The scale of the whole output.
+        float gainSortie;
+    };
+    // Designs the type; false when the design did not complete within its
+    // steps (a kernel that cannot be built, parameters that are no numbers).
+    bool concoitImmediatement(TypeFiltre type, float frequency, float q, float gain);
+    // What the last immediate design produced; valid until the next call.
+    ReponseConcue reponseConcue() const;
+    // A plain section of the given design code at four times the rate, the
+    // reference the correction kernels are fitted against.
+    SectionBiquad sectionReference(float frequency, float q, float gain, CodeConception code);
+
 private:
     // The tests read the design state through this.
     friend struct AccesCFiltre;
-    // The generator of the fitted correction tables designs through the
-    // filter's own routines.
-    friend class AjusteurTablesFiltre;
 
     struct ParametresConception
     {
@@ -88,7 +111,7 @@ private:
         float designQ2;
         float designFrequency;
         float designGain;
-        int designCode;
+        CodeConception designCode;
         int bandPassForm;
         float designRate;
         float designPeriod;
@@ -115,9 +138,9 @@ private:
     // Design state machine.
     void metAJourConception();
     void etatConception();
-    void concoitType(int type);
-    void corrige(int type);
-    void concoitCorrige(int type, SectionBiquad& s, bool premiere);
+    void concoitType(TypeFiltre type);
+    void corrige(TypeFiltre type);
+    void concoitCorrige(TypeFiltre type, SectionBiquad& s, bool premiere);
     void installe();
     void complete();
     void construitNoyau();
@@ -131,8 +154,9 @@ private:
     void flushSections(int premiere, int derniere);
 
     // Section designs.
-    void concoitSurechantillonne(float frequency, float q, float q2, float gain, int code, SectionBiquad& s);
-    void concoit(float frequency, float q, float q2, float gain, int code, SectionBiquad& s);
+    void concoitSurechantillonne(float frequency, float q, float q2, float gain, CodeConception code,
+                                 SectionBiquad& s);
+    void concoit(float frequency, float q, float q2, float gain, CodeConception code, SectionBiquad& s);
     void concoitCode(SectionBiquad& s);
     void concoitCode2(SectionBiquad& s);
     void concoitCode3(SectionBiquad& s);
@@ -151,11 +175,12 @@ private:
     // Correction.
     // Loads the reference and 1x sets; false (and no kernel) when the
     // correction does not apply.
-    bool initialiseCorrection(int referenceCode, int code1x, bool tableDisponible = true);
+    bool initialiseCorrection(CodeConception codeReference, CodeConception code1x,
+                              bool tableDisponible = true);
     void corrigeType2();
     void corrigeType6();
     void corrigeType7();
-    void corrigeType10(int type);
+    void corrigeType10(TypeFiltre type);
     void corrigeType12();
     void corrigeClocheAigu();
     void indiceFrequence(const TableCorrection& t);
@@ -185,8 +210,8 @@ private:
     int design1xOn = 0;
     int sectionsAOn = 0;
     int sectionsAActive = 0;
-    int typeTarget = 7;
-    int typeInUse = 7;
+    TypeFiltre typeTarget = TypeFiltre::PasseBas2;
+    TypeFiltre typeInUse = TypeFiltre::PasseBas2;
     int typeChanged = 0;
     float qTarget = 0.7f;
     float qInUse = 0.7f;
@@ -201,12 +226,12 @@ private:
     float correctedQ2 = 0.7f;
     float correctedFrequency = 1000.0f;
     float correctedGain = 1.0f;
-    int designCode1x = 7;
+    CodeConception designCode1x = CodeConception::PlateauAigu;
     float referenceQ = 0.7f;
     float referenceQ2 = 0.7f;
     float referenceFrequency = 1000.0f;
     float referenceGain = 1.0f;
-    int referenceCode = 7;
+    CodeConception referenceCode = CodeConception::PlateauAigu;
     ParametresConception conception{};
 
     int quietBlocksA = 0;
@@ -263,7 +288,7 @@ private:
     // The last type asked for that designs sections, and whether a design
     // has been made since prepare: a filter whose first type is the
     // no-redesign one designs that type instead of staying unset.
-    int typeConcevable = 7;
+    TypeFiltre typeConcevable = TypeFiltre::PasseBas2;
     int conceptionFaite = 0;
 
     const TablesCorrectionFiltre* tables = &tablesCorrectionFiltre;

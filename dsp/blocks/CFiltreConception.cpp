@@ -28,7 +28,7 @@ SectionBiquad sectionVide()
 
 // Section designs
 
-void CFiltre::concoitSurechantillonne(float frequency, float q, float q2, float gain, int code,
+void CFiltre::concoitSurechantillonne(float frequency, float q, float q2, float gain, CodeConception code,
                                       SectionBiquad& s)
 {
     conception.designQ = q;
@@ -41,7 +41,7 @@ void CFiltre::concoitSurechantillonne(float frequency, float q, float q2, float 
     concoitCode(s);
 }
 
-void CFiltre::concoit(float frequency, float q, float q2, float gain, int code, SectionBiquad& s)
+void CFiltre::concoit(float frequency, float q, float q2, float gain, CodeConception code, SectionBiquad& s)
 {
     if (!design1xOn)
     {
@@ -216,7 +216,7 @@ void CFiltre::concoitCodes6a9(SectionBiquad& s)
         s = sectionIdentite();
         return;
     }
-    const int code = conception.designCode;
+    const CodeConception code = conception.designCode;
     const double g = std::pow(10.0, gain / 20.0);
     const double q = conception.designQ;
     const double q2 = conception.designQ2 != 0.0f ? conception.designQ2 : conception.designQ;
@@ -246,7 +246,7 @@ void CFiltre::concoitCodes6a9(SectionBiquad& s)
 
 void CFiltre::concoitCodes10et13a15(SectionBiquad& s)
 {
-    const int code = conception.designCode;
+    const CodeConception code = conception.designCode;
     if (code == CodeConception::Identite || (code == CodeConception::Cloche && conception.designGain == 0.0f))
     {
         s = sectionIdentite();
@@ -364,7 +364,7 @@ void CFiltre::concoitClocheNyquist(SectionBiquad& s, bool inverse)
 
 // Correction
 
-bool CFiltre::initialiseCorrection(int refCode, int code1x, bool tableDisponible)
+bool CFiltre::initialiseCorrection(CodeConception refCode, CodeConception code1x, bool tableDisponible)
 {
     referenceQ = referenceQ2 = qInUse;
     referenceFrequency = frequencyInUse;
@@ -424,10 +424,11 @@ void CFiltre::corrigeType7()
     sincLength = TableLongueursNoyau[sincLengthIndex];
 }
 
-void CFiltre::corrigeType10(int type)
+void CFiltre::corrigeType10(TypeFiltre type)
 {
     const bool grave = type == TypeFiltre::PlateauGrave;
-    const int code = grave ? CodeConception::PlateauGraveDeplace : CodeConception::PlateauAiguDeplace;
+    const CodeConception code =
+        grave ? CodeConception::PlateauGraveDeplace : CodeConception::PlateauAiguDeplace;
     const TableCorrection* t = tables ? tables->plateau : nullptr;
     if (!initialiseCorrection(code, code, t != nullptr))
         return;
@@ -667,35 +668,38 @@ void CFiltre::interpoleTable(const TableCorrection& t, int axes, bool frequenceR
         firLength = 0;
     }
 
+    // The tables hold the codes by number; 0 leaves the design code as it is.
     const int base = t.codeConception[indices[0]];
+    const CodeConception codeBase = static_cast<CodeConception>(base);
+    const int aucune = static_cast<int>(CodeConception::AucuneSection);
     if (axes == 1)
     {
-        design1xOn = base != CodeConception::AucuneSection;
+        design1xOn = base != aucune;
         if (base != 0)
-            designCode1x = base;
+            designCode1x = codeBase;
     }
     else if (axes == 2)
     {
         bool tousUn = true;
         for (int p = 0; p < nombre; ++p)
-            tousUn = tousUn && t.codeConception[indices[p]] == CodeConception::AucuneSection;
+            tousUn = tousUn && t.codeConception[indices[p]] == aucune;
         if (tousUn)
             design1xOn = 0;
         if (base != 0)
-            designCode1x = base;
+            designCode1x = codeBase;
     }
     else
     {
         bool unUn = false, egaux = true;
         for (int p = 0; p < nombre; ++p)
         {
-            unUn = unUn || t.codeConception[indices[p]] == CodeConception::AucuneSection;
+            unUn = unUn || t.codeConception[indices[p]] == aucune;
             egaux = egaux && t.codeConception[indices[p]] == base;
         }
         if (unUn)
             design1xOn = 0;
         if (egaux && base != 0)
-            designCode1x = base;
+            designCode1x = codeBase;
     }
 
     if (!design1xOn)

@@ -1828,7 +1828,8 @@ void CMoteurVocodeur::setQualite(int code, float debut, float pente, float makeu
     facteurBandeBasse = 0.15f * inv;
     facteurBandeHaute = 0.25f * inv;
 
-    int typeBas, typeBande, typeHaut, correction;
+    TypeFiltre typeBas, typeBande, typeHaut;
+    int correction;
     float qBords = 0.8f;
     switch (code)
     {
@@ -1868,7 +1869,7 @@ void CMoteurVocodeur::setQualite(int code, float debut, float pente, float makeu
 
     for (int i = 0; i < kNombreBandes; ++i)
     {
-        int type;
+        TypeFiltre type;
         float f, q;
         if (i == 0)
         {

@@ -17,16 +17,26 @@ struct AccesCFiltre
         f.design1xOn = 1;
         f.conception.bandPassForm = bandPassForm;
         SectionBiquad s = sectionIdentite();
-        f.concoit(frequency, q, q2, gain, code, s);
+        f.concoit(frequency, q, q2, gain, static_cast<CodeConception>(code), s);
         return s;
+    }
+    static SectionBiquad concoit(CFiltre& f, CodeConception code, float frequency, float q, float gain,
+                                 int bandPassForm = 0, float q2 = 0.0f)
+    {
+        return concoit(f, static_cast<int>(code), frequency, q, gain, bandPassForm, q2);
     }
 
     static SectionBiquad concoitSurechantillonne(CFiltre& f, int code, float frequency, float q, float gain)
     {
         f.conception.bandPassForm = 0;
         SectionBiquad s = sectionIdentite();
-        f.concoitSurechantillonne(frequency, q, 0.0f, gain, code, s);
+        f.concoitSurechantillonne(frequency, q, 0.0f, gain, static_cast<CodeConception>(code), s);
         return s;
+    }
+    static SectionBiquad concoitSurechantillonne(CFiltre& f, CodeConception code, float frequency, float q,
+                                                 float gain)
+    {
+        return concoitSurechantillonne(f, static_cast<int>(code), frequency, q, gain);
     }
 
     // The section targets of slot A (0, 1) and slot B (2, 3).
@@ -90,10 +100,11 @@ struct AccesCFiltre
         f.qInUse = q;
         f.gainInUse = gain;
         f.firLength = 0;
-        f.corrige(type);
-        return Correction{f.firLength,          f.sincDelay,    f.sincLength,         f.taperWidth,
-                          f.design1xOn,         f.designCode1x, f.correctedFrequency, f.correctedGain,
-                          f.correctedQ,         f.correctedQ2,  f.outputScale,        f.referenceCode,
-                          f.referenceFrequency, f.referenceQ,   f.referenceGain};
+        f.corrige(static_cast<TypeFiltre>(type));
+        return Correction{f.firLength,          f.sincDelay,     f.sincLength,
+                          f.taperWidth,         f.design1xOn,    static_cast<int>(f.designCode1x),
+                          f.correctedFrequency, f.correctedGain, f.correctedQ,
+                          f.correctedQ2,        f.outputScale,   static_cast<int>(f.referenceCode),
+                          f.referenceFrequency, f.referenceQ,    f.referenceGain};
     }
 };
