@@ -46,74 +46,74 @@ int CEnveloppe::nombreInstances()
 
 int CEnveloppe::prepare(float fs, int bloc)
 {
-    bloc_ = bloc > 0 ? bloc : 44;
-    niveau_ = 0.0;
-    attaqueMs_ = 1.0f;
-    decroissanceMs_ = 1.0f;
-    relachementMs_ = 1.0f;
-    maintien_ = 0.0f;
+    tailleBloc = bloc > 0 ? bloc : 44;
+    niveau = 0.0;
+    attaqueMs = 1.0f;
+    decroissanceMs = 1.0f;
+    relachementMs = 1.0f;
+    maintien = 0.0f;
     setFrequenceEchantillonnage(fs);
     // The times stand at 1 ms until the first setters, with coefficients of 1.
-    coefAttaque_ = 1.0f;
-    coefDecroissance_ = 1.0f;
-    coefRelachement_ = 1.0f;
-    demarre_ = 0;
-    tenu_ = 0;
-    ecritDernierBloc_ = 0;
+    coefAttaque = 1.0f;
+    coefDecroissance = 1.0f;
+    coefRelachement = 1.0f;
+    demarre = 0;
+    tenu = 0;
+    ecritDernierBloc = 0;
     try
     {
-        sortie_.assign(static_cast<size_t>(bloc_), 0.0f);
+        sortie.assign(static_cast<size_t>(tailleBloc), 0.0f);
     }
     catch (const std::bad_alloc&)
     {
-        sortie_.clear();
+        sortie.clear();
         return 1;
     }
-    descripteur_ =
-        SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc, sortie_.data(), nullptr, 1.0f, 1.0f};
-    etat_.reinitialise();
-    etape_ = Arrete;
+    descripteur =
+        SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc, sortie.data(), nullptr, 1.0f, 1.0f};
+    etat.reinitialise();
+    etape = Arrete;
     return 0;
 }
 
 void CEnveloppe::setFrequenceEchantillonnage(float fs)
 {
-    fs_ = fs;
-    echantillonsParMs_ = fs * 0.001f;
+    frequenceEchantillonnage = fs;
+    echantillonsParMs = fs * 0.001f;
     calculeCoefficients();
 }
 
 void CEnveloppe::calculeCoefficients()
 {
-    coefAttaque_ = coefficient(attaqueMs_, echantillonsParMs_);
-    coefDecroissance_ = coefficient(decroissanceMs_, echantillonsParMs_);
-    coefRelachement_ = coefficient(relachementMs_, echantillonsParMs_);
-    coefReglage_ = coefficient(reglageMs, echantillonsParMs_);
+    coefAttaque = coefficient(attaqueMs, echantillonsParMs);
+    coefDecroissance = coefficient(decroissanceMs, echantillonsParMs);
+    coefRelachement = coefficient(relachementMs, echantillonsParMs);
+    coefReglage = coefficient(reglageMs, echantillonsParMs);
 }
 
 void CEnveloppe::setAttaque(float ms)
 {
-    attaqueMs_ = (ms >= 0.1f) ? ms : 0.1f;
-    coefAttaque_ = coefficient(attaqueMs_, echantillonsParMs_);
+    attaqueMs = (ms >= 0.1f) ? ms : 0.1f;
+    coefAttaque = coefficient(attaqueMs, echantillonsParMs);
 }
 
 void CEnveloppe::setDecroissance(float ms)
 {
-    decroissanceMs_ = (ms >= 0.1f) ? ms : 0.1f;
-    coefDecroissance_ = coefficient(decroissanceMs_, echantillonsParMs_);
+    decroissanceMs = (ms >= 0.1f) ? ms : 0.1f;
+    coefDecroissance = coefficient(decroissanceMs, echantillonsParMs);
 }
 
 void CEnveloppe::setRelachement(float ms)
 {
-    relachementMs_ = (ms >= 10.0f) ? ms : 10.0f;
-    coefRelachement_ = coefficient(relachementMs_, echantillonsParMs_);
+    relachementMs = (ms >= 10.0f) ? ms : 10.0f;
+    coefRelachement = coefficient(relachementMs, echantillonsParMs);
 }
 
-void CEnveloppe::setMaintien(float niveau)
+void CEnveloppe::setMaintien(float valeur)
 {
     // A level that is not finite would stay in the envelope for good.
-    if (std::isfinite(niveau))
-        maintien_ = niveau;
+    if (std::isfinite(valeur))
+        maintien = valeur;
 }
 
 void CEnveloppe::connecteDestination(int entree, SortieDescripteur* source)
@@ -121,13 +121,13 @@ void CEnveloppe::connecteDestination(int entree, SortieDescripteur* source)
     switch (entree)
     {
     case entreeDeclenchement:
-        declenchement_.store(source, std::memory_order_release);
+        declenchement.store(source, std::memory_order_release);
         break;
     case entreePorte:
-        porte_.store(source, std::memory_order_release);
+        porte.store(source, std::memory_order_release);
         break;
     case entreeMaintien:
-        maintienEntree_.store(source, std::memory_order_release);
+        maintienEntree.store(source, std::memory_order_release);
         break;
     default:
         break;
@@ -141,82 +141,85 @@ void CEnveloppe::deconnecteDestination(int entree)
 
 SortieDescripteur* CEnveloppe::acquiertSource()
 {
-    etat_.acquiert();
-    return &descripteur_;
+    etat.acquiert();
+    return &descripteur;
 }
 
 void CEnveloppe::relacheSource()
 {
-    etat_.relache();
+    etat.relache();
 }
 
 int CEnveloppe::metAJour()
 {
-    if (sortie_.empty())
-        return etape_;
-    if (etat_.estActive())
+    if (sortie.empty())
+        return etape;
+    if (etat.estActive())
     {
         traite();
     }
-    else if (etat_.doitEffacer())
+    else if (etat.doitEffacer())
     {
         tientNiveau();
-        ecritDernierBloc_ = 0;
-        etape_ = Arrete;
+        ecritDernierBloc = 0;
+        etape = Arrete;
     }
-    return etape_;
+    return etape;
 }
 
 void CEnveloppe::libere()
 {
-    sortie_.clear();
-    sortie_.shrink_to_fit();
-    descripteur_.fdata = nullptr;
+    sortie.clear();
+    sortie.shrink_to_fit();
+    descripteur.fdata = nullptr;
 }
 
 void CEnveloppe::declenche()
 {
-    demarre_ = 1;
-    etape_ = (etape_ == Arrete) ? DepartArret : Attaque;
+    demarre = 1;
+    etape = (etape == Arrete) ? DepartArret : Attaque;
 }
 
 void CEnveloppe::relache()
 {
-    etape_ = Relachement;
-    demarre_ = 0;
+    etape = Relachement;
+    demarre = 0;
 }
 
 void CEnveloppe::traite()
 {
-    const SortieDescripteur* declenchement = declenchement_.load(std::memory_order_acquire);
-    const SortieDescripteur* porte = porte_.load(std::memory_order_acquire);
-    const SortieDescripteur* maintien = maintienEntree_.load(std::memory_order_acquire);
+    const SortieDescripteur* sourceDeclenchement = declenchement.load(std::memory_order_acquire);
+    const SortieDescripteur* sourcePorte = porte.load(std::memory_order_acquire);
+    const SortieDescripteur* sourceMaintien = maintienEntree.load(std::memory_order_acquire);
 
-    if (porte != nullptr)
+    if (sourcePorte != nullptr)
     {
         // With a trigger connected only the trigger starts; the gate then
         // only releases. A running envelope ignores further starts.
-        const SortieDescripteur* depart = (declenchement != nullptr) ? declenchement : porte;
-        if (!demarre_ && LecturePort::estAuDessus(depart, LecturePort::seuilDeclenchement))
+        const SortieDescripteur* depart =
+            (sourceDeclenchement != nullptr) ? sourceDeclenchement : sourcePorte;
+        if (!demarre && LecturePort::estAuDessus(depart, LecturePort::seuilDeclenchement))
             declenche();
-        if (demarre_ && LecturePort::estAuDessous(porte, LecturePort::seuilRelachement))
+        if (demarre && LecturePort::estAuDessous(sourcePorte, LecturePort::seuilRelachement))
             relache();
     }
 
-    tenu_ =
-        (maintien != nullptr && LecturePort::estAuDessus(maintien, LecturePort::seuilDeclenchement)) ? 1 : 0;
+    tenu = (sourceMaintien != nullptr &&
+            LecturePort::estAuDessus(sourceMaintien, LecturePort::seuilDeclenchement))
+               ? 1
+               : 0;
 
-    if (etape_ == Fini)
+    if (etape == Fini)
     {
-        if (ecritDernierBloc_)
+        if (ecritDernierBloc)
         {
             tientNiveau();
-            ecritDernierBloc_ = 0;
+            ecritDernierBloc = 0;
         }
         return;
     }
 
-    switch (etape_)
+    switch (etape)
     {
     case Attaque:
         routineAttaque();
@@ -228,7 +231,7 @@ void CEnveloppe::traite()
         routineMaintien();
         break;
     case Relachement:
-        if (tenu_)
+        if (tenu)
             routineDecroissance();
         else
             routineRelachement();
@@ -237,58 +240,58 @@ void CEnveloppe::traite()
         tientNiveau();
         break;
     case DepartArret:
-        for (int j = 0; j < bloc_; ++j)
-            sortie_[static_cast<size_t>(j)] = static_cast<float>(niveau_);
-        etape_ = Attaque;
+        for (int j = 0; j < tailleBloc; ++j)
+            sortie[static_cast<size_t>(j)] = static_cast<float>(niveau);
+        etape = Attaque;
         break;
     default:
         break;
     }
-    ecritDernierBloc_ = 1;
+    ecritDernierBloc = 1;
 }
 
 void CEnveloppe::finRoutine(double x)
 {
-    niveau_ = x;
-    if (niveau_ < 1e-20)
+    niveau = x;
+    if (niveau < 1e-20)
     {
-        niveau_ = 0.0;
-        for (int j = 0; j < bloc_; ++j)
-            if (std::fabs(sortie_[static_cast<size_t>(j)]) < 1e-37f)
-                sortie_[static_cast<size_t>(j)] = 0.0f;
+        niveau = 0.0;
+        for (int j = 0; j < tailleBloc; ++j)
+            if (std::fabs(sortie[static_cast<size_t>(j)]) < 1e-37f)
+                sortie[static_cast<size_t>(j)] = 0.0f;
     }
 }
 
 void CEnveloppe::routineAttaque()
 {
-    double x = niveau_;
+    double x = niveau;
     double but = depassement;
-    float c = coefAttaque_;
+    float c = coefAttaque;
     const double seuilCrete = crete - marge;
-    const double seuilMaintien = static_cast<double>(maintien_ + marge);
-    for (int j = 0; j < bloc_; ++j)
+    const double seuilMaintien = static_cast<double>(maintien + marge);
+    for (int j = 0; j < tailleBloc; ++j)
     {
         x = x + (but - x) * c;
-        if (etape_ == Attaque)
+        if (etape == Attaque)
         {
             if (x > seuilCrete)
             {
                 x = crete;
-                etape_ = Decroissance;
-                but = static_cast<double>(maintien_ - sousDepassement);
-                c = coefDecroissance_;
+                etape = Decroissance;
+                but = static_cast<double>(maintien - sousDepassement);
+                c = coefDecroissance;
             }
         }
-        else if (etape_ == Decroissance)
+        else if (etape == Decroissance)
         {
             if (x < seuilMaintien)
             {
-                etape_ = ApprocheMaintien;
-                but = maintien_;
-                c = coefReglage_;
+                etape = ApprocheMaintien;
+                but = maintien;
+                c = coefReglage;
             }
         }
-        sortie_[static_cast<size_t>(j)] = static_cast<float>(x);
+        sortie[static_cast<size_t>(j)] = static_cast<float>(x);
     }
     finRoutine(x);
 }
@@ -298,72 +301,72 @@ void CEnveloppe::routineDecroissance()
     // Reached from the decay stage, or from the release stage while the hold
     // input keeps the note: a held note waits at the sustain level in the
     // release stage, so that it releases as soon as the hold drops.
-    const bool relacheTenu = (etape_ == Relachement);
-    const double seuilMaintien = static_cast<double>(maintien_ + marge);
-    double x = niveau_;
+    const bool relacheTenu = (etape == Relachement);
+    const double seuilMaintien = static_cast<double>(maintien + marge);
+    double x = niveau;
     if (x < seuilMaintien)
     {
-        etape_ = relacheTenu ? Relachement : ApprocheMaintien;
-        const double but = maintien_;
-        const float c = coefReglage_;
-        for (int j = 0; j < bloc_; ++j)
+        etape = relacheTenu ? Relachement : ApprocheMaintien;
+        const double but = maintien;
+        const float c = coefReglage;
+        for (int j = 0; j < tailleBloc; ++j)
         {
             x = x + (but - x) * c;
-            sortie_[static_cast<size_t>(j)] = static_cast<float>(x);
+            sortie[static_cast<size_t>(j)] = static_cast<float>(x);
         }
         finRoutine(x);
         return;
     }
-    double but = static_cast<double>(maintien_ - sousDepassement);
-    float c = coefDecroissance_;
+    double but = static_cast<double>(maintien - sousDepassement);
+    float c = coefDecroissance;
     bool atteint = false;
-    for (int j = 0; j < bloc_; ++j)
+    for (int j = 0; j < tailleBloc; ++j)
     {
         x = x + (but - x) * c;
         if (!atteint && x < seuilMaintien)
         {
             atteint = true;
-            x = maintien_;
-            c = coefReglage_;
-            but = maintien_;
-            etape_ = (tenu_ || relacheTenu) ? Relachement : ApprocheMaintien;
+            x = maintien;
+            c = coefReglage;
+            but = maintien;
+            etape = (tenu || relacheTenu) ? Relachement : ApprocheMaintien;
         }
-        sortie_[static_cast<size_t>(j)] = static_cast<float>(x);
+        sortie[static_cast<size_t>(j)] = static_cast<float>(x);
     }
     finRoutine(x);
 }
 
 void CEnveloppe::routineMaintien()
 {
-    double x = niveau_;
-    const double but = maintien_;
-    const float c = coefReglage_;
-    for (int j = 0; j < bloc_; ++j)
+    double x = niveau;
+    const double but = maintien;
+    const float c = coefReglage;
+    for (int j = 0; j < tailleBloc; ++j)
     {
         x = x + (but - x) * c;
-        sortie_[static_cast<size_t>(j)] = static_cast<float>(x);
+        sortie[static_cast<size_t>(j)] = static_cast<float>(x);
     }
     finRoutine(x);
 }
 
 void CEnveloppe::routineRelachement()
 {
-    if (niveau_ < 1e-20)
-        niveau_ = 0.0;
-    double x = niveau_;
+    if (niveau < 1e-20)
+        niveau = 0.0;
+    double x = niveau;
     const double but = plancher - sousDepassement;
-    float c = coefRelachement_;
+    float c = coefRelachement;
     const double seuil = plancher + marge;
-    for (int j = 0; j < bloc_; ++j)
+    for (int j = 0; j < tailleBloc; ++j)
     {
         x = x + (but - x) * c;
-        if (etape_ == Relachement && x < seuil)
+        if (etape == Relachement && x < seuil)
         {
             x = plancher;
             c = 0.0f;
-            etape_ = Fini;
+            etape = Fini;
         }
-        sortie_[static_cast<size_t>(j)] = static_cast<float>(x);
+        sortie[static_cast<size_t>(j)] = static_cast<float>(x);
     }
     finRoutine(x);
 }
@@ -373,8 +376,8 @@ void CEnveloppe::tientNiveau()
     double v = plancher;
     if (v < 1e-20)
         v = 0.0;
-    for (int j = 0; j < bloc_; ++j)
-        sortie_[static_cast<size_t>(j)] = static_cast<float>(v);
-    niveau_ = v;
-    etape_ = Fini;
+    for (int j = 0; j < tailleBloc; ++j)
+        sortie[static_cast<size_t>(j)] = static_cast<float>(v);
+    niveau = v;
+    etape = Fini;
 }

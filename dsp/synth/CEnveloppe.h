@@ -52,10 +52,10 @@ public:
     int metAJour();
     void libere();
 
-    int getEtape() const { return etape_; }
-    double getNiveau() const { return niveau_; }
-    int getTailleBloc() const { return bloc_; }
-    const float* getSortie() const { return sortie_.empty() ? nullptr : sortie_.data(); }
+    int getEtape() const { return etape; }
+    double getNiveau() const { return niveau; }
+    int getTailleBloc() const { return tailleBloc; }
+    const float* getSortie() const { return sortie.empty() ? nullptr : sortie.data(); }
 
     static int nombreInstances();
 
@@ -72,31 +72,31 @@ private:
     void finRoutine(double x);
     void calculeCoefficients();
 
-    float fs_ = 44100.0f;
-    float echantillonsParMs_ = 44.1f;
-    int bloc_ = 44;
+    float frequenceEchantillonnage = 44100.0f;
+    float echantillonsParMs = 44.1f;
+    int tailleBloc = 44;
 
-    float attaqueMs_ = 1.0f;
-    float decroissanceMs_ = 1.0f;
-    float relachementMs_ = 10.0f;
-    float maintien_ = 0.0f;
+    float attaqueMs = 1.0f;
+    float decroissanceMs = 1.0f;
+    float relachementMs = 10.0f;
+    float maintien = 0.0f;
 
-    float coefAttaque_ = 1.0f;
-    float coefDecroissance_ = 1.0f;
-    float coefRelachement_ = 1.0f;
-    float coefReglage_ = 1.0f;
+    float coefAttaque = 1.0f;
+    float coefDecroissance = 1.0f;
+    float coefRelachement = 1.0f;
+    float coefReglage = 1.0f;
 
-    int etape_ = Arrete;
-    int demarre_ = 0;
-    int ecritDernierBloc_ = 0;
-    int tenu_ = 0;
-    double niveau_ = 0.0;
+    int etape = Arrete;
+    int demarre = 0;
+    int ecritDernierBloc = 0;
+    int tenu = 0;
+    double niveau = 0.0;
 
-    std::atomic<SortieDescripteur*> declenchement_{nullptr};
-    std::atomic<SortieDescripteur*> porte_{nullptr};
-    std::atomic<SortieDescripteur*> maintienEntree_{nullptr};
+    std::atomic<SortieDescripteur*> declenchement{nullptr};
+    std::atomic<SortieDescripteur*> porte{nullptr};
+    std::atomic<SortieDescripteur*> maintienEntree{nullptr};
 
-    std::vector<float> sortie_;
-    SortieDescripteur descripteur_;
-    EtatSortie etat_;
+    std::vector<float> sortie;
+    SortieDescripteur descripteur;
+    EtatSortie etat;
 };

@@ -9,9 +9,9 @@
 class CGenerateurLogistique
 {
 public:
-    explicit constexpr CGenerateurLogistique(double depart)
-        : depart_(depart)
-        , etat_(depart)
+    explicit constexpr CGenerateurLogistique(double valeurDepart)
+        : depart(valeurDepart)
+        , etat(valeurDepart)
     {
     }
 
@@ -22,7 +22,7 @@ public:
     // of exactly 0 or 1 (where the map would stick) is nudged back inside.
     double avance(double k, bool bornes)
     {
-        double x = etat_.load(std::memory_order_relaxed);
+        double x = etat.load(std::memory_order_relaxed);
         double y;
         do
         {
@@ -34,16 +34,16 @@ public:
                 else if (y == 1.0)
                     y = 0.999999;
             }
-        } while (!etat_.compare_exchange_weak(x, y, std::memory_order_relaxed));
+        } while (!etat.compare_exchange_weak(x, y, std::memory_order_relaxed));
         return y;
     }
 
-    double valeur() const { return etat_.load(std::memory_order_relaxed); }
+    double valeur() const { return etat.load(std::memory_order_relaxed); }
 
     // Back to the value the process starts with.
-    void reinitialise() { etat_.store(depart_, std::memory_order_relaxed); }
+    void reinitialise() { etat.store(depart, std::memory_order_relaxed); }
 
 private:
-    const double depart_;
-    std::atomic<double> etat_;
+    const double depart;
+    std::atomic<double> etat;
 };

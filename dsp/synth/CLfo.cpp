@@ -19,8 +19,8 @@ constexpr float frequenceMin = 0.00001f;
 CLfo::CLfo()
 {
     instances.fetch_add(1, std::memory_order_relaxed);
-    aleatoire_ = generateurLfo.avance(3.996, true);
-    for (auto& u : utilisateurs_)
+    aleatoire = generateurLfo.avance(3.996, true);
+    for (auto& u : utilisateurs)
         u.store(0, std::memory_order_relaxed);
 }
 
@@ -44,50 +44,50 @@ void CLfo::reinitialiseGenerateur()
 
 int CLfo::prepare(float fs, const DescripteurTableSinus* sinus, int bloc)
 {
-    bloc_ = bloc > 0 ? bloc : 44;
+    tailleBloc = bloc > 0 ? bloc : 44;
     if (sinus != nullptr)
     {
-        table_ = sinus->table;
-        tailleTable_ = sinus->size;
-        masqueTable_ = sinus->mask;
+        table = sinus->table;
+        tailleTable = sinus->size;
+        masqueTable = sinus->mask;
     }
-    phaseSinus_ = static_cast<float>(tailleTable_ * aleatoire_ * 0.25);
-    phase_ = aleatoire_;
-    triangle_ = 0.0;
-    segment_ = 0;
-    carre_ = 1.0;
-    direction_ = 1.0;
+    phaseSinus = static_cast<float>(tailleTable * aleatoire * 0.25);
+    phase = aleatoire;
+    triangle = 0.0;
+    segment = 0;
+    carre = 1.0;
+    direction = 1.0;
 
-    frequenceBase_ = 0.1f;
-    ratio_ = 1.0f;
-    synchro_ = 0;
-    tempo_ = 120.0f;
-    largeur_ = 0.5f;
-    delaiMs_ = 0.0f;
-    fonduMs_ = 1.0f;
-    frequence_ = frequenceBase_;
-    inverseFrequence_ = 1.0f / frequence_;
-    reglagesChanges_ = 1;
-    largeurChangee_ = 0;
-    moduleDernierBloc_ = 0;
-    amplitude_ = 0.0f;
-    gainFondu_ = 1.0f;
-    porteOuverte_ = 0;
-    blocsDepuisPorte_ = 0;
+    frequenceBase = 0.1f;
+    ratio = 1.0f;
+    synchro = 0;
+    tempo = 120.0f;
+    largeur = 0.5f;
+    delaiMs = 0.0f;
+    fonduMs = 1.0f;
+    frequence = frequenceBase;
+    inverseFrequence = 1.0f / frequence;
+    reglagesChanges = 1;
+    largeurChangee = 0;
+    moduleDernierBloc = 0;
+    amplitude = 0.0f;
+    gainFondu = 1.0f;
+    porteOuverte = 0;
+    blocsDepuisPorte = 0;
     setFrequenceEchantillonnage(fs);
-    delaiBlocs_ = 0;
-    coefFondu_ = 1.0f;
+    delaiBlocs = 0;
+    coefFondu = 1.0f;
 
-    drapeauSinus_.store(0);
-    drapeauScie_.store(0);
-    drapeauCarre_.store(0);
-    drapeauTriangle_.store(0);
-    drapeauRampe_.store(0);
+    drapeauSinus.store(0);
+    drapeauScie.store(0);
+    drapeauCarre.store(0);
+    drapeauTriangle.store(0);
+    drapeauRampe.store(0);
 
     try
     {
-        for (auto& t : tampons_)
-            t.assign(static_cast<size_t>(bloc_), 0.0f);
+        for (auto& t : tampons)
+            t.assign(static_cast<size_t>(tailleBloc), 0.0f);
     }
     catch (const std::bad_alloc&)
     {
@@ -96,12 +96,12 @@ int CLfo::prepare(float fs, const DescripteurTableSinus* sinus, int bloc)
     }
     for (int i = 0; i < 5; ++i)
     {
-        descripteurs_[i] = SortieDescripteur{
-            TypeSortie::Flottants, CadenceSortie::ParBloc, tampons_[i].data(), nullptr, 1.0f, 1.0f};
-        utilisateurs_[i].store(0, std::memory_order_relaxed);
+        descripteurs[i] = SortieDescripteur{
+            TypeSortie::Flottants, CadenceSortie::ParBloc, tampons[i].data(), nullptr, 1.0f, 1.0f};
+        utilisateurs[i].store(0, std::memory_order_relaxed);
     }
-    etat_.reinitialise();
-    for (auto& l : listes_)
+    etat.reinitialise();
+    for (auto& l : listes)
         l.reinitialiseEntrees();
     calculePentes();
     return 0;
@@ -109,99 +109,99 @@ int CLfo::prepare(float fs, const DescripteurTableSinus* sinus, int bloc)
 
 void CLfo::setFrequenceEchantillonnage(float fs)
 {
-    fs_ = fs;
-    fsMs_ = fs / 1000.0f;
-    inverseFs_ = 1.0f / fs;
-    coefAmplitude_ = static_cast<float>(1.0 - std::exp(-static_cast<double>(bloc_) / (8.0 * fsMs_)));
-    coefFondu_ = static_cast<float>(
-        1.0 - std::exp(-static_cast<double>(bloc_) / (static_cast<double>(fonduMs_) * fsMs_)));
-    delaiBlocs_ = static_cast<int>(delaiMs_ * fsMs_ / static_cast<float>(bloc_));
+    frequenceEchantillonnage = fs;
+    fsMs = fs / 1000.0f;
+    inverseFs = 1.0f / fs;
+    coefAmplitude = static_cast<float>(1.0 - std::exp(-static_cast<double>(tailleBloc) / (8.0 * fsMs)));
+    coefFondu = static_cast<float>(
+        1.0 - std::exp(-static_cast<double>(tailleBloc) / (static_cast<double>(fonduMs) * fsMs)));
+    delaiBlocs = static_cast<int>(delaiMs * fsMs / static_cast<float>(tailleBloc));
 }
 
-void CLfo::setFrequence(float hz, float ratio)
+void CLfo::setFrequence(float hz, float rapport)
 {
-    float r0 = static_cast<float>(hz * 0.5f * (1.0 - 0.1 * aleatoire_));
+    float r0 = static_cast<float>(hz * 0.5f * (1.0 - 0.1 * aleatoire));
     if (!(r0 >= frequenceMin))
         r0 = frequenceMin;
-    frequenceBase_ = r0;
-    ratio_ = ratio;
-    reglagesChanges_ = 1;
+    frequenceBase = r0;
+    ratio = rapport;
+    reglagesChanges = 1;
 }
 
-void CLfo::setSynchro(int actif, float tempo)
+void CLfo::setSynchro(int actif, float tempoHote)
 {
-    synchro_ = actif;
-    tempo_ = tempo;
-    reglagesChanges_ = 1;
+    synchro = actif;
+    tempo = tempoHote;
+    reglagesChanges = 1;
 }
 
-void CLfo::setLargeur(float largeur)
+void CLfo::setLargeur(float valeur)
 {
-    if (!(largeur >= largeurMin))
-        largeur = largeurMin;
-    else if (largeur > largeurMax)
-        largeur = largeurMax;
-    largeur_ = largeur;
-    reglagesChanges_ = 1;
-    largeurChangee_ = 1;
+    if (!(valeur >= largeurMin))
+        valeur = largeurMin;
+    else if (valeur > largeurMax)
+        valeur = largeurMax;
+    largeur = valeur;
+    reglagesChanges = 1;
+    largeurChangee = 1;
 }
 
-void CLfo::setDelai(float delaiMs, float fonduMs)
+void CLfo::setDelai(float delai, float fondu)
 {
-    delaiMs_ = delaiMs > 0.0f ? delaiMs : 0.0f;
-    fonduMs_ = (fonduMs >= 0.01f) ? fonduMs : 0.01f;
-    coefFondu_ = static_cast<float>(
-        1.0 - std::exp(-static_cast<double>(bloc_) / (static_cast<double>(fonduMs_) * fsMs_)));
-    delaiBlocs_ = static_cast<int>(delaiMs_ * fsMs_ / static_cast<float>(bloc_));
+    delaiMs = delai > 0.0f ? delai : 0.0f;
+    fonduMs = (fondu >= 0.01f) ? fondu : 0.01f;
+    coefFondu = static_cast<float>(
+        1.0 - std::exp(-static_cast<double>(tailleBloc) / (static_cast<double>(fonduMs) * fsMs)));
+    delaiBlocs = static_cast<int>(delaiMs * fsMs / static_cast<float>(tailleBloc));
 }
 
-void CLfo::setForme(int sinus, int scieDescendante, int scieMontante, int carre, int triangle)
+void CLfo::setForme(int sinus, int scieDescendante, int scieMontante, int formeCarre, int formeTriangle)
 {
-    drapeauSinus_.store(sinus);
+    drapeauSinus.store(sinus);
     if (scieMontante)
     {
-        drapeauScie_.store(1);
-        direction_ = -1.0;
+        drapeauScie.store(1);
+        direction = -1.0;
     }
     else if (scieDescendante)
     {
-        drapeauScie_.store(1);
-        direction_ = 1.0;
+        drapeauScie.store(1);
+        direction = 1.0;
     }
     else
     {
-        drapeauScie_.store(0);
+        drapeauScie.store(0);
     }
-    drapeauCarre_.store(carre);
-    drapeauTriangle_.store(triangle);
-    drapeauRampe_.store((drapeauScie_.load() || carre || triangle) ? 1 : 0);
+    drapeauCarre.store(formeCarre);
+    drapeauTriangle.store(formeTriangle);
+    drapeauRampe.store((drapeauScie.load() || formeCarre || formeTriangle) ? 1 : 0);
 }
 
 int CLfo::connecteDestination(int entree, SortieDescripteur* source, int sourceId)
 {
     if (entree < 0 || entree > 2)
         return ResultatConnexion::SourceRefusee;
-    return listes_[entree].connecte(source, sourceId);
+    return listes[entree].connecte(source, sourceId);
 }
 
 void CLfo::deconnecteDestination(int entree, int sourceId)
 {
     if (entree >= 0 && entree <= 2)
-        listes_[entree].deconnecte(sourceId);
+        listes[entree].deconnecte(sourceId);
 }
 
 void CLfo::setQuantiteModulation(int sourceId, int entree, int, float quantite)
 {
     if (entree >= 0 && entree <= 2)
-        listes_[entree].setQuantite(sourceId, quantite);
+        listes[entree].setQuantite(sourceId, quantite);
 }
 
 void CLfo::connecteDeclencheur(int entree, SortieDescripteur* source)
 {
     if (entree == entreeRedeclenchement)
-        redeclenchement_.store(source, std::memory_order_release);
+        redeclenchement.store(source, std::memory_order_release);
     else if (entree == entreePorte)
-        porte_.store(source, std::memory_order_release);
+        porte.store(source, std::memory_order_release);
 }
 
 void CLfo::deconnecteDeclencheur(int entree)
@@ -211,31 +211,31 @@ void CLfo::deconnecteDeclencheur(int entree)
 
 SortieDescripteur* CLfo::acquiertSource(int sortie)
 {
-    if (sortie < sortieSomme || sortie > sortieDentDeScie || tampons_[0].empty())
+    if (sortie < sortieSomme || sortie > sortieDentDeScie || tampons[0].empty())
         return nullptr;
-    utilisateurs_[indice(sortie)].fetch_add(1);
+    utilisateurs[indice(sortie)].fetch_add(1);
     switch (sortie)
     {
     case sortieSinus:
-        drapeauSinus_.fetch_add(1);
+        drapeauSinus.fetch_add(1);
         break;
     case sortieCarre:
-        drapeauCarre_.fetch_add(1);
-        drapeauRampe_.fetch_add(1);
+        drapeauCarre.fetch_add(1);
+        drapeauRampe.fetch_add(1);
         break;
     case sortieTriangle:
-        drapeauTriangle_.fetch_add(1);
-        drapeauRampe_.fetch_add(1);
+        drapeauTriangle.fetch_add(1);
+        drapeauRampe.fetch_add(1);
         break;
     case sortieDentDeScie:
-        drapeauScie_.fetch_add(1);
-        drapeauRampe_.fetch_add(1);
+        drapeauScie.fetch_add(1);
+        drapeauRampe.fetch_add(1);
         break;
     default:
         break;
     }
-    etat_.acquiert();
-    return &descripteurs_[indice(sortie)];
+    etat.acquiert();
+    return &descripteurs[indice(sortie)];
 }
 
 namespace
@@ -253,43 +253,43 @@ void CLfo::relacheSource(int sortie)
 {
     if (sortie < sortieSomme || sortie > sortieDentDeScie)
         return;
-    if (utilisateurs_[indice(sortie)].load() <= 0)
+    if (utilisateurs[indice(sortie)].load() <= 0)
         return;
-    decremente(utilisateurs_[indice(sortie)]);
+    decremente(utilisateurs[indice(sortie)]);
     switch (sortie)
     {
     case sortieSinus:
-        decremente(drapeauSinus_);
+        decremente(drapeauSinus);
         break;
     case sortieCarre:
-        decremente(drapeauCarre_);
-        decremente(drapeauRampe_);
+        decremente(drapeauCarre);
+        decremente(drapeauRampe);
         break;
     case sortieTriangle:
-        decremente(drapeauTriangle_);
-        decremente(drapeauRampe_);
+        decremente(drapeauTriangle);
+        decremente(drapeauRampe);
         break;
     case sortieDentDeScie:
-        decremente(drapeauScie_);
-        decremente(drapeauRampe_);
+        decremente(drapeauScie);
+        decremente(drapeauRampe);
         break;
     default:
         break;
     }
-    etat_.relache();
+    etat.relache();
 }
 
 void CLfo::traite()
 {
-    if (tampons_[0].empty())
+    if (tampons[0].empty())
         return;
-    if (etat_.estActive())
+    if (etat.estActive())
     {
         calcule();
     }
-    else if (etat_.doitEffacer())
+    else if (etat.doitEffacer())
     {
-        for (auto& t : tampons_)
+        for (auto& t : tampons)
             for (float& v : t)
                 v = 0.0f;
     }
@@ -299,23 +299,23 @@ void CLfo::libere()
 {
     for (int i = 0; i < 5; ++i)
     {
-        tampons_[i].clear();
-        tampons_[i].shrink_to_fit();
-        descripteurs_[i].fdata = nullptr;
+        tampons[i].clear();
+        tampons[i].shrink_to_fit();
+        descripteurs[i].fdata = nullptr;
     }
 }
 
 void CLfo::calculePentes()
 {
-    pente1_ = 2.0 * frequence_ / (1.0 - largeur_);
-    pente2_ = 2.0 * frequence_ / largeur_;
-    fin1_ = -1.0;
-    fin2_ = 1.0 - largeur_ * static_cast<double>(static_cast<float>(pente1_)) / frequence_;
+    pente1 = 2.0 * frequence / (1.0 - largeur);
+    pente2 = 2.0 * frequence / largeur;
+    fin1 = -1.0;
+    fin2 = 1.0 - largeur * static_cast<double>(static_cast<float>(pente1)) / frequence;
 }
 
 void CLfo::remplit(int sortie, float valeur)
 {
-    std::vector<float>& t = tampons_[indice(sortie)];
+    std::vector<float>& t = tampons[indice(sortie)];
     for (float& v : t)
         v = valeur;
 }
@@ -327,52 +327,52 @@ void CLfo::remplit(int sortie, float valeur)
 // block keep their length.
 void CLfo::avanceRampe(double duree)
 {
-    const double periode = 1.0 / frequence_;
+    const double periode = 1.0 / frequence;
     if (duree >= periode)
         duree = std::fmod(duree, periode);
     for (int garde = 0; garde < 16 && duree > 0.0; ++garde)
     {
-        if (segment_ == 0)
+        if (segment == 0)
         {
-            const double reste = (phase_ - fin1_) / pente1_;
+            const double reste = (phase - fin1) / pente1;
             if (duree < reste)
             {
-                phase_ -= duree * pente1_;
-                triangle_ = phase_;
+                phase -= duree * pente1;
+                triangle = phase;
                 duree = 0.0;
             }
             else
             {
                 duree -= reste;
-                segment_ = 1;
-                phase_ = fin1_ + 2.0;
-                triangle_ = -1.0;
-                carre_ = 0.0;
-                if (largeurChangee_)
+                segment = 1;
+                phase = fin1 + 2.0;
+                triangle = -1.0;
+                carre = 0.0;
+                if (largeurChangee)
                 {
                     calculePentes();
-                    largeurChangee_ = 0;
+                    largeurChangee = 0;
                 }
             }
         }
         else
         {
-            const double reste = (phase_ - fin2_) / pente1_;
+            const double reste = (phase - fin2) / pente1;
             if (duree < reste)
             {
-                phase_ -= duree * pente1_;
-                triangle_ += duree * pente2_;
-                if (triangle_ > 1.0)
-                    triangle_ = 1.0;
+                phase -= duree * pente1;
+                triangle += duree * pente2;
+                if (triangle > 1.0)
+                    triangle = 1.0;
                 duree = 0.0;
             }
             else
             {
                 duree -= (reste > 0.0) ? reste : 0.0;
-                segment_ = 0;
-                phase_ = 1.0;
-                triangle_ = phase_;
-                carre_ = 1.0;
+                segment = 0;
+                phase = 1.0;
+                triangle = phase;
+                carre = 1.0;
             }
         }
     }
@@ -380,54 +380,54 @@ void CLfo::avanceRampe(double duree)
 
 void CLfo::calcule()
 {
-    const float dt = static_cast<float>(bloc_) / fs_;
+    const float dt = static_cast<float>(tailleBloc) / frequenceEchantillonnage;
 
-    if (LecturePort::estAuDessus(redeclenchement_.load(std::memory_order_acquire),
+    if (LecturePort::estAuDessus(redeclenchement.load(std::memory_order_acquire),
                                  LecturePort::seuilDeclenchement))
     {
-        segment_ = 0;
-        phaseSinus_ = 0.0f;
-        phase_ = 1.0;
-        carre_ = 1.0;
+        segment = 0;
+        phaseSinus = 0.0f;
+        phase = 1.0;
+        carre = 1.0;
     }
 
-    const float sommeFrequence = listes_[entreeFrequence].sommeScalaire();
-    const float sommeAmplitude = listes_[entreeAmplitude].sommeScalaire();
-    (void)listes_[entreeAuxiliaire].sommeScalaire();
+    const float sommeFrequence = listes[entreeFrequence].sommeScalaire();
+    const float sommeAmplitude = listes[entreeAmplitude].sommeScalaire();
+    (void)listes[entreeAuxiliaire].sommeScalaire();
 
     if (sommeAmplitude == 0.0f)
     {
-        amplitude_ = 1.0f;
+        amplitude = 1.0f;
     }
     else
     {
-        amplitude_ = amplitude_ + (sommeAmplitude - amplitude_) * coefAmplitude_;
-        if (std::fabs(amplitude_) < 1e-20f)
-            amplitude_ = 0.0f;
+        amplitude = amplitude + (sommeAmplitude - amplitude) * coefAmplitude;
+        if (std::fabs(amplitude) < 1e-20f)
+            amplitude = 0.0f;
     }
 
-    float base = frequenceBase_;
-    if (synchro_)
+    float base = frequenceBase;
+    if (synchro)
     {
-        if (ratio_ >= 0.0f)
-            base = tempo_ * ratio_ / 60.0f;
+        if (ratio >= 0.0f)
+            base = tempo * ratio / 60.0f;
         else
-            base = -tempo_ / (ratio_ * 60.0f);
+            base = -tempo / (ratio * 60.0f);
     }
     bool nouvelle = false;
-    float r = frequence_;
+    float r = frequence;
     if (sommeFrequence != 0.0f)
     {
         r = static_cast<float>(base * std::pow(demiTon, static_cast<double>(sommeFrequence)));
-        reglagesChanges_ = 1;
+        reglagesChanges = 1;
         nouvelle = true;
-        moduleDernierBloc_ = 1;
+        moduleDernierBloc = 1;
     }
-    else if (reglagesChanges_ || moduleDernierBloc_)
+    else if (reglagesChanges || moduleDernierBloc)
     {
         r = base;
         nouvelle = true;
-        moduleDernierBloc_ = 0;
+        moduleDernierBloc = 0;
     }
     if (nouvelle)
     {
@@ -436,71 +436,71 @@ void CLfo::calcule()
         // the sample rate.
         if (!(r >= frequenceMin))
             r = frequenceMin;
-        else if (r > 0.5f * fs_)
-            r = 0.5f * fs_;
-        frequence_ = r;
-        inverseFrequence_ = 1.0f / r;
+        else if (r > 0.5f * frequenceEchantillonnage)
+            r = 0.5f * frequenceEchantillonnage;
+        frequence = r;
+        inverseFrequence = 1.0f / r;
     }
 
-    if (reglagesChanges_)
+    if (reglagesChanges)
     {
         calculePentes();
-        reglagesChanges_ = 0;
+        reglagesChanges = 0;
     }
 
     float sinus = 0.0f;
     float scie = 0.0f;
-    float carre = 0.0f;
-    float triangle = 0.0f;
-    const bool avecSinus = drapeauSinus_.load(std::memory_order_relaxed) > 0;
-    const bool avecScie = drapeauScie_.load(std::memory_order_relaxed) > 0;
-    const bool avecCarre = drapeauCarre_.load(std::memory_order_relaxed) > 0;
-    const bool avecTriangle = drapeauTriangle_.load(std::memory_order_relaxed) > 0;
+    float valeurCarre = 0.0f;
+    float valeurTriangle = 0.0f;
+    const bool avecSinus = drapeauSinus.load(std::memory_order_relaxed) > 0;
+    const bool avecScie = drapeauScie.load(std::memory_order_relaxed) > 0;
+    const bool avecCarre = drapeauCarre.load(std::memory_order_relaxed) > 0;
+    const bool avecTriangle = drapeauTriangle.load(std::memory_order_relaxed) > 0;
 
-    if (avecSinus && table_ != nullptr)
+    if (avecSinus && table != nullptr)
     {
-        const float taille = static_cast<float>(tailleTable_);
-        float ph = phaseSinus_ + 2.0f * taille * dt * frequence_;
+        const float taille = static_cast<float>(tailleTable);
+        float ph = phaseSinus + 2.0f * taille * dt * frequence;
         ph -= taille * std::trunc(ph / taille);
         if (!(ph >= 0.0f && ph < taille))
             ph = 0.0f;
-        phaseSinus_ = ph;
+        phaseSinus = ph;
         const int i = static_cast<int>(ph);
         const float f = ph - static_cast<float>(i);
-        sinus = ((1.0f - f) * table_[i] + f * table_[i + 1]) * gainFondu_ * amplitude_;
-        if (utilisateurs_[indice(sortieSinus)].load(std::memory_order_relaxed) > 0)
+        sinus = ((1.0f - f) * table[i] + f * table[i + 1]) * gainFondu * amplitude;
+        if (utilisateurs[indice(sortieSinus)].load(std::memory_order_relaxed) > 0)
             remplit(sortieSinus, sinus);
     }
 
-    if (drapeauRampe_.load(std::memory_order_relaxed) > 0)
+    if (drapeauRampe.load(std::memory_order_relaxed) > 0)
         avanceRampe(dt);
 
     if (avecScie)
     {
         // Past a width of one half the second tooth would fall below the
         // range; it holds at the bottom instead.
-        double p = phase_;
+        double p = phase;
         if (p < -1.0)
             p = -1.0;
         else if (p > 1.0)
             p = 1.0;
-        scie = static_cast<float>(gainFondu_ * p * amplitude_ * direction_);
-        if (utilisateurs_[indice(sortieDentDeScie)].load(std::memory_order_relaxed) > 0)
+        scie = static_cast<float>(gainFondu * p * amplitude * direction);
+        if (utilisateurs[indice(sortieDentDeScie)].load(std::memory_order_relaxed) > 0)
             remplit(sortieDentDeScie, scie);
     }
     if (avecCarre)
     {
-        carre = static_cast<float>((gainFondu_ * carre_ * amplitude_ - 0.5) * 2.0);
-        if (utilisateurs_[indice(sortieCarre)].load(std::memory_order_relaxed) > 0)
-            remplit(sortieCarre, carre);
+        valeurCarre = static_cast<float>((gainFondu * carre * amplitude - 0.5) * 2.0);
+        if (utilisateurs[indice(sortieCarre)].load(std::memory_order_relaxed) > 0)
+            remplit(sortieCarre, valeurCarre);
     }
     if (avecTriangle)
     {
-        triangle = static_cast<float>(0.8 * (0.5 + gainFondu_ * triangle_ * amplitude_));
-        if (utilisateurs_[indice(sortieTriangle)].load(std::memory_order_relaxed) > 0)
-            remplit(sortieTriangle, triangle);
+        valeurTriangle = static_cast<float>(0.8 * (0.5 + gainFondu * triangle * amplitude));
+        if (utilisateurs[indice(sortieTriangle)].load(std::memory_order_relaxed) > 0)
+            remplit(sortieTriangle, valeurTriangle);
     }
-    if (utilisateurs_[indice(sortieSomme)].load(std::memory_order_relaxed) > 0)
+    if (utilisateurs[indice(sortieSomme)].load(std::memory_order_relaxed) > 0)
     {
         float somme = 0.0f;
         if (avecSinus)
@@ -508,41 +508,41 @@ void CLfo::calcule()
         if (avecScie)
             somme += scie;
         if (avecCarre)
-            somme += carre;
+            somme += valeurCarre;
         if (avecTriangle)
-            somme += triangle;
+            somme += valeurTriangle;
         remplit(sortieSomme, somme);
     }
 
-    const SortieDescripteur* porte = porte_.load(std::memory_order_acquire);
-    if (porte != nullptr)
+    const SortieDescripteur* sourcePorte = porte.load(std::memory_order_acquire);
+    if (sourcePorte != nullptr)
     {
-        const float g = LecturePort::valeurBloc(porte);
+        const float g = LecturePort::valeurBloc(sourcePorte);
         if (g > LecturePort::seuilDeclenchement)
         {
-            if (!porteOuverte_)
-                gainFondu_ = 0.0f;
-            porteOuverte_ = 1;
+            if (!porteOuverte)
+                gainFondu = 0.0f;
+            porteOuverte = 1;
         }
         else if (g < LecturePort::seuilRelachement)
         {
-            porteOuverte_ = 0;
+            porteOuverte = 0;
         }
     }
     else
     {
-        porteOuverte_ = 0;
+        porteOuverte = 0;
     }
-    if (porteOuverte_)
+    if (porteOuverte)
     {
-        if (blocsDepuisPorte_ < (1 << 30))
-            ++blocsDepuisPorte_;
-        if (blocsDepuisPorte_ > delaiBlocs_)
-            gainFondu_ = gainFondu_ + (1.0f - gainFondu_) * coefFondu_;
+        if (blocsDepuisPorte < (1 << 30))
+            ++blocsDepuisPorte;
+        if (blocsDepuisPorte > delaiBlocs)
+            gainFondu = gainFondu + (1.0f - gainFondu) * coefFondu;
     }
     else
     {
-        blocsDepuisPorte_ = 0;
-        gainFondu_ = 1.0f;
+        blocsDepuisPorte = 0;
+        gainFondu = 1.0f;
     }
 }

@@ -58,11 +58,11 @@ public:
     void traite();
     void libere();
 
-    double getAleatoire() const { return aleatoire_; }
-    float getFrequenceEffective() const { return frequence_; }
-    float getGainFondu() const { return gainFondu_; }
-    int getDelaiBlocs() const { return delaiBlocs_; }
-    int getTailleBloc() const { return bloc_; }
+    double getAleatoire() const { return aleatoire; }
+    float getFrequenceEffective() const { return frequence; }
+    float getGainFondu() const { return gainFondu; }
+    int getDelaiBlocs() const { return delaiBlocs; }
+    int getTailleBloc() const { return tailleBloc; }
 
     static int nombreInstances();
     // Puts the process-wide spread generator back to its start, so that
@@ -77,63 +77,63 @@ private:
     void remplit(int sortie, float valeur);
     static int indice(int sortie) { return sortie - sortieSomme; }
 
-    float fs_ = 44100.0f;
-    float fsMs_ = 44.1f;
-    float inverseFs_ = 1.0f / 44100.0f;
-    int bloc_ = 44;
+    float frequenceEchantillonnage = 44100.0f;
+    float fsMs = 44.1f;
+    float inverseFs = 1.0f / 44100.0f;
+    int tailleBloc = 44;
 
-    float frequenceBase_ = 0.1f;
-    float ratio_ = 1.0f;
-    int synchro_ = 0;
-    float tempo_ = 120.0f;
-    float largeur_ = 0.5f;
-    float delaiMs_ = 0.0f;
-    float fonduMs_ = 1.0f;
+    float frequenceBase = 0.1f;
+    float ratio = 1.0f;
+    int synchro = 0;
+    float tempo = 120.0f;
+    float largeur = 0.5f;
+    float delaiMs = 0.0f;
+    float fonduMs = 1.0f;
 
-    float frequence_ = 0.1f;
-    float inverseFrequence_ = 10.0f;
-    double pente1_ = 0.0;
-    double pente2_ = 0.0;
-    double fin1_ = -1.0;
-    double fin2_ = -1.0;
-    int reglagesChanges_ = 1;
-    int largeurChangee_ = 0;
-    int moduleDernierBloc_ = 0;
+    float frequence = 0.1f;
+    float inverseFrequence = 10.0f;
+    double pente1 = 0.0;
+    double pente2 = 0.0;
+    double fin1 = -1.0;
+    double fin2 = -1.0;
+    int reglagesChanges = 1;
+    int largeurChangee = 0;
+    int moduleDernierBloc = 0;
 
-    float amplitude_ = 0.0f;
-    float coefAmplitude_ = 1.0f;
+    float amplitude = 0.0f;
+    float coefAmplitude = 1.0f;
 
-    float phaseSinus_ = 0.0f;
-    double phase_ = 0.0;
-    double triangle_ = 0.0;
-    int segment_ = 0;
-    double carre_ = 1.0;
-    double direction_ = 1.0;
+    float phaseSinus = 0.0f;
+    double phase = 0.0;
+    double triangle = 0.0;
+    int segment = 0;
+    double carre = 1.0;
+    double direction = 1.0;
 
-    int delaiBlocs_ = 0;
-    float coefFondu_ = 1.0f;
-    float gainFondu_ = 1.0f;
-    int porteOuverte_ = 0;
-    int blocsDepuisPorte_ = 0;
+    int delaiBlocs = 0;
+    float coefFondu = 1.0f;
+    float gainFondu = 1.0f;
+    int porteOuverte = 0;
+    int blocsDepuisPorte = 0;
 
-    std::atomic<int> drapeauSinus_{0};
-    std::atomic<int> drapeauScie_{0};
-    std::atomic<int> drapeauCarre_{0};
-    std::atomic<int> drapeauTriangle_{0};
-    std::atomic<int> drapeauRampe_{0};
+    std::atomic<int> drapeauSinus{0};
+    std::atomic<int> drapeauScie{0};
+    std::atomic<int> drapeauCarre{0};
+    std::atomic<int> drapeauTriangle{0};
+    std::atomic<int> drapeauRampe{0};
 
-    const float* table_ = nullptr;
-    int tailleTable_ = 8192;
-    int masqueTable_ = 8191;
+    const float* table = nullptr;
+    int tailleTable = 8192;
+    int masqueTable = 8191;
 
-    double aleatoire_ = 0.0;
+    double aleatoire = 0.0;
 
-    ListeEntrees<5> listes_[3];
-    std::atomic<SortieDescripteur*> redeclenchement_{nullptr};
-    std::atomic<SortieDescripteur*> porte_{nullptr};
+    ListeEntrees<5> listes[3];
+    std::atomic<SortieDescripteur*> redeclenchement{nullptr};
+    std::atomic<SortieDescripteur*> porte{nullptr};
 
-    std::vector<float> tampons_[5];
-    SortieDescripteur descripteurs_[5];
-    std::atomic<int> utilisateurs_[5];
-    EtatSortie etat_;
+    std::vector<float> tampons[5];
+    SortieDescripteur descripteurs[5];
+    std::atomic<int> utilisateurs[5];
+    EtatSortie etat;
 };

@@ -5,14 +5,14 @@
 
 int CMixeurVca::prepare(float fs, int bloc)
 {
-    bloc_ = bloc > 0 ? bloc : 44;
+    tailleBloc = bloc > 0 ? bloc : 44;
     try
     {
-        for (auto& g : gains_)
-            g.assign(static_cast<size_t>(bloc_), 0.0f);
-        for (auto& b : bus_)
-            b.assign(static_cast<size_t>(bloc_), 0.0f);
-        sortie_.assign(static_cast<size_t>(bloc_), 0.0f);
+        for (auto& g : gains)
+            g.assign(static_cast<size_t>(tailleBloc), 0.0f);
+        for (auto& b : bus)
+            b.assign(static_cast<size_t>(tailleBloc), 0.0f);
+        sortie.assign(static_cast<size_t>(tailleBloc), 0.0f);
     }
     catch (const std::bad_alloc&)
     {
@@ -20,88 +20,88 @@ int CMixeurVca::prepare(float fs, int bloc)
         return 1;
     }
     setFrequenceEchantillonnage(fs);
-    descripteur_ = SortieDescripteur{
-        TypeSortie::Flottants, CadenceSortie::ParEchantillon, sortie_.data(), nullptr, 1.0f, 1.0f};
-    for (auto& l : listes_)
+    descripteur = SortieDescripteur{
+        TypeSortie::Flottants, CadenceSortie::ParEchantillon, sortie.data(), nullptr, 1.0f, 1.0f};
+    for (auto& l : listes)
         l.reinitialiseEntrees();
     for (int g = 0; g < 4; ++g)
     {
-        scalaires_[g] = 0.0f;
-        groupeUtilise_[g] = 0;
+        scalaires[g] = 0.0f;
+        groupeUtilise[g] = 0;
     }
-    etatDc_ = 0.0f;
-    etat_.reinitialise();
-    sale_.store(0);
-    actif_.store(0);
+    etatDc = 0.0f;
+    etat.reinitialise();
+    sale.store(0);
+    actif.store(0);
     return 0;
 }
 
 void CMixeurVca::setFrequenceEchantillonnage(float fs)
 {
-    fs_ = fs;
-    fsMs_ = fs / 1000.0f;
-    coefGain_ = static_cast<float>(1.0 - std::exp(-1.0 / (2.0 * fsMs_)));
-    coefQuantite_ = static_cast<float>(1.0 - std::exp(-1.0 / (10.0 * fsMs_)));
-    poleDc_ = static_cast<float>(std::pow(10.0, -80.0 / fs));
-    unMoinsPoleDc_ = 1.0f - poleDc_;
+    frequenceEchantillonnage = fs;
+    fsMs = fs / 1000.0f;
+    coefGain = static_cast<float>(1.0 - std::exp(-1.0 / (2.0 * fsMs)));
+    coefQuantite = static_cast<float>(1.0 - std::exp(-1.0 / (10.0 * fsMs)));
+    poleDc = static_cast<float>(std::pow(10.0, -80.0 / fs));
+    unMoinsPoleDc = 1.0f - poleDc;
 }
 
-void CMixeurVca::setActive(int actif)
+void CMixeurVca::setActive(int valeur)
 {
-    actif_.store(actif ? 1 : 0, std::memory_order_relaxed);
+    actif.store(valeur ? 1 : 0, std::memory_order_relaxed);
 }
 
 int CMixeurVca::estActive() const
 {
-    return etat_.estActive() ? 1 : 0;
+    return etat.estActive() ? 1 : 0;
 }
 
 SortieDescripteur* CMixeurVca::acquiertSource()
 {
-    etat_.acquiert();
-    sale_.store(1, std::memory_order_release);
-    return &descripteur_;
+    etat.acquiert();
+    sale.store(1, std::memory_order_release);
+    return &descripteur;
 }
 
 void CMixeurVca::relacheSource()
 {
-    etat_.relache();
+    etat.relache();
 }
 
 int CMixeurVca::connecteDestination(int liste, SortieDescripteur* source, int sourceId)
 {
     if (liste < 0 || liste >= nombreListes)
         return ResultatConnexion::SourceRefusee;
-    return listes_[liste].connecte(source, sourceId);
+    return listes[liste].connecte(source, sourceId);
 }
 
 void CMixeurVca::setQuantiteModulation(int sourceId, int liste, int, float quantite)
 {
     if (liste >= 0 && liste < nombreListes)
-        listes_[liste].setQuantite(sourceId, quantite);
+        listes[liste].setQuantite(sourceId, quantite);
 }
 
 void CMixeurVca::deconnecteDestination(int liste, int sourceId)
 {
     if (liste >= 0 && liste < nombreListes)
-        listes_[liste].deconnecte(sourceId);
+        listes[liste].deconnecte(sourceId);
 }
 
 void CMixeurVca::libere()
 {
-    for (auto& g : gains_)
+    for (auto& g : gains)
     {
         g.clear();
         g.shrink_to_fit();
     }
-    for (auto& b : bus_)
+    for (auto& b : bus)
     {
         b.clear();
         b.shrink_to_fit();
     }
-    sortie_.clear();
-    sortie_.shrink_to_fit();
-    descripteur_.fdata = nullptr;
+    sortie.clear();
+    sortie.shrink_to_fit();
+    descripteur.fdata = nullptr;
 }
 
 void CMixeurVca::calculeModulations()
@@ -112,15 +112,15 @@ void CMixeurVca::calculeModulations()
 
 void CMixeurVca::calculeModulation(int groupe)
 {
-    const ListeEntrees<5>& liste = listes_[groupe];
+    const ListeEntrees<5>& liste = listes[groupe];
     const int n = liste.nombre();
     if (n == 0)
     {
-        groupeUtilise_[groupe] = 0;
-        scalaires_[groupe] = 1.0f;
+        groupeUtilise[groupe] = 0;
+        scalaires[groupe] = 1.0f;
         return;
     }
-    float* gain = gains_[groupe].data();
+    float* gain = gains[groupe].data();
     float facteurBloc = 1.0f;
     bool parEchantillon = false;
     for (int i = 0; i < n; ++i)
@@ -135,54 +135,54 @@ void CMixeurVca::calculeModulation(int groupe)
         }
         else if (!parEchantillon)
         {
-            for (int j = 0; j < bloc_; ++j)
+            for (int j = 0; j < tailleBloc; ++j)
                 gain[j] = e.amount * src[j];
             parEchantillon = true;
         }
         else
         {
-            for (int j = 0; j < bloc_; ++j)
+            for (int j = 0; j < tailleBloc; ++j)
                 gain[j] *= e.amount * src[j];
         }
     }
-    float s = scalaires_[groupe];
+    float s = scalaires[groupe];
     if (std::fabs(s) < 1e-37f)
         s = 0.0f;
-    for (int j = 0; j < bloc_; ++j)
+    for (int j = 0; j < tailleBloc; ++j)
     {
-        s = s + (facteurBloc - s) * coefGain_;
+        s = s + (facteurBloc - s) * coefGain;
         gain[j] = parEchantillon ? gain[j] * s : s;
     }
     if (std::fabs(s) < 1e-37f)
         s = 0.0f;
-    scalaires_[groupe] = s;
-    groupeUtilise_[groupe] = 1;
+    scalaires[groupe] = s;
+    groupeUtilise[groupe] = 1;
 }
 
-void CMixeurVca::sommeBus(int bus)
+void CMixeurVca::sommeBus(int indice)
 {
-    float* b = bus_[bus].data();
-    busUtilise_[bus] = listes_[premiereListeBus + bus].sommeGlissante(b, bloc_, coefQuantite_) > 0;
-    if (busUtilise_[bus] && groupeUtilise_[bus])
+    float* b = bus[indice].data();
+    busUtilise[indice] = listes[premiereListeBus + indice].sommeGlissante(b, tailleBloc, coefQuantite) > 0;
+    if (busUtilise[indice] && groupeUtilise[indice])
     {
-        const float* g = gains_[bus].data();
-        for (int j = 0; j < bloc_; ++j)
+        const float* g = gains[indice].data();
+        for (int j = 0; j < tailleBloc; ++j)
             b[j] *= g[j];
     }
 }
 
 void CMixeurVca::traite()
 {
-    if (sortie_.empty())
+    if (sortie.empty())
         return;
-    if (!etat_.estActive() || !actif_.load(std::memory_order_relaxed))
+    if (!etat.estActive() || !actif.load(std::memory_order_relaxed))
     {
-        if (sale_.exchange(0, std::memory_order_acq_rel))
+        if (sale.exchange(0, std::memory_order_acq_rel))
         {
-            for (auto& g : gains_)
+            for (auto& g : gains)
                 for (float& v : g)
                     v = 0.0f;
-            for (float& v : sortie_)
+            for (float& v : sortie)
                 v = 0.0f;
         }
         return;
@@ -192,38 +192,38 @@ void CMixeurVca::traite()
     for (int k = 0; k < 3; ++k)
         sommeBus(k);
 
-    float* y = sortie_.data();
+    float* y = sortie.data();
     bool premier = true;
     for (int k = 0; k < 3; ++k)
     {
-        if (!busUtilise_[k])
+        if (!busUtilise[k])
             continue;
-        const float* b = bus_[k].data();
-        for (int j = 0; j < bloc_; ++j)
+        const float* b = bus[k].data();
+        for (int j = 0; j < tailleBloc; ++j)
             y[j] = premier ? b[j] : y[j] + b[j];
         premier = false;
     }
     if (premier)
-        for (int j = 0; j < bloc_; ++j)
+        for (int j = 0; j < tailleBloc; ++j)
             y[j] = 0.0f;
-    if (groupeUtilise_[listeGroupeMaitre])
+    if (groupeUtilise[listeGroupeMaitre])
     {
-        const float* g = gains_[listeGroupeMaitre].data();
-        for (int j = 0; j < bloc_; ++j)
+        const float* g = gains[listeGroupeMaitre].data();
+        for (int j = 0; j < tailleBloc; ++j)
             y[j] *= g[j];
     }
 
     // The pulse waves of the oscillators drift in level; the blocker takes
     // their offset out.
-    float etat = etatDc_;
-    if (std::fabs(etat) < 1e-37f)
-        etat = 0.0f;
-    for (int j = 0; j < bloc_; ++j)
+    float memoire = etatDc;
+    if (std::fabs(memoire) < 1e-37f)
+        memoire = 0.0f;
+    for (int j = 0; j < tailleBloc; ++j)
     {
-        etat = unMoinsPoleDc_ * y[j] + poleDc_ * etat;
-        y[j] = y[j] - etat;
+        memoire = unMoinsPoleDc * y[j] + poleDc * memoire;
+        y[j] = y[j] - memoire;
     }
-    if (std::fabs(etat) < 1e-37f)
-        etat = 0.0f;
-    etatDc_ = etat;
+    if (std::fabs(memoire) < 1e-37f)
+        memoire = 0.0f;
+    etatDc = memoire;
 }

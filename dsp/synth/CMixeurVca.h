@@ -38,8 +38,8 @@ public:
     void traite();
     void libere();
 
-    const float* getSortie() const { return sortie_.empty() ? nullptr : sortie_.data(); }
-    const float* getGain(int groupe) const { return gains_[groupe].data(); }
+    const float* getSortie() const { return sortie.empty() ? nullptr : sortie.data(); }
+    const float* getGain(int groupe) const { return gains[groupe].data(); }
 
 private:
     friend struct AccesCablage;
@@ -47,24 +47,24 @@ private:
     void calculeModulation(int groupe);
     void sommeBus(int bus);
 
-    float fs_ = 44100.0f;
-    float fsMs_ = 44.1f;
-    int bloc_ = 44;
-    float coefGain_ = 1.0f;
-    float coefQuantite_ = 1.0f;
-    float poleDc_ = 0.0f;
-    float unMoinsPoleDc_ = 1.0f;
-    float etatDc_ = 0.0f;
+    float frequenceEchantillonnage = 44100.0f;
+    float fsMs = 44.1f;
+    int tailleBloc = 44;
+    float coefGain = 1.0f;
+    float coefQuantite = 1.0f;
+    float poleDc = 0.0f;
+    float unMoinsPoleDc = 1.0f;
+    float etatDc = 0.0f;
 
-    ListeEntrees<5> listes_[nombreListes];
-    std::vector<float> gains_[4];
-    int groupeUtilise_[4] = {0, 0, 0, 0};
-    float scalaires_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    std::vector<float> bus_[3];
-    int busUtilise_[3] = {0, 0, 0};
-    std::vector<float> sortie_;
-    SortieDescripteur descripteur_;
-    EtatSortie etat_;
-    std::atomic<int> sale_{0};
-    std::atomic<int> actif_{0};
+    ListeEntrees<5> listes[nombreListes];
+    std::vector<float> gains[4];
+    int groupeUtilise[4] = {0, 0, 0, 0};
+    float scalaires[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<float> bus[3];
+    int busUtilise[3] = {0, 0, 0};
+    std::vector<float> sortie;
+    SortieDescripteur descripteur;
+    EtatSortie etat;
+    std::atomic<int> sale{0};
+    std::atomic<int> actif{0};
 };

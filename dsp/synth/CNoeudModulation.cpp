@@ -2,9 +2,9 @@
 
 CNoeudModulation::CNoeudModulation()
 {
-    descripteur_ =
+    descripteur =
         SortieDescripteur{TypeSortie::Flottants, CadenceSortie::ParBloc, nullptr, nullptr, 1.0f, 1.0f};
-    for (auto& l : listes_)
+    for (auto& l : listes)
         l.reinitialiseEntrees();
 }
 
@@ -12,33 +12,33 @@ int CNoeudModulation::connecteDestination(int liste, SortieDescripteur* source, 
 {
     if (liste < 0 || liste > 1)
         return ResultatConnexion::SourceRefusee;
-    return listes_[liste].connecte(source, sourceId);
+    return listes[liste].connecte(source, sourceId);
 }
 
 void CNoeudModulation::setQuantiteModulation(int sourceId, int liste, int, float quantite)
 {
     if (liste >= 0 && liste <= 1)
-        listes_[liste].setQuantite(sourceId, quantite);
+        listes[liste].setQuantite(sourceId, quantite);
 }
 
 void CNoeudModulation::deconnecteDestination(int liste, int sourceId)
 {
     if (liste >= 0 && liste <= 1)
-        listes_[liste].deconnecte(sourceId);
+        listes[liste].deconnecte(sourceId);
 }
 
 SortieDescripteur* CNoeudModulation::acquiertSource()
 {
-    etat_.acquiert();
-    return &descripteur_;
+    etat.acquiert();
+    return &descripteur;
 }
 
 void CNoeudModulation::relacheSource()
 {
-    etat_.relache();
+    etat.relache();
 }
 
 int CNoeudModulation::nombreEntrees(int liste) const
 {
-    return (liste >= 0 && liste <= 1) ? listes_[liste].nombre() : 0;
+    return (liste >= 0 && liste <= 1) ? listes[liste].nombre() : 0;
 }

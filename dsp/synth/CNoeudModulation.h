@@ -21,11 +21,11 @@ public:
     void relacheSource();
 
     int nombreEntrees(int liste) const;
-    bool estUtilise() const { return etat_.estActive(); }
+    bool estUtilise() const { return etat.estActive(); }
 
 private:
     friend struct AccesCablage;
-    ListeEntrees<5> listes_[2];
-    SortieDescripteur descripteur_;
-    EtatSortie etat_;
+    ListeEntrees<5> listes[2];
+    SortieDescripteur descripteur;
+    EtatSortie etat;
 };

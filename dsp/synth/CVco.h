@@ -41,10 +41,10 @@ public:
     void setFrequenceBase(float hz);
     void setLargeur(float largeur);
     void setDerive(float profondeur, float lissage);
-    void setActif(int actif) { actif_.store(actif ? 1 : 0, std::memory_order_relaxed); }
+    void setActif(int valeur) { actif.store(valeur ? 1 : 0, std::memory_order_relaxed); }
     void setFormeOnde(int scie, int impulsion, int triangle, int sinus, int trains);
-    int estActif() const { return etat_.estActive() ? 1 : 0; }
-    int getTailleBloc() const { return bloc_; }
+    int estActif() const { return etat.estActive() ? 1 : 0; }
+    int getTailleBloc() const { return tailleBloc; }
 
     SortieDescripteur* acquiertSource(int sortie);
     void relacheSource(int sortie);
@@ -56,14 +56,14 @@ public:
     void libere();
 
     // Observed state, for the owner's and the tests' checks.
-    int64_t getPeriodePoints() const { return periodePoints_; }
-    int64_t getLongueurHaute() const { return longueurHaute_; }
-    int getPointsParEchantillon() const { return pointsParEchantillon_; }
-    float getFrequenceCourante() const { return frequenceCourante_; }
-    float getFrequenceBase() const { return frequenceBase_; }
-    float getFrequenceMin() const { return frequenceMin_; }
-    const SortieDescripteur* getSynchro() const { return synchro_.load(); }
-    const float* getSortie() const { return audio_.empty() ? nullptr : audio_.data(); }
+    int64_t getPeriodePoints() const { return periodePoints; }
+    int64_t getLongueurHaute() const { return longueurHaute; }
+    int getPointsParEchantillon() const { return pointsParEchantillon; }
+    float getFrequenceCourante() const { return frequenceCourante; }
+    float getFrequenceBase() const { return frequenceBase; }
+    float getFrequenceMin() const { return frequenceMin; }
+    const SortieDescripteur* getSynchro() const { return synchro.load(); }
+    const float* getSortie() const { return audio.empty() ? nullptr : audio.data(); }
 
     static int nombreInstances();
     // Puts the process-wide drift generator back to its start value.
@@ -91,144 +91,144 @@ private:
     void appliqueFrequence();
 
     // Identity and rate.
-    int numero_ = -1;
-    int bloc_ = 44;
-    float fs_ = 44100.0f;
-    float fsMs_ = 44.1f;
-    float inverseFs_ = 1.0f / 44100.0f;
-    float rapportFs_ = 1.0f;
-    const float* tableBlep_ = nullptr;
-    int pointsParEchantillon_ = 512;
-    int longueurTable_ = 16384;
-    int moitieTable_ = 8192;
-    int etendue_ = 32;
-    int quart_ = 8;
-    float frequenceMin_ = 0.1f;
+    int numero = -1;
+    int tailleBloc = 44;
+    float frequenceEchantillonnage = 44100.0f;
+    float fsMs = 44.1f;
+    float inverseFs = 1.0f / 44100.0f;
+    float rapportFs = 1.0f;
+    const float* tableBlep = nullptr;
+    int pointsParEchantillon = 512;
+    int longueurTable = 16384;
+    int moitieTable = 8192;
+    int etendue = 32;
+    int quart = 8;
+    float frequenceMin = 0.1f;
 
     // Smoothing.
-    float coefNiveau_ = 1.0f;
-    float coefNiveauTriangle_ = 1.0f;
-    float coefBase_ = 1.0f;
-    float coefLargeur_ = 1.0f;
-    float coefEntrees_ = 1.0f;
-    float poleDcTriangle_ = 0.0f;
-    float unMoinsPoleDcTriangle_ = 1.0f;
+    float coefNiveau = 1.0f;
+    float coefNiveauTriangle = 1.0f;
+    float coefBase = 1.0f;
+    float coefLargeur = 1.0f;
+    float coefEntrees = 1.0f;
+    float poleDcTriangle = 0.0f;
+    float unMoinsPoleDcTriangle = 1.0f;
 
     // Rings.
-    int tailleAnneau_ = 256;
-    int masque_ = 255;
-    int anticipation_ = 88;
-    std::vector<float> anneauScie_;
-    std::vector<float> anneauImpulsion_;
-    std::vector<float> anneauCarre_;
-    std::vector<float> anneauTriangle_;
-    std::vector<float> anneauSinus_;
-    std::vector<int> anneauPositions_;
-    std::vector<float> histPeriode_;
-    std::vector<float> histLargeur_;
-    std::vector<int> histPoints_;
-    std::vector<int> histHaute_;
-    int lecture_ = 0;
-    int ecriture_ = 0;
-    int lectureTriangle_ = 0;
+    int tailleAnneau = 256;
+    int masque = 255;
+    int anticipation = 88;
+    std::vector<float> anneauScie;
+    std::vector<float> anneauImpulsion;
+    std::vector<float> anneauCarre;
+    std::vector<float> anneauTriangle;
+    std::vector<float> anneauSinus;
+    std::vector<int> anneauPositions;
+    std::vector<float> histPeriode;
+    std::vector<float> histLargeur;
+    std::vector<int> histPoints;
+    std::vector<int> histHaute;
+    int lecture = 0;
+    int ecriture = 0;
+    int lectureTriangle = 0;
 
     // Pitch.
-    float frequenceBase_ = 1.0f;
-    float baseLissee_ = 1.0f;
-    float frequenceDerive_ = 1.0f;
-    float frequenceCible_ = 1.0f;
-    float frequenceCourante_ = 1.0f;
-    float periodeCourante_ = 1.0f;
-    int frequencePendante_ = 0;
+    float frequenceBase = 1.0f;
+    float baseLissee = 1.0f;
+    float frequenceDerive = 1.0f;
+    float frequenceCible = 1.0f;
+    float frequenceCourante = 1.0f;
+    float periodeCourante = 1.0f;
+    int frequencePendante = 0;
 
     // Width.
-    float largeurCible_ = 0.1f;
-    float largeurLissee_ = 0.1f;
-    float largeurPendante_ = 0.1f;
-    int largeurEnAttente_ = 0;
-    float largeurCourante_ = 0.1f;
-    bool largeurGlisse_ = false;
+    float largeurCible = 0.1f;
+    float largeurLissee = 0.1f;
+    float largeurPendante = 0.1f;
+    int largeurEnAttente = 0;
+    float largeurCourante = 0.1f;
+    bool largeurGlisse = false;
 
     // Drift and jitter.
-    float profondeurDerive_ = 0.002f;
-    float lissageDerive_ = 0.01f;
-    float etatDerive_ = 0.0f;
-    double gigue_ = 0.2;
-    int pointGigue_ = 0;
-    int pointGigueSuivant_ = 1;
-    float fractionGigue_ = 0.0f;
+    float profondeurDerive = 0.002f;
+    float lissageDerive = 0.01f;
+    float etatDerive = 0.0f;
+    double gigue = 0.2;
+    int pointGigue = 0;
+    int pointGigueSuivant = 1;
+    float fractionGigue = 0.0f;
 
     // Cycle geometry, in table points.
-    int64_t periodePoints_ = 0;
-    int64_t longueurHaute_ = 0;
-    double inverseLong_ = 0.0;
-    double pasPhase_ = 0.0;
-    double phase_ = 0.0;
-    double seuilMontee_ = 0.0;
-    double seuilDescente_ = 0.0;
-    double rapportCourtLong_ = 1.0;
-    int64_t points_ = 0;
-    float niveauImpulsion_ = -0.5f;
-    float niveauCarre_ = -0.5f;
-    int haut_ = 0;
-    int trainsDemandes_ = 0;
-    int trainsUtilises_ = 0;
-    int sousPas_ = 0;
-    double seuilTrain_ = 1.0;
-    double pasTrain_ = 1.0;
-    int compteurCroisement_ = 0;
-    int croisementPendant_ = 0;
-    int slotDernierPas_ = -1;
+    int64_t periodePoints = 0;
+    int64_t longueurHaute = 0;
+    double inverseLong = 0.0;
+    double pasPhase = 0.0;
+    double phase = 0.0;
+    double seuilMontee = 0.0;
+    double seuilDescente = 0.0;
+    double rapportCourtLong = 1.0;
+    int64_t points = 0;
+    float niveauImpulsion = -0.5f;
+    float niveauCarre = -0.5f;
+    int haut = 0;
+    int trainsDemandes = 0;
+    int trainsUtilises = 0;
+    int sousPas = 0;
+    double seuilTrain = 1.0;
+    double pasTrain = 1.0;
+    int compteurCroisement = 0;
+    int croisementPendant = 0;
+    int slotDernierPas = -1;
     // Set once the start state of this run is drawn.
-    int departTire_ = 0;
+    int departTire = 0;
     // Render flags and train count the geometry was last computed for.
-    int configGeometrie_ = -1;
+    int configGeometrie = -1;
 
     // Triangle.
-    int attenteTriangle_ = 0;
-    float integrateur_ = 0.0f;
-    float echelle_ = 1.0f;
-    float echellePrecedente_ = 1.0f;
-    float largeurVue_ = 0.0f;
-    float periodeVue_ = 1.0f;
-    float etatDcTriangle_ = 0.0f;
+    int attenteTriangle = 0;
+    float integrateur = 0.0f;
+    float echelle = 1.0f;
+    float echellePrecedente = 1.0f;
+    float largeurVue = 0.0f;
+    float periodeVue = 1.0f;
+    float etatDcTriangle = 0.0f;
 
     // Sine.
-    const float* tableSinus_ = nullptr;
-    int tailleSinus_ = 8192;
-    int moitieSinus_ = 4096;
-    int masqueSinus_ = 8191;
-    float phaseSinus_ = 0.0f;
-    float incrementSinus_ = 2048.0f;
+    const float* tableSinus = nullptr;
+    int tailleSinus = 8192;
+    int moitieSinus = 4096;
+    int masqueSinus = 8191;
+    float phaseSinus = 0.0f;
+    float incrementSinus = 2048.0f;
 
     // Waveform levels and flags.
-    float niveauSinus_ = 0.0f, cibleSinus_ = 0.0f;
-    float niveauPulse_ = 0.0f, ciblePulse_ = 0.0f;
-    float niveauScie_ = 0.0f, cibleScie_ = 0.0f;
-    float niveauTriangle_ = 0.0f, cibleTriangle_ = 0.0f;
-    int avecSinus_ = 0, avecPulse_ = 0, avecScie_ = 0, avecTriangle_ = 0;
-    int pasNecessaires_ = 0, pasImpulsion_ = 0, pasScie_ = 0, rendTriangle_ = 0, rendSinus_ = 0;
+    float niveauSinus = 0.0f, cibleSinus = 0.0f;
+    float niveauPulse = 0.0f, ciblePulse = 0.0f;
+    float niveauScie = 0.0f, cibleScie = 0.0f;
+    float niveauTriangle = 0.0f, cibleTriangle = 0.0f;
+    int avecSinus = 0, avecPulse = 0, avecScie = 0, avecTriangle = 0;
+    int pasNecessaires = 0, pasImpulsion = 0, pasScie = 0, rendTriangle = 0, rendSinus = 0;
 
     // Inputs.
-    std::atomic<SortieDescripteur*> synchro_{nullptr};
-    ListeEntrees<6> listeHauteur_;
-    ListeEntrees<6> listeLargeur_;
-    float sommeHauteur_ = 0.0f;
-    float sommeLargeur_ = 0.0f;
+    std::atomic<SortieDescripteur*> synchro{nullptr};
+    ListeEntrees<6> listeHauteur;
+    ListeEntrees<6> listeLargeur;
+    float sommeHauteur = 0.0f;
+    float sommeLargeur = 0.0f;
 
     // Outputs.
-    std::vector<float> audio_;
-    std::vector<int> positions_;
-    SortieDescripteur descripteurs_[2];
-    std::atomic<int> utilisateurs_[2];
-    EtatSortie etat_;
-    std::atomic<int> actif_{0};
+    std::vector<float> audio;
+    std::vector<int> positions;
+    SortieDescripteur descripteurs[2];
+    std::atomic<int> utilisateurs[2];
+    EtatSortie etat;
+    std::atomic<int> actif{0};
     // Clearing asked for by a release, done by the next block.
-    std::atomic<int> effaceAudio_{0};
-    std::atomic<int> effacePositions_{0};
-    std::atomic<int> reinitialisation_{0};
-    int premierBloc_ = 1;
-    int renduDepuisReset_ = 0;
-    int compteurEffacement_ = 0;
-    int saleImpulsionCarre_ = 0, saleTriangle_ = 0, saleScie_ = 0, saleSinus_ = 0, salePositions_ = 0;
+    std::atomic<int> effaceAudio{0};
+    std::atomic<int> effacePositions{0};
+    std::atomic<int> reinitialisation{0};
+    int premierBloc = 1;
+    int renduDepuisReset = 0;
+    int compteurEffacement = 0;
+    int saleImpulsionCarre = 0, saleTriangle = 0, saleScie = 0, saleSinus = 0, salePositions = 0;
 };

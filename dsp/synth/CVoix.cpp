@@ -35,58 +35,58 @@ int CVoix::prepare(float fs, int, const DescripteurTableSinus* sinus)
     int echec = 0;
     for (int i = 0; i < nombreVco; ++i)
     {
-        echec |= vcos_[i].prepare(fs, i + 1, sinus);
-        gamme_[i] = 4;
-        accord_[i] = 0.5f;
-        frequenceVco_[i] = 0.0f;
+        echec |= vcos[i].prepare(fs, i + 1, sinus);
+        gamme[i] = 4;
+        accord[i] = 0.5f;
+        frequenceVco[i] = 0.0f;
     }
-    bloc_ = vcos_[0].getTailleBloc();
-    for (CEnveloppe& e : enveloppes_)
-        echec |= e.prepare(fs, bloc_);
-    for (CModuleFiltre& m : filtres_)
-        echec |= m.prepare(fs, bloc_);
-    echec |= mixeur_.prepare(fs, bloc_);
-    for (CLfo& l : lfos_)
-        echec |= l.prepare(fs, sinus, bloc_);
+    tailleBloc = vcos[0].getTailleBloc();
+    for (CEnveloppe& e : enveloppes)
+        echec |= e.prepare(fs, tailleBloc);
+    for (CModuleFiltre& m : filtres)
+        echec |= m.prepare(fs, tailleBloc);
+    echec |= mixeurVca.prepare(fs, tailleBloc);
+    for (CLfo& l : lfos)
+        echec |= l.prepare(fs, sinus, tailleBloc);
 
     const double x = generateurDesaccordVoix.avance(3.99996, false);
-    facteurDesaccord_ = static_cast<float>(1.0 + 0.0001 * x);
-    reference_ = frequenceReference;
-    actif_.store(0, std::memory_order_relaxed);
-    actifDernierBloc_.store(0, std::memory_order_relaxed);
-    force_.store(0, std::memory_order_relaxed);
-    enveloppesActives_ = 0;
+    facteurDesaccord = static_cast<float>(1.0 + 0.0001 * x);
+    reference = frequenceReference;
+    actif.store(0, std::memory_order_relaxed);
+    actifDernierBloc.store(0, std::memory_order_relaxed);
+    force.store(0, std::memory_order_relaxed);
+    enveloppesActives = 0;
     return echec != 0 ? 1 : 0;
 }
 
 void CVoix::setFrequenceEchantillonnage(float fs)
 {
-    for (CVco& v : vcos_)
+    for (CVco& v : vcos)
         v.setFrequenceEchantillonnage(fs);
-    for (CEnveloppe& e : enveloppes_)
+    for (CEnveloppe& e : enveloppes)
         e.setFrequenceEchantillonnage(fs);
-    for (CModuleFiltre& m : filtres_)
+    for (CModuleFiltre& m : filtres)
         m.setFrequenceEchantillonnage(fs);
-    mixeur_.setFrequenceEchantillonnage(fs);
-    for (CLfo& l : lfos_)
+    mixeurVca.setFrequenceEchantillonnage(fs);
+    for (CLfo& l : lfos)
         l.setFrequenceEchantillonnage(fs);
 }
 
 int CVoix::getTailleBloc() const
 {
-    return vcos_[0].getTailleBloc();
+    return vcos[0].getTailleBloc();
 }
 
 void CVoix::libere()
 {
-    for (CVco& v : vcos_)
+    for (CVco& v : vcos)
         v.libere();
-    for (CEnveloppe& e : enveloppes_)
+    for (CEnveloppe& e : enveloppes)
         e.libere();
-    for (CModuleFiltre& m : filtres_)
+    for (CModuleFiltre& m : filtres)
         m.libere();
-    mixeur_.libere();
-    for (CLfo& l : lfos_)
+    mixeurVca.libere();
+    for (CLfo& l : lfos)
         l.libere();
 }
 
@@ -94,68 +94,68 @@ void CVoix::setActive(int on)
 {
     if (on)
     {
-        if (!actif_.load(std::memory_order_relaxed))
+        if (!actif.load(std::memory_order_relaxed))
         {
-            for (CVco& v : vcos_)
+            for (CVco& v : vcos)
                 v.setActif(1);
-            for (CModuleFiltre& m : filtres_)
+            for (CModuleFiltre& m : filtres)
                 m.setVoixActive(1);
-            mixeur_.setActive(1);
+            mixeurVca.setActive(1);
         }
-        actif_.store(1, std::memory_order_relaxed);
-        actifDernierBloc_.store(1, std::memory_order_relaxed);
+        actif.store(1, std::memory_order_relaxed);
+        actifDernierBloc.store(1, std::memory_order_relaxed);
     }
-    else if (actif_.load(std::memory_order_relaxed))
+    else if (actif.load(std::memory_order_relaxed))
     {
-        for (CVco& v : vcos_)
+        for (CVco& v : vcos)
             v.setActif(0);
-        for (CModuleFiltre& m : filtres_)
+        for (CModuleFiltre& m : filtres)
             m.setVoixActive(0);
-        mixeur_.setActive(0);
+        mixeurVca.setActive(0);
         // The modules run one more block to see the stop and clear themselves.
-        actif_.store(0, std::memory_order_relaxed);
+        actif.store(0, std::memory_order_relaxed);
     }
 }
 
 void CVoix::setForcee(int on)
 {
-    force_.store(on, std::memory_order_relaxed);
+    force.store(on, std::memory_order_relaxed);
     setActive(on);
 }
 
 void CVoix::metAJourActivite()
 {
     int n = 0;
-    for (CEnveloppe& e : enveloppes_)
+    for (CEnveloppe& e : enveloppes)
     {
         const int etape = e.metAJour();
         if (etape != CEnveloppe::Fini && etape != CEnveloppe::Arrete)
             ++n;
     }
-    enveloppesActives_ = n;
+    enveloppesActives = n;
     // A forced voice is already on; switching it on again costs nothing and
     // heals a force that arrived from another thread while this block was
     // switching the voice off.
-    setActive(force_.load(std::memory_order_relaxed) ? 1 : (n > 0 ? 1 : 0));
+    setActive(force.load(std::memory_order_relaxed) ? 1 : (n > 0 ? 1 : 0));
 }
 
 void CVoix::traite()
 {
     // The LFOs run whether or not the voice sounds, so their phases go on.
-    for (CLfo& l : lfos_)
+    for (CLfo& l : lfos)
         l.traite();
-    if (actifDernierBloc_.load(std::memory_order_relaxed))
+    if (actifDernierBloc.load(std::memory_order_relaxed))
     {
-        for (CVco& v : vcos_)
+        for (CVco& v : vcos)
             if (v.estActif())
                 v.traite();
-        for (CModuleFiltre& m : filtres_)
+        for (CModuleFiltre& m : filtres)
             if (m.estActif())
                 m.traite();
-        if (mixeur_.estActive())
-            mixeur_.traite();
+        if (mixeurVca.estActive())
+            mixeurVca.traite();
     }
-    actifDernierBloc_.store(actif_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    actifDernierBloc.store(actif.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
 SortieDescripteur* CVoix::acquiertSource(int source)
@@ -163,32 +163,32 @@ SortieDescripteur* CVoix::acquiertSource(int source)
     switch (source)
     {
     case sourceVco1:
-        return vcos_[0].acquiertSource(CVco::sortieAudio);
+        return vcos[0].acquiertSource(CVco::sortieAudio);
     case sourcePositionsVco1:
-        return vcos_[0].acquiertSource(CVco::sortiePositions);
+        return vcos[0].acquiertSource(CVco::sortiePositions);
     case sourceVco2:
-        return vcos_[1].acquiertSource(CVco::sortieAudio);
+        return vcos[1].acquiertSource(CVco::sortieAudio);
     case sourcePositionsVco2:
-        return vcos_[1].acquiertSource(CVco::sortiePositions);
+        return vcos[1].acquiertSource(CVco::sortiePositions);
     case sourceNoeud:
-        return noeud_.acquiertSource();
+        return noeudModulation.acquiertSource();
     case sourceMixeur:
-        return mixeur_.acquiertSource();
+        return mixeurVca.acquiertSource();
     case sourceEnveloppeVca:
-        return enveloppes_[0].acquiertSource();
+        return enveloppes[0].acquiertSource();
     case sourceFiltreVco1:
-        return filtres_[0].acquiertSource();
+        return filtres[0].acquiertSource();
     case sourceFiltreVco2:
-        return filtres_[1].acquiertSource();
+        return filtres[1].acquiertSource();
     case sourceFiltreBruit:
-        return filtres_[2].acquiertSource();
+        return filtres[2].acquiertSource();
     default:
         break;
     }
     if (source >= premiereSourceLfo1 && source < premiereSourceLfo1 + 10)
     {
         const int k = source - premiereSourceLfo1;
-        return lfos_[k / 5].acquiertSource(sortiesLfo[k % 5]);
+        return lfos[k / 5].acquiertSource(sortiesLfo[k % 5]);
     }
     return nullptr;
 }
@@ -198,34 +198,34 @@ void CVoix::relacheSource(int source)
     switch (source)
     {
     case sourceVco1:
-        vcos_[0].relacheSource(CVco::sortieAudio);
+        vcos[0].relacheSource(CVco::sortieAudio);
         return;
     case sourcePositionsVco1:
-        vcos_[0].relacheSource(CVco::sortiePositions);
+        vcos[0].relacheSource(CVco::sortiePositions);
         return;
     case sourceVco2:
-        vcos_[1].relacheSource(CVco::sortieAudio);
+        vcos[1].relacheSource(CVco::sortieAudio);
         return;
     case sourcePositionsVco2:
-        vcos_[1].relacheSource(CVco::sortiePositions);
+        vcos[1].relacheSource(CVco::sortiePositions);
         return;
     case sourceNoeud:
-        noeud_.relacheSource();
+        noeudModulation.relacheSource();
         return;
     case sourceMixeur:
-        mixeur_.relacheSource();
+        mixeurVca.relacheSource();
         return;
     case sourceEnveloppeVca:
-        enveloppes_[0].relacheSource();
+        enveloppes[0].relacheSource();
         return;
     case sourceFiltreVco1:
-        filtres_[0].relacheSource();
+        filtres[0].relacheSource();
         return;
     case sourceFiltreVco2:
-        filtres_[1].relacheSource();
+        filtres[1].relacheSource();
         return;
     case sourceFiltreBruit:
-        filtres_[2].relacheSource();
+        filtres[2].relacheSource();
         return;
     default:
         break;
@@ -233,7 +233,7 @@ void CVoix::relacheSource(int source)
     if (source >= premiereSourceLfo1 && source < premiereSourceLfo1 + 10)
     {
         const int k = source - premiereSourceLfo1;
-        lfos_[k / 5].relacheSource(sortiesLfo[k % 5]);
+        lfos[k / 5].relacheSource(sortiesLfo[k % 5]);
     }
 }
 
@@ -343,21 +343,21 @@ int CVoix::connecteDestination(int destination, int sourceId, SortieDescripteur*
     switch (a.cible)
     {
     case Cible::Vco:
-        return vcos_[a.module].connecteDestination(a.entree, source, sourceId);
+        return vcos[a.module].connecteDestination(a.entree, source, sourceId);
     case Cible::Noeud:
-        return noeud_.connecteDestination(a.entree, source, sourceId);
+        return noeudModulation.connecteDestination(a.entree, source, sourceId);
     case Cible::Mixeur:
-        return mixeur_.connecteDestination(a.entree, source, sourceId);
+        return mixeurVca.connecteDestination(a.entree, source, sourceId);
     case Cible::Enveloppe:
-        enveloppes_[0].connecteDestination(a.entree, source);
+        enveloppes[0].connecteDestination(a.entree, source);
         return ResultatConnexion::Acceptee;
     case Cible::ListeLfo:
-        return lfos_[a.module].connecteDestination(a.entree, source, sourceId);
+        return lfos[a.module].connecteDestination(a.entree, source, sourceId);
     case Cible::DeclencheurLfo:
-        lfos_[a.module].connecteDeclencheur(a.entree, source);
+        lfos[a.module].connecteDeclencheur(a.entree, source);
         return ResultatConnexion::Acceptee;
     case Cible::Filtre:
-        return filtres_[a.module].connecteDestination(a.entree, source, sourceId);
+        return filtres[a.module].connecteDestination(a.entree, source, sourceId);
     case Cible::Aucune:
         break;
     }
@@ -373,19 +373,19 @@ void CVoix::setQuantiteModulation(int destination, int sourceId, int decalageId,
     switch (a.cible)
     {
     case Cible::Vco:
-        vcos_[a.module].setQuantiteModulation(id, a.entree, 0, quantite);
+        vcos[a.module].setQuantiteModulation(id, a.entree, 0, quantite);
         break;
     case Cible::Noeud:
-        noeud_.setQuantiteModulation(id, a.entree, 0, quantite);
+        noeudModulation.setQuantiteModulation(id, a.entree, 0, quantite);
         break;
     case Cible::Mixeur:
-        mixeur_.setQuantiteModulation(id, a.entree, 0, quantite);
+        mixeurVca.setQuantiteModulation(id, a.entree, 0, quantite);
         break;
     case Cible::ListeLfo:
-        lfos_[a.module].setQuantiteModulation(id, a.entree, 0, quantite);
+        lfos[a.module].setQuantiteModulation(id, a.entree, 0, quantite);
         break;
     case Cible::Filtre:
-        filtres_[a.module].setQuantiteModulation(id, a.entree, 0, quantite);
+        filtres[a.module].setQuantiteModulation(id, a.entree, 0, quantite);
         break;
     default:
         break;
@@ -398,26 +398,26 @@ void CVoix::deconnecteDestination(int destination, int sourceId)
     switch (a.cible)
     {
     case Cible::Vco:
-        vcos_[a.module].deconnecteDestination(a.entree, sourceId);
+        vcos[a.module].deconnecteDestination(a.entree, sourceId);
         break;
     case Cible::Noeud:
-        noeud_.deconnecteDestination(a.entree, sourceId);
+        noeudModulation.deconnecteDestination(a.entree, sourceId);
         break;
     case Cible::Mixeur:
-        mixeur_.deconnecteDestination(a.entree, sourceId);
+        mixeurVca.deconnecteDestination(a.entree, sourceId);
         break;
     // A single-pointer input has one link: it is cleared whatever the id.
     case Cible::Enveloppe:
-        enveloppes_[0].deconnecteDestination(a.entree);
+        enveloppes[0].deconnecteDestination(a.entree);
         break;
     case Cible::ListeLfo:
-        lfos_[a.module].deconnecteDestination(a.entree, sourceId);
+        lfos[a.module].deconnecteDestination(a.entree, sourceId);
         break;
     case Cible::DeclencheurLfo:
-        lfos_[a.module].deconnecteDeclencheur(a.entree);
+        lfos[a.module].deconnecteDeclencheur(a.entree);
         break;
     case Cible::Filtre:
-        filtres_[a.module].deconnecteDestination(a.entree, sourceId);
+        filtres[a.module].deconnecteDestination(a.entree, sourceId);
         break;
     case Cible::Aucune:
         break;
@@ -426,139 +426,139 @@ void CVoix::deconnecteDestination(int destination, int sourceId)
 
 void CVoix::setDesaccord(float profondeur)
 {
-    for (CVco& v : vcos_)
+    for (CVco& v : vcos)
         v.setDerive(profondeur, profondeur * 0.0001f);
 }
 
-void CVoix::setGammeVco(int vco, int gamme)
+void CVoix::setGammeVco(int vco, int valeur)
 {
     if (!indiceValide(vco, nombreVco))
         return;
-    gamme_[vco] = gamme;
+    gamme[vco] = valeur;
     calculeFrequenceVco(vco);
 }
 
-void CVoix::setAccordVco(int vco, float accord)
+void CVoix::setAccordVco(int vco, float valeur)
 {
     // A tune that is not a number would stay in every later range change.
-    if (!indiceValide(vco, nombreVco) || !std::isfinite(accord))
+    if (!indiceValide(vco, nombreVco) || !std::isfinite(valeur))
         return;
-    accord_[vco] = accord;
+    accord[vco] = valeur;
     calculeFrequenceVco(vco);
 }
 
 void CVoix::calculeFrequenceVco(int vco)
 {
-    const float t = accord_[vco];
+    const float t = accord[vco];
     float f;
-    switch (gamme_[vco])
+    switch (gamme[vco])
     {
     case 0:
         f = penteGammeBasse * t - origineGammeBasse;
         break;
     case 1:
-        f = reference_ * 0.25f * t;
+        f = reference * 0.25f * t;
         break;
     case 2:
-        f = reference_ * 0.5f * t;
+        f = reference * 0.5f * t;
         break;
     case 4:
-        f = reference_ * 2.0f * t;
+        f = reference * 2.0f * t;
         break;
     case 5:
-        f = reference_ * 4.0f * t;
+        f = reference * 4.0f * t;
         break;
     default:
-        f = reference_ * t;
+        f = reference * t;
         break;
     }
-    frequenceVco_[vco] = f;
-    vcos_[vco].setFrequenceBase(f * facteurDesaccord_);
+    frequenceVco[vco] = f;
+    vcos[vco].setFrequenceBase(f * facteurDesaccord);
 }
 
 int CVoix::getGammeVco(int vco) const
 {
-    return indiceValide(vco, nombreVco) ? gamme_[vco] : 0;
+    return indiceValide(vco, nombreVco) ? gamme[vco] : 0;
 }
 
 float CVoix::getAccordVco(int vco) const
 {
-    return indiceValide(vco, nombreVco) ? accord_[vco] : 0.0f;
+    return indiceValide(vco, nombreVco) ? accord[vco] : 0.0f;
 }
 
 float CVoix::getFrequenceVco(int vco) const
 {
-    return indiceValide(vco, nombreVco) ? frequenceVco_[vco] : 0.0f;
+    return indiceValide(vco, nombreVco) ? frequenceVco[vco] : 0.0f;
 }
 
 void CVoix::setLargeurVco(int vco, float largeur)
 {
     if (indiceValide(vco, nombreVco))
-        vcos_[vco].setLargeur(largeur);
+        vcos[vco].setLargeur(largeur);
 }
 
 void CVoix::setFormeOndeVco(int vco, int scie, int impulsion, int triangle, int sinus, int trains)
 {
     if (indiceValide(vco, nombreVco))
-        vcos_[vco].setFormeOnde(scie, impulsion, triangle, sinus, trains);
+        vcos[vco].setFormeOnde(scie, impulsion, triangle, sinus, trains);
 }
 
 void CVoix::setAttaque(int enveloppe, float ms)
 {
     if (indiceValide(enveloppe, nombreEnveloppes))
-        enveloppes_[enveloppe].setAttaque(ms);
+        enveloppes[enveloppe].setAttaque(ms);
 }
 
 void CVoix::setDecroissance(int enveloppe, float ms)
 {
     if (indiceValide(enveloppe, nombreEnveloppes))
-        enveloppes_[enveloppe].setDecroissance(ms);
+        enveloppes[enveloppe].setDecroissance(ms);
 }
 
 void CVoix::setRelachement(int enveloppe, float ms)
 {
     if (indiceValide(enveloppe, nombreEnveloppes))
-        enveloppes_[enveloppe].setRelachement(ms);
+        enveloppes[enveloppe].setRelachement(ms);
 }
 
 void CVoix::setMaintien(int enveloppe, float niveau)
 {
     if (indiceValide(enveloppe, nombreEnveloppes))
-        enveloppes_[enveloppe].setMaintien(niveau);
+        enveloppes[enveloppe].setMaintien(niveau);
 }
 
-void CVoix::setLfoSynchro(int lfo, int actif, float tempo)
+void CVoix::setLfoSynchro(int lfo, int synchroActive, float tempo)
 {
     if (indiceValide(lfo, nombreLfo))
-        lfos_[lfo].setSynchro(actif, tempo);
+        lfos[lfo].setSynchro(synchroActive, tempo);
 }
 
 void CVoix::setLfoForme(int lfo, int sinus, int scieDescendante, int scieMontante, int carre, int triangle)
 {
     if (indiceValide(lfo, nombreLfo))
-        lfos_[lfo].setForme(sinus, scieDescendante, scieMontante, carre, triangle);
+        lfos[lfo].setForme(sinus, scieDescendante, scieMontante, carre, triangle);
 }
 
 void CVoix::setLfoLargeur(int lfo, float largeur)
 {
     if (indiceValide(lfo, nombreLfo))
-        lfos_[lfo].setLargeur(largeur);
+        lfos[lfo].setLargeur(largeur);
 }
 
 void CVoix::setLfoFrequence(int lfo, float hz, float ratio)
 {
     if (indiceValide(lfo, nombreLfo))
-        lfos_[lfo].setFrequence(hz, ratio);
+        lfos[lfo].setFrequence(hz, ratio);
 }
 
 void CVoix::setLfoDelai(int lfo, float delaiMs, float fonduMs)
 {
     if (indiceValide(lfo, nombreLfo))
-        lfos_[lfo].setDelai(delaiMs, fonduMs);
+        lfos[lfo].setDelai(delaiMs, fonduMs);
 }
 
 void CVoix::setModuleFiltre(int module, float frequence, float q, float gainDb, int plateau)
 {
     if (indiceValide(module, nombreModulesFiltre))
-        filtres_[module].setFiltre(frequence, q, gainDb, plateau);
+        filtres[module].setFiltre(frequence, q, gainDb, plateau);
 }

@@ -123,26 +123,26 @@ public:
     void setLfoDelai(int lfo, float delaiMs, float fonduMs);
     void setModuleFiltre(int module, float frequence, float q, float gainDb, int plateau);
 
-    int estActive() const { return actif_.load(std::memory_order_relaxed); }
-    int estActiveDernierBloc() const { return actifDernierBloc_.load(std::memory_order_relaxed); }
-    int estForcee() const { return force_.load(std::memory_order_relaxed); }
+    int estActive() const { return actif.load(std::memory_order_relaxed); }
+    int estActiveDernierBloc() const { return actifDernierBloc.load(std::memory_order_relaxed); }
+    int estForcee() const { return force.load(std::memory_order_relaxed); }
     // Envelopes that were running in the last activity update.
-    int getNombreEnveloppesActives() const { return enveloppesActives_; }
-    float getFacteurDesaccord() const { return facteurDesaccord_; }
+    int getNombreEnveloppesActives() const { return enveloppesActives; }
+    float getFacteurDesaccord() const { return facteurDesaccord; }
     int getGammeVco(int vco) const;
     float getAccordVco(int vco) const;
     // The range and tune's frequency, before the detune factor.
     float getFrequenceVco(int vco) const;
     // The voice's audio (the mixer's output buffer).
-    const float* getSortie() const { return mixeur_.getSortie(); }
+    const float* getSortie() const { return mixeurVca.getSortie(); }
 
     // The modules, for the owner's and the tests' checks.
-    CNoeudModulation& noeud() { return noeud_; }
-    CMixeurVca& mixeur() { return mixeur_; }
-    CEnveloppe& enveloppe(int i) { return enveloppes_[i]; }
-    CVco& vco(int i) { return vcos_[i]; }
-    CLfo& lfo(int i) { return lfos_[i]; }
-    CModuleFiltre& moduleFiltre(int i) { return filtres_[i]; }
+    CNoeudModulation& noeud() { return noeudModulation; }
+    CMixeurVca& mixeur() { return mixeurVca; }
+    CEnveloppe& enveloppe(int i) { return enveloppes[i]; }
+    CVco& vco(int i) { return vcos[i]; }
+    CLfo& lfo(int i) { return lfos[i]; }
+    CModuleFiltre& moduleFiltre(int i) { return filtres[i]; }
 
     // Puts the process-wide detune map back to the value it has at load.
     static void reinitialiseGenerateurDesaccord();
@@ -150,22 +150,22 @@ public:
 private:
     void calculeFrequenceVco(int vco);
 
-    CNoeudModulation noeud_;
-    CMixeurVca mixeur_;
-    CEnveloppe enveloppes_[nombreEnveloppes];
-    CVco vcos_[nombreVco];
-    CLfo lfos_[nombreLfo];
-    CModuleFiltre filtres_[nombreModulesFiltre];
+    CNoeudModulation noeudModulation;
+    CMixeurVca mixeurVca;
+    CEnveloppe enveloppes[nombreEnveloppes];
+    CVco vcos[nombreVco];
+    CLfo lfos[nombreLfo];
+    CModuleFiltre filtres[nombreModulesFiltre];
 
-    std::atomic<int> actif_{0};
-    std::atomic<int> actifDernierBloc_{0};
-    std::atomic<int> force_{0};
-    int enveloppesActives_ = 0;
+    std::atomic<int> actif{0};
+    std::atomic<int> actifDernierBloc{0};
+    std::atomic<int> force{0};
+    int enveloppesActives = 0;
 
-    int gamme_[nombreVco] = {4, 4};
-    float accord_[nombreVco] = {0.5f, 0.5f};
-    float frequenceVco_[nombreVco] = {0.0f, 0.0f};
-    float facteurDesaccord_ = 1.0f;
-    float reference_ = frequenceReference;
-    int bloc_ = 44;
+    int gamme[nombreVco] = {4, 4};
+    float accord[nombreVco] = {0.5f, 0.5f};
+    float frequenceVco[nombreVco] = {0.0f, 0.0f};
+    float facteurDesaccord = 1.0f;
+    float reference = frequenceReference;
+    int tailleBloc = 44;
 };

@@ -35,29 +35,29 @@ struct AccesCablage
         return r;
     }
 
-    static Liste hauteur(const CVco& v) { return liste(v.listeHauteur_); }
-    static Liste largeur(const CVco& v) { return liste(v.listeLargeur_); }
-    static const SortieDescripteur* synchro(const CVco& v) { return v.synchro_.load(); }
-    static int usagers(const CVco& v) { return v.etat_.nombreUtilisateurs(); }
-    static int usagers(const CVco& v, int sortie) { return v.utilisateurs_[sortie].load(); }
+    static Liste hauteur(const CVco& v) { return liste(v.listeHauteur); }
+    static Liste largeur(const CVco& v) { return liste(v.listeLargeur); }
+    static const SortieDescripteur* synchro(const CVco& v) { return v.synchro.load(); }
+    static int usagers(const CVco& v) { return v.etat.nombreUtilisateurs(); }
+    static int usagers(const CVco& v, int sortie) { return v.utilisateurs[sortie].load(); }
 
-    static Liste liste(const CLfo& l, int i) { return liste(l.listes_[i]); }
-    static const SortieDescripteur* porte(const CLfo& l) { return l.porte_.load(); }
-    static const SortieDescripteur* redeclenchement(const CLfo& l) { return l.redeclenchement_.load(); }
-    static int usagers(const CLfo& l) { return l.etat_.nombreUtilisateurs(); }
-    static int usagers(const CLfo& l, int i) { return l.utilisateurs_[i].load(); }
+    static Liste liste(const CLfo& l, int i) { return liste(l.listes[i]); }
+    static const SortieDescripteur* porte(const CLfo& l) { return l.porte.load(); }
+    static const SortieDescripteur* redeclenchement(const CLfo& l) { return l.redeclenchement.load(); }
+    static int usagers(const CLfo& l) { return l.etat.nombreUtilisateurs(); }
+    static int usagers(const CLfo& l, int i) { return l.utilisateurs[i].load(); }
 
-    static const SortieDescripteur* porte(const CEnveloppe& e) { return e.porte_.load(); }
-    static const SortieDescripteur* declenchement(const CEnveloppe& e) { return e.declenchement_.load(); }
-    static const SortieDescripteur* maintien(const CEnveloppe& e) { return e.maintienEntree_.load(); }
-    static const SortieDescripteur* descripteur(const CEnveloppe& e) { return &e.descripteur_; }
-    static int usagers(const CEnveloppe& e) { return e.etat_.nombreUtilisateurs(); }
+    static const SortieDescripteur* porte(const CEnveloppe& e) { return e.porte.load(); }
+    static const SortieDescripteur* declenchement(const CEnveloppe& e) { return e.declenchement.load(); }
+    static const SortieDescripteur* maintien(const CEnveloppe& e) { return e.maintienEntree.load(); }
+    static const SortieDescripteur* descripteur(const CEnveloppe& e) { return &e.descripteur; }
+    static int usagers(const CEnveloppe& e) { return e.etat.nombreUtilisateurs(); }
 
-    static Liste liste(const CMixeurVca& x, int i) { return liste(x.listes_[i]); }
-    static int usagers(const CMixeurVca& x) { return x.etat_.nombreUtilisateurs(); }
+    static Liste liste(const CMixeurVca& x, int i) { return liste(x.listes[i]); }
+    static int usagers(const CMixeurVca& x) { return x.etat.nombreUtilisateurs(); }
 
-    static Liste liste(const CNoeudModulation& n, int i) { return liste(n.listes_[i]); }
-    static int usagers(const CNoeudModulation& n) { return n.etat_.nombreUtilisateurs(); }
+    static Liste liste(const CNoeudModulation& n, int i) { return liste(n.listes[i]); }
+    static int usagers(const CNoeudModulation& n) { return n.etat.nombreUtilisateurs(); }
 
     static Liste liste(const CModuleFiltre& f) { return liste(f.entree); }
     static int usagers(const CModuleFiltre& f) { return f.etat.nombreUtilisateurs(); }
