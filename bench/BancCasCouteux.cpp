@@ -56,25 +56,24 @@ void MoteurCasCouteux(benchmark::State& state)
     int changements = 0;
     for (auto _ : state)
     {
-        for (int p = 0; p < n; p += bloc)
-        {
-            if (cas == DispositionChangee && p % dixieme < bloc)
-            {
-                if (++changements % 2)
-                    m->setFrequencesExtremes(150.0f, 6000.0f);
-                else
-                    m->setFrequencesExtremes(100.0f, 9000.0f);
-            }
-            const int t = n - p < bloc ? n - p : bloc;
-            m->traite(l.data() + p, r.data() + p, g.data() + p, d.data() + p, t, 2, 2);
-        }
+        parMorceaux(static_cast<size_t>(n), bloc,
+                    [&](size_t p, int t)
+                    {
+                        if (cas == DispositionChangee && static_cast<int>(p) % dixieme < bloc)
+                        {
+                            if (++changements % 2)
+                                m->setFrequencesExtremes(150.0f, 6000.0f);
+                            else
+                                m->setFrequencesExtremes(100.0f, 9000.0f);
+                        }
+                        m->traite(l.data() + p, r.data() + p, g.data() + p, d.data() + p, t, 2, 2);
+                    });
         benchmark::DoNotOptimize(g.data());
         benchmark::DoNotOptimize(d.data());
     }
     // One iteration is one second of audio.
     state.counters["fraction_temps_reel"] = benchmark::Counter(
         static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    m->libere();
 }
 BENCHMARK(MoteurCasCouteux)
     ->ArgName("cas")

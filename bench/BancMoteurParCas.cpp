@@ -42,18 +42,16 @@ void MoteurParCas(benchmark::State& state)
         m->traite(l.data() + p, r.data() + p, g.data() + p, d.data() + p, bloc, canaux, canaux);
     for (auto _ : state)
     {
-        for (int p = 0; p < n; p += bloc)
-        {
-            const int t = n - p < bloc ? n - p : bloc;
-            m->traite(l.data() + p, r.data() + p, g.data() + p, d.data() + p, t, canaux, canaux);
-        }
+        parMorceaux(static_cast<size_t>(n), bloc,
+                    [&](size_t p, int t) {
+                        m->traite(l.data() + p, r.data() + p, g.data() + p, d.data() + p, t, canaux, canaux);
+                    });
         benchmark::DoNotOptimize(g.data());
         benchmark::DoNotOptimize(d.data());
     }
     // One iteration is one second of audio.
     state.counters["fraction_temps_reel"] = benchmark::Counter(
         static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    m->libere();
 }
 BENCHMARK(MoteurParCas)
     ->ArgNames({"hz", "canaux", "voix"})

@@ -38,18 +38,13 @@ void MoteurVocodeur(benchmark::State& state)
     entreeDeBanc(n, l, r, false);
     for (auto _ : state)
     {
-        for (int p = 0; p < n; p += bloc)
-        {
-            const int t = n - p < bloc ? n - p : bloc;
-            m->traite(l.data() + p, r.data() + p, g.data() + p, d.data() + p, t, 2, 2);
-        }
+        rendMoteur(*m, static_cast<size_t>(n), bloc, l.data(), r.data(), g.data(), d.data());
         benchmark::DoNotOptimize(g.data());
         benchmark::DoNotOptimize(d.data());
     }
     // One iteration is one second of audio.
     state.counters["fraction_temps_reel"] = benchmark::Counter(
         static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    m->libere();
 }
 BENCHMARK(MoteurVocodeur)->Arg(0)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 } // namespace

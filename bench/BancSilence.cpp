@@ -8,10 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "dsp/engine/CMoteurVocodeur.h"
+#include "tests/commun/MoteurEssai.h"
 
 namespace
 {
@@ -27,16 +27,12 @@ public:
 
     bool prepare()
     {
-        if (moteur->prepare(rythme) != 0)
+        if (!moteur->estPret())
             return false;
-        moteur->setNiveauEntree(0.0f);
-        moteur->setPorteEntree(-90.0f, -5.0f, -6.0f, 1.0f, 10.0f);
+        ouvreEntreeEtBandes(*moteur);
         moteur->setNiveauParole(-6.0f);
         moteur->setNiveauExcitation(-12.0f);
-        moteur->setNiveauVocodeur(0.0f);
         moteur->setNiveauSortie(0.0f);
-        for (int i = 0; i < CMoteurVocodeur::kNombreBandes; ++i)
-            moteur->setNiveauBande(i, 0.0f);
         moteur->setNiveauVco(0, -6.0f, 0);
         moteur->setNiveauBruit(-12.0f, 0);
         morceau = moteur->getTailleBloc();
@@ -66,10 +62,8 @@ public:
         }
     }
 
-    ~Passage() { moteur->libere(); }
-
 private:
-    std::unique_ptr<CMoteurVocodeur> moteur = std::make_unique<CMoteurVocodeur>();
+    MoteurEssai moteur = moteurPret(rythme);
     int canaux;
     int morceau = 44;
     long t = 0;

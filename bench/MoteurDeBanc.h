@@ -2,26 +2,22 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "dsp/engine/CMoteurVocodeur.h"
+#include "tests/commun/MoteurEssai.h"
 
 // An engine prepared at `rythme` with the gate open, every band and the
 // vocoder layer at 0 dB, the speech and excitation layers at -20 dB, both
 // oscillators at -6 dB and the noise at -12 dB; null when preparation fails.
-inline std::unique_ptr<CMoteurVocodeur> moteurDeBanc(float rythme)
+inline MoteurEssai moteurDeBanc(float rythme)
 {
-    auto m = std::make_unique<CMoteurVocodeur>();
-    if (m->prepare(rythme) != 0)
+    MoteurEssai m = moteurPret(rythme);
+    if (!m->estPret())
         return nullptr;
-    m->setNiveauEntree(0.0f);
-    m->setPorteEntree(-90.0f, -5.0f, -6.0f, 1.0f, 10.0f);
+    ouvreEntreeEtBandes(*m);
     m->setNiveauParole(-20.0f);
     m->setNiveauExcitation(-20.0f);
-    m->setNiveauVocodeur(0.0f);
-    for (int i = 0; i < CMoteurVocodeur::kNombreBandes; ++i)
-        m->setNiveauBande(i, 0.0f);
     m->setNiveauVco(0, -6.0f, 0);
     m->setNiveauVco(1, -6.0f, 0);
     m->setNiveauBruit(-12.0f, 0);

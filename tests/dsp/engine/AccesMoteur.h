@@ -1,9 +1,7 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "dsp/engine/CMoteurVocodeur.h"
+#include "tests/commun/MoteurEssai.h"
 
 // What the tests read of the engine's inner state.
 struct AccesMoteur
@@ -75,82 +73,3 @@ struct AccesMoteur
     static const SortieDescripteur* portHistorique(const CMoteurVocodeur& m) { return &m.portHistorique; }
     static const SortieDescripteur* entreeGel1(const CMoteurVocodeur& m) { return m.entreeGel1; }
 };
-
-// The engine is large: the tests keep it on the heap, and free its buffers
-// before destroying it, as its owner does.
-struct LibereMoteur
-{
-    void operator()(CMoteurVocodeur* m) const
-    {
-        m->libere();
-        delete m;
-    }
-};
-using MoteurEssai = std::unique_ptr<CMoteurVocodeur, LibereMoteur>;
-
-inline MoteurEssai moteurPret(float fs = 44100.0f)
-{
-    MoteurEssai m(new CMoteurVocodeur);
-    m->prepare(fs);
-    return m;
-}
-
-// The settings under which the vocoder layer alone is heard: speech and
-// excitation layers off, the vocoder layer and every band at 0 dB, the gate
-// open and the input at 0 dB, a moderate slew.
-inline void reglageVocodeur(CMoteurVocodeur& m)
-{
-    m.setNiveauEntree(0.0f);
-    m.setPorteEntree(-90.0f, -5.0f, -6.0f, 1.0f, 10.0f);
-    m.setNiveauParole(-100.0f);
-    m.setNiveauExcitation(-100.0f);
-    m.setNiveauVocodeur(0.0f);
-    m.setNiveauSortie(0.0f);
-    for (int i = 0; i < CMoteurVocodeur::kNombreBandes; ++i)
-        m.setNiveauBande(i, 0.0f);
-    m.setGlissementBandes(5.0f, 11, 0.0f);
-    m.setDetecteurVoise(10.0f, 10.0f, 0.0f, 1000.0f, -10.0f, 3.0f, -3.0f, 0, 1);
-}
-
-// The coloured noise as the carrier, through the voices, with a held note.
-inline void porteurBruit(CMoteurVocodeur& m, int note = 57)
-{
-    m.setNiveauVco(0, -100.0f, 1);
-    m.setNiveauVco(1, -100.0f, 1);
-    m.setNiveauBruit(0.0f, 0);
-    m.ajouteNote(note, 1, 127);
-}
-
-// One saw oscillator at the keyboard's pitch: VCO1 at 261.62 Hz for middle
-// C, no drift, the others off; `note` is played when given.
-inline void porteurScie(CMoteurVocodeur& m, int note = 57)
-{
-    m.setNiveauVco(0, 0.0f, 0);
-    m.setNiveauVco(1, -100.0f, 1);
-    m.setNiveauBruit(-100.0f, 1);
-    m.setDesaccord(0.0f);
-    m.setGammeVco(0, 3);
-    m.setAccordVco(0, 1.0f);
-    m.setModeClavierVco(0, 1);
-    if (note > 0)
-        m.ajouteNote(note, 1, 127);
-}
-
-// Runs a mono input through the engine in chunks of `morceau`, into two
-// outputs when `stereo`; returns the left output (and the right in *droite).
-inline std::vector<float> rend(CMoteurVocodeur& m, const std::vector<float>& entree, int morceau = 44,
-                               std::vector<float>* droite = nullptr,
-                               const std::vector<float>* entreeDroite = nullptr)
-{
-    std::vector<float> g(entree.size()), d(entree.size());
-    for (size_t p = 0; p < entree.size(); p += static_cast<size_t>(morceau))
-    {
-        const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(morceau), entree.size() - p));
-        const float* inR = entreeDroite ? entreeDroite->data() + p : nullptr;
-        m.traite(entree.data() + p, inR, g.data() + p, droite ? d.data() + p : nullptr, n, inR ? 2 : 1,
-                 droite ? 2 : 1);
-    }
-    if (droite)
-        *droite = d;
-    return g;
-}

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "tests/commun/Fft.h"
+
 // Measurements made on audio, independent of the modules under test.
 namespace mesures
 {
@@ -107,42 +109,6 @@ inline double frequenceParPassages(const std::vector<float>& x, double fs, size_
     if (nombre < 2)
         return 0.0;
     return fs * (nombre - 1) / (dernier - premier);
-}
-
-// Power spectrum |X(k)|^2 of the first power-of-two samples of x.
-inline std::vector<double> spectre(const std::vector<float>& x, size_t n)
-{
-    std::vector<std::complex<double>> a(n);
-    for (size_t i = 0; i < n; ++i)
-        a[i] = x[i];
-    for (size_t i = 1, j = 0; i < n; ++i)
-    {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(a[i], a[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1)
-    {
-        const std::complex<double> w = std::polar(1.0, -2.0 * pi / static_cast<double>(len));
-        for (size_t i = 0; i < n; i += len)
-        {
-            std::complex<double> t(1.0, 0.0);
-            for (size_t k = 0; k < len / 2; ++k)
-            {
-                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * t;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                t *= w;
-            }
-        }
-    }
-    std::vector<double> p(n / 2);
-    for (size_t k = 0; k < n / 2; ++k)
-        p[k] = std::norm(a[k]);
-    return p;
 }
 
 // Mean power per bin between f1 and f2 Hz.

@@ -8,6 +8,7 @@
 #include "SourceEssai.h"
 #include "dsp/blocks/CTableSinus.h"
 #include "dsp/synth/CVco.h"
+#include "tests/commun/Fft.h"
 
 namespace
 {
@@ -178,36 +179,6 @@ TEST(CVco, PitchAcrossTheKeyboard)
 
 namespace
 {
-void fft(std::vector<std::complex<double>>& a)
-{
-    const size_t n = a.size();
-    for (size_t i = 1, j = 0; i < n; ++i)
-    {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(a[i], a[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1)
-    {
-        const std::complex<double> w = std::polar(1.0, -2.0 * M_PI / static_cast<double>(len));
-        for (size_t i = 0; i < n; i += len)
-        {
-            std::complex<double> wk = 1.0;
-            for (size_t k = 0; k < len / 2; ++k)
-            {
-                const std::complex<double> u = a[i + k];
-                const std::complex<double> v = a[i + k + len / 2] * wk;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                wk *= w;
-            }
-        }
-    }
-}
-
 // Energy away from the harmonics of f, above 3 kHz, against the energy of
 // the harmonics, in dB.
 double aliasDb(const std::vector<float>& s, double fs, double f)
@@ -221,7 +192,7 @@ double aliasDb(const std::vector<float>& s, double fs, double f)
             0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
         a[i] = s[s.size() - n + i] * w;
     }
-    fft(a);
+    mesures::fft(a);
     double harmoniques = 0.0;
     double alias = 0.0;
     const double largeurBin = fs / n;
