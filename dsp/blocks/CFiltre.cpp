@@ -353,19 +353,19 @@ void CFiltre::setParametres(float frequency, float gain, float q)
 
 void CFiltre::setCorrection(int on)
 {
-    correctionOn = on;
+    correctionOn = on != 0;
     designState = 0;
 }
 
 void CFiltre::setConceptionActive(int on)
 {
-    designOn = on;
+    designOn = on != 0;
     designState = 0;
 }
 
 void CFiltre::setActif(int on)
 {
-    actif = on;
+    actif = on != 0;
 }
 
 void CFiltre::setFenetre(float delay, int length)
@@ -483,7 +483,7 @@ bool CFiltre::concoitImmediatement(TypeFiltre type, float frequency, float q, fl
 
 CFiltre::ReponseConcue CFiltre::reponseConcue() const
 {
-    return ReponseConcue{targetCoefs[0].c, sectionsAOn != 0, kernelInUse, firLengthInUse, outputGainTarget};
+    return ReponseConcue{targetCoefs[0].c, sectionsAOn, kernelInUse, firLengthInUse, outputGainTarget};
 }
 
 SectionBiquad CFiltre::sectionReference(float frequency, float q, float gain, CodeConception code)
@@ -806,7 +806,7 @@ void CFiltre::traiteBloc(float* out, int n)
 {
     const float* x = inputRing + ringMirrorWrite - n;
     const float g = glideCoefficient;
-    const bool secondes = secondSectionsInUse != 0;
+    const bool secondes = secondSectionsInUse;
 
     // Slot A.
     if (!sectionsAOn)

@@ -206,21 +206,21 @@ private:
     float rateRatio = 1.0f;
     float bandPassScaleA = 1.0f;
     float bandPassScaleB = 1.0f;
-    int correctionOn = 0;
-    int design1xOn = 0;
-    int sectionsAOn = 0;
-    int sectionsAActive = 0;
+    bool correctionOn = false;
+    bool design1xOn = false;
+    bool sectionsAOn = false;
+    bool sectionsAActive = false;
     TypeFiltre typeTarget = TypeFiltre::PasseBas2;
     TypeFiltre typeInUse = TypeFiltre::PasseBas2;
-    int typeChanged = 0;
+    bool typeChanged = false;
     float qTarget = 0.7f;
     float qInUse = 0.7f;
     float frequencyTarget = 1000.0f;
     float frequencyInUse = 1000.0f;
     float gainTarget = 1.0f;
     float gainInUse = 1.0f;
-    int designOn = 1;
-    int actif = 1;
+    bool designOn = true;
+    bool actif = true;
 
     float correctedQ = 0.7f;
     float correctedQ2 = 0.7f;
@@ -251,10 +251,10 @@ private:
     Coefs targetCoefs[4]{};
     SectionBiquad designRecords[10]{};
 
-    int slotBDesigned = 0;
-    int secondSectionsDesigned = 0;
-    int slotBInUse = 0;
-    int secondSectionsInUse = 0;
+    bool slotBDesigned = false;
+    bool secondSectionsDesigned = false;
+    bool slotBInUse = false;
+    bool secondSectionsInUse = false;
 
     float outputGainTarget = 1.0f;
     float outputGain = 1.0f;
@@ -289,7 +289,7 @@ private:
     // has been made since prepare: a filter whose first type is the
     // no-redesign one designs that type instead of staying unset.
     TypeFiltre typeConcevable = TypeFiltre::PasseBas2;
-    int conceptionFaite = 0;
+    bool conceptionFaite = false;
 
     const TablesCorrectionFiltre* tables = &tablesCorrectionFiltre;
 };

@@ -318,7 +318,8 @@ void CMoteurVocodeur::regleTempsEtGel(float fs)
     tempsLissage = 20.0f;
     coefLissage = coefParEchantillon(tempsLissage, echantillonsParMs);
     coefAttaqueSuivi = coefParEchantillon(1.0f, echantillonsParMs);
-    gelAnalyse = gelFiltres = gelPitch = gelVoisement = gelManuel = 0;
+    gelAnalyse = gelFiltres = gelVoisement = gelManuel = false;
+    gelPitch = 0;
     sourceGel1 = sourceGel2 = -1;
     entreeGel1 = entreeGel2 = nullptr;
     glissement = 0.3f;
@@ -514,7 +515,7 @@ bool CMoteurVocodeur::cableParDefaut()
         gestionVoix.ajouteVoix(0, v);
     gestionVoix.setCanalEtTessiture(0, 1, 127, -1);
     gestionVoix.setPolyphonie(0, 0, 1);
-    bourdon = 0;
+    bourdon = false;
     return echec;
 }
 
@@ -628,7 +629,8 @@ void CMoteurVocodeur::reinitialiseEtat()
 {
     gainSortie.place(1.0f);
     contourne.store(0, std::memory_order_relaxed);
-    silence = blocsSilencieux = 0;
+    silence = false;
+    blocsSilencieux = 0;
     gainEntree.place(0.0f);
     seuilFermeture = seuilOuverture = 0.0f;
     tempsAttaquePorte = tempsRelachementPorte = 1.0f;
@@ -1008,7 +1010,7 @@ int CMoteurVocodeur::traite(const float* inL, const float* inR, float* outL, flo
     {
         if (doitReveiller(inL, inR, n, nIn))
         {
-            silence = 0;
+            silence = false;
             blocsSilencieux = 0;
         }
         else
@@ -1041,13 +1043,13 @@ int CMoteurVocodeur::traite(const float* inL, const float* inR, float* outL, flo
         if (++blocsSilencieux > 10)
         {
             blocsSilencieux = 10;
-            silence = 1;
+            silence = true;
         }
     }
     else
     {
         blocsSilencieux = 0;
-        silence = 0;
+        silence = false;
     }
 
     for (int j = 0; j < count; ++j)
@@ -1749,7 +1751,7 @@ void CMoteurVocodeur::setModeJeu(float glisse, int portamento, int legato, int g
 {
     gestionVoix.setModeJeu(glisse, portamento, legato, glissando, drone, partie);
     if (partie == 0 || partie == -1)
-        bourdon = drone ? 1 : 0;
+        bourdon = drone != 0;
 }
 
 void CMoteurVocodeur::setPolyphonie(int mode, int partie, int nombreVoix)
@@ -1810,8 +1812,8 @@ void CMoteurVocodeur::setNiveauSortie(float dB)
 
 void CMoteurVocodeur::setStereo(int analyse, int synthese)
 {
-    analyseStereo = analyse;
-    syntheseStereo = synthese;
+    analyseStereo = analyse != 0;
+    syntheseStereo = synthese != 0;
 }
 
 void CMoteurVocodeur::setQualite(int code, float debut, float pente, float makeupDb)
@@ -2040,11 +2042,11 @@ void CMoteurVocodeur::setGel(int manuel, int filtres, int pitch, int voisement, 
             entreeGel2 = acquiertSource(nouvelle2, 0, 0);
         sourceGel2 = nouvelle2;
     }
-    gelManuel = manuel;
-    gelFiltres = filtres;
+    gelManuel = manuel != 0;
+    gelFiltres = filtres != 0;
     gelPitch = pitch;
-    gelVoisement = voisement;
-    gelAnalyse = (pitch || voisement) ? 1 : 0;
+    gelVoisement = voisement != 0;
+    gelAnalyse = pitch || voisement;
 }
 
 void CMoteurVocodeur::setDecalage(int on, int modePitch, int placement, float quantite)

@@ -328,11 +328,11 @@ private:
     int bandeSource[kNombreBandes] = {};
     float* tamponTravail = nullptr;
 
-    int gelAnalyse = 0;
-    int gelFiltres = 0;
+    bool gelAnalyse = false;
+    bool gelFiltres = false;
     int gelPitch = 0;
-    int gelVoisement = 0;
-    int gelManuel = 0;
+    bool gelVoisement = false;
+    bool gelManuel = false;
     int modeSuivi = 11;
     int sourceGel1 = -1, sourceGel2 = -1;
 
@@ -387,7 +387,7 @@ private:
     int destinationPedale = -1;
     int destinationVelocite = -1;
     float* sortieVoix[kNombreCanaux][kNombreVoix] = {};
-    int bourdon = 0;
+    bool bourdon = false;
 
     float* fileExcitation[kNombreCanaux] = {};
     float* lectureExcitation[kNombreCanaux] = {};
@@ -408,8 +408,8 @@ private:
     SortieDescripteur* entreeGel2 = nullptr;
     float* sortieVocodeur[kNombreCanaux] = {};
     float* sortieParole[kNombreCanaux] = {};
-    int analyseStereo = 0, syntheseStereo = 0;
-    int silence = 0;
+    bool analyseStereo = false, syntheseStereo = false;
+    bool silence = false;
     int blocsSilencieux = 0;
 
     // What the meters read from other threads.
