@@ -67,6 +67,27 @@ constexpr int kQualiteOrdre3 = 4;
 constexpr int kQualiteOrdre4Corrige = 9;
 constexpr int kQualiteOrdre4CorrigeBis = 10;
 
+// The voices' endpoints keep the numbers the voice itself gives them.
+static_assert(numero(SourceMoteur::Vco1) == CVoix::sourceVco1 &&
+                  numero(SourceMoteur::Vco2) == CVoix::sourceVco2 &&
+                  numero(SourceMoteur::Mixeur) == CVoix::sourceMixeur &&
+                  numero(SourceMoteur::EnveloppeVca) == CVoix::sourceEnveloppeVca &&
+                  numero(SourceMoteur::Lfo1Somme) == CVoix::premiereSourceLfo1 &&
+                  numero(SourceMoteur::Lfo2Somme) == CVoix::premiereSourceLfo2 &&
+                  numero(SourceMoteur::FiltreVco1) == CVoix::sourceFiltreVco1 &&
+                  numero(SourceMoteur::FiltreBruit) == CVoix::sourceFiltreBruit,
+              "voice source numbers");
+static_assert(numero(DestinationMoteur::HauteurVco1) == CVoix::destinationHauteurVco1 &&
+                  numero(DestinationMoteur::LargeurVco2) == CVoix::destinationLargeurVco2 &&
+                  numero(DestinationMoteur::GroupeBus0) == CVoix::destinationGroupeBus0 &&
+                  numero(DestinationMoteur::Bus2) == CVoix::destinationBus2 &&
+                  numero(DestinationMoteur::GroupeMaitre) == CVoix::destinationGroupeMaitre &&
+                  numero(DestinationMoteur::MaintienVca) == CVoix::destinationMaintienVca &&
+                  numero(DestinationMoteur::FrequenceLfo1) == CVoix::premiereDestinationLfo1 &&
+                  numero(DestinationMoteur::FrequenceLfo2) == CVoix::premiereDestinationLfo2 &&
+                  numero(DestinationMoteur::FiltreBruit) == CVoix::destinationFiltreBruit,
+              "voice destination numbers");
+
 // The pitch input of an oscillator, 0 or 1.
 constexpr int hauteurVco(int vco)
 {

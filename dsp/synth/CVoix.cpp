@@ -266,47 +266,47 @@ Adresse adresse(int destination)
 {
     switch (destination)
     {
-    case 0:
+    case CVoix::destinationHauteurVco1:
         return {Cible::Vco, 0, CVco::entreeHauteur, true};
-    case 1:
+    case CVoix::destinationLargeurVco1:
         return {Cible::Vco, 0, CVco::entreeLargeur, true};
-    case 2:
+    case CVoix::destinationSynchroVco1:
         return {Cible::Vco, 0, CVco::entreeSynchro, false};
-    case 3:
+    case CVoix::destinationHauteurVco2:
         return {Cible::Vco, 1, CVco::entreeHauteur, true};
-    case 4:
+    case CVoix::destinationLargeurVco2:
         return {Cible::Vco, 1, CVco::entreeLargeur, true};
-    case 5:
+    case CVoix::destinationSynchroVco2:
         return {Cible::Vco, 1, CVco::entreeSynchro, false};
-    case 6:
+    case CVoix::destinationNoeud0:
         return {Cible::Noeud, 0, 0, true};
-    case 7:
+    case CVoix::destinationNoeud1:
         return {Cible::Noeud, 0, 1, true};
-    case 8:
+    case CVoix::destinationGroupeBus0:
         return {Cible::Mixeur, 0, 0, true};
-    case 9:
+    case CVoix::destinationBus0:
         return {Cible::Mixeur, 0, CMixeurVca::premiereListeBus + 0, true};
-    case 10:
+    case CVoix::destinationGroupeBus1:
         return {Cible::Mixeur, 0, 1, true};
-    case 11:
+    case CVoix::destinationBus1:
         return {Cible::Mixeur, 0, CMixeurVca::premiereListeBus + 1, true};
-    case 12:
+    case CVoix::destinationGroupeBus2:
         return {Cible::Mixeur, 0, 2, true};
-    case 13:
+    case CVoix::destinationBus2:
         return {Cible::Mixeur, 0, CMixeurVca::premiereListeBus + 2, true};
-    case 14:
+    case CVoix::destinationGroupeMaitre:
         return {Cible::Mixeur, 0, CMixeurVca::listeGroupeMaitre, true};
-    case 15:
+    case CVoix::destinationPorteVca:
         return {Cible::Enveloppe, 0, CEnveloppe::entreePorte, false};
-    case 16:
+    case CVoix::destinationDeclenchementVca:
         return {Cible::Enveloppe, 0, CEnveloppe::entreeDeclenchement, false};
-    case 17:
+    case CVoix::destinationMaintienVca:
         return {Cible::Enveloppe, 0, CEnveloppe::entreeMaintien, false};
-    case 34:
+    case CVoix::destinationFiltreVco1:
         return {Cible::Filtre, 0, 0, true};
-    case 35:
+    case CVoix::destinationFiltreVco2:
         return {Cible::Filtre, 1, 0, true};
-    case 36:
+    case CVoix::destinationFiltreBruit:
         return {Cible::Filtre, 2, 0, true};
     default:
         break;
