@@ -57,9 +57,9 @@ int CEnveloppe::prepare(float fs, int bloc)
     coefAttaque = 1.0f;
     coefDecroissance = 1.0f;
     coefRelachement = 1.0f;
-    demarre = 0;
-    tenu = 0;
-    ecritDernierBloc = 0;
+    demarre = false;
+    tenu = false;
+    ecritDernierBloc = false;
     try
     {
         sortie.assign(static_cast<size_t>(tailleBloc), 0.0f);
@@ -161,7 +161,7 @@ int CEnveloppe::metAJour()
     else if (etat.doitEffacer())
     {
         tientNiveau();
-        ecritDernierBloc = 0;
+        ecritDernierBloc = false;
         etape = Arrete;
     }
     return etape;
@@ -176,14 +176,14 @@ void CEnveloppe::libere()
 
 void CEnveloppe::declenche()
 {
-    demarre = 1;
+    demarre = true;
     etape = (etape == Arrete) ? DepartArret : Attaque;
 }
 
 void CEnveloppe::relache()
 {
     etape = Relachement;
-    demarre = 0;
+    demarre = false;
 }
 
 void CEnveloppe::traite()
@@ -214,7 +214,7 @@ void CEnveloppe::traite()
         if (ecritDernierBloc)
         {
             tientNiveau();
-            ecritDernierBloc = 0;
+            ecritDernierBloc = false;
         }
         return;
     }
@@ -247,7 +247,7 @@ void CEnveloppe::traite()
     default:
         break;
     }
-    ecritDernierBloc = 1;
+    ecritDernierBloc = true;
 }
 
 void CEnveloppe::finRoutine(double x)

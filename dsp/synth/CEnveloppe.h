@@ -87,9 +87,9 @@ private:
     float coefReglage = 1.0f;
 
     int etape = Arrete;
-    int demarre = 0;
-    int ecritDernierBloc = 0;
-    int tenu = 0;
+    bool demarre = false;
+    bool ecritDernierBloc = false;
+    bool tenu = false;
     double niveau = 0.0;
 
     std::atomic<SortieDescripteur*> declenchement{nullptr};

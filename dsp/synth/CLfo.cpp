@@ -60,19 +60,19 @@ int CLfo::prepare(float fs, const DescripteurTableSinus* sinus, int bloc)
 
     frequenceBase = 0.1f;
     ratio = 1.0f;
-    synchro = 0;
+    synchro = false;
     tempo = 120.0f;
     largeur = 0.5f;
     delaiMs = 0.0f;
     fonduMs = 1.0f;
     frequence = frequenceBase;
     inverseFrequence = 1.0f / frequence;
-    reglagesChanges = 1;
-    largeurChangee = 0;
-    moduleDernierBloc = 0;
+    reglagesChanges = true;
+    largeurChangee = false;
+    moduleDernierBloc = false;
     amplitude = 0.0f;
     gainFondu = 1.0f;
-    porteOuverte = 0;
+    porteOuverte = false;
     blocsDepuisPorte = 0;
     setFrequenceEchantillonnage(fs);
     delaiBlocs = 0;
@@ -125,14 +125,14 @@ void CLfo::setFrequence(float hz, float rapport)
         r0 = frequenceMin;
     frequenceBase = r0;
     ratio = rapport;
-    reglagesChanges = 1;
+    reglagesChanges = true;
 }
 
 void CLfo::setSynchro(int actif, float tempoHote)
 {
-    synchro = actif;
+    synchro = actif != 0;
     tempo = tempoHote;
-    reglagesChanges = 1;
+    reglagesChanges = true;
 }
 
 void CLfo::setLargeur(float valeur)
@@ -142,8 +142,8 @@ void CLfo::setLargeur(float valeur)
     else if (valeur > largeurMax)
         valeur = largeurMax;
     largeur = valeur;
-    reglagesChanges = 1;
-    largeurChangee = 1;
+    reglagesChanges = true;
+    largeurChangee = true;
 }
 
 void CLfo::setDelai(float delai, float fondu)
@@ -351,7 +351,7 @@ void CLfo::avanceRampe(double duree)
                 if (largeurChangee)
                 {
                     calculePentes();
-                    largeurChangee = 0;
+                    largeurChangee = false;
                 }
             }
         }
@@ -419,15 +419,15 @@ void CLfo::calcule()
     if (sommeFrequence != 0.0f)
     {
         r = static_cast<float>(base * std::pow(demiTon, static_cast<double>(sommeFrequence)));
-        reglagesChanges = 1;
+        reglagesChanges = true;
         nouvelle = true;
-        moduleDernierBloc = 1;
+        moduleDernierBloc = true;
     }
     else if (reglagesChanges || moduleDernierBloc)
     {
         r = base;
         nouvelle = true;
-        moduleDernierBloc = 0;
+        moduleDernierBloc = false;
     }
     if (nouvelle)
     {
@@ -445,7 +445,7 @@ void CLfo::calcule()
     if (reglagesChanges)
     {
         calculePentes();
-        reglagesChanges = 0;
+        reglagesChanges = false;
     }
 
     float sinus = 0.0f;
@@ -522,16 +522,16 @@ void CLfo::calcule()
         {
             if (!porteOuverte)
                 gainFondu = 0.0f;
-            porteOuverte = 1;
+            porteOuverte = true;
         }
         else if (g < LecturePort::seuilRelachement)
         {
-            porteOuverte = 0;
+            porteOuverte = false;
         }
     }
     else
     {
-        porteOuverte = 0;
+        porteOuverte = false;
     }
     if (porteOuverte)
     {

@@ -84,7 +84,7 @@ private:
 
     float frequenceBase = 0.1f;
     float ratio = 1.0f;
-    int synchro = 0;
+    bool synchro = false;
     float tempo = 120.0f;
     float largeur = 0.5f;
     float delaiMs = 0.0f;
@@ -96,9 +96,9 @@ private:
     double pente2 = 0.0;
     double fin1 = -1.0;
     double fin2 = -1.0;
-    int reglagesChanges = 1;
-    int largeurChangee = 0;
-    int moduleDernierBloc = 0;
+    bool reglagesChanges = true;
+    bool largeurChangee = false;
+    bool moduleDernierBloc = false;
 
     float amplitude = 0.0f;
     float coefAmplitude = 1.0f;
@@ -113,7 +113,7 @@ private:
     int delaiBlocs = 0;
     float coefFondu = 1.0f;
     float gainFondu = 1.0f;
-    int porteOuverte = 0;
+    bool porteOuverte = false;
     int blocsDepuisPorte = 0;
 
     std::atomic<int> drapeauSinus{0};

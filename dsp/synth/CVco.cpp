@@ -331,8 +331,8 @@ void CVco::reinitialise()
     frequenceCible = 1.0f;
     frequenceCourante = 1.0f;
     periodeCourante = 1.0f;
-    frequencePendante = 0;
-    largeurEnAttente = 0;
+    frequencePendante = false;
+    largeurEnAttente = false;
     largeurCourante = 0.1f;
     largeurPendante = 0.1f;
     largeurLissee = 0.1f;
@@ -352,9 +352,9 @@ void CVco::reinitialise()
     trainsUtilises = 0;
     niveauImpulsion = -0.5f;
     niveauCarre = -0.5f;
-    haut = 0;
+    haut = false;
     compteurCroisement = 0;
-    croisementPendant = 0;
+    croisementPendant = false;
     slotDernierPas = -1;
     pointGigue = 0;
     pointGigueSuivant = 1;
@@ -369,9 +369,9 @@ void CVco::reinitialise()
     periodeVue = 1.0f;
     // Levels restart from silence: a restarted oscillator fades in.
     niveauSinus = niveauPulse = niveauScie = niveauTriangle = 0.0f;
-    premierBloc = 1;
-    renduDepuisReset = 0;
-    departTire = 0;
+    premierBloc = true;
+    renduDepuisReset = false;
+    departTire = false;
     configGeometrie = -1;
 }
 
@@ -423,12 +423,12 @@ void CVco::traite()
             rendSinus = 1;
         calculeFormes();
         mixeSorties();
-        premierBloc = 0;
+        premierBloc = false;
     }
     else if (renduDepuisReset)
     {
         reinitialise();
-        renduDepuisReset = 0;
+        renduDepuisReset = false;
     }
     lecture = (lecture + tailleBloc) & masque;
 }
@@ -493,7 +493,7 @@ void CVco::appliqueFrequence()
 {
     frequenceCourante = frequenceCible;
     periodeCourante = 1.0f / frequenceCourante;
-    frequencePendante = 0;
+    frequencePendante = false;
 }
 
 bool CVco::metAJourHauteur()
@@ -520,7 +520,7 @@ bool CVco::metAJourHauteur()
     if (largeur != largeurPendante)
     {
         largeurPendante = largeur;
-        largeurEnAttente = 1;
+        largeurEnAttente = true;
         change = true;
     }
 
@@ -534,7 +534,7 @@ bool CVco::metAJourHauteur()
     if (f != frequenceCible)
     {
         frequenceCible = f;
-        frequencePendante = 1;
+        frequencePendante = true;
         change = true;
     }
 
@@ -550,7 +550,7 @@ bool CVco::metAJourHauteur()
         if (premierBloc)
         {
             largeurCourante = largeurPendante;
-            largeurEnAttente = 0;
+            largeurEnAttente = false;
         }
         calculeGeometrie();
     }
@@ -639,22 +639,22 @@ void CVco::calculeGeometrie()
 void CVco::tireEtatDepart()
 {
     const double x = generateurDeriveVco.avance(4.0 * 1.0, true);
-    departTire = 1;
+    departTire = true;
     attenteTriangle = 4 * quart;
-    renduDepuisReset = 1;
+    renduDepuisReset = true;
     const float W = largeurCourante;
     if (pasNecessaires)
     {
         phase = -0.5 * x;
         if (phase < seuilDescente)
         {
-            haut = 0;
+            haut = false;
             niveauImpulsion = -0.5f;
             niveauCarre = -W / 2.0f;
         }
         else
         {
-            haut = 1;
+            haut = true;
             niveauImpulsion = 0.5f;
             niveauCarre = (1.0f - W) / 2.0f;
             if (trainsUtilises > 0)
@@ -685,7 +685,7 @@ int64_t CVco::pointsDepuisPhase()
     double p;
     if (phase < seuilDescente)
     {
-        haut = 0;
+        haut = false;
         p = H + (T - H) * (0.5 - phase);
     }
     else if (!haut)
@@ -761,7 +761,7 @@ int CVco::traitePas()
     if (seuil >= phase)
     {
         compteurCroisement += 1;
-        croisementPendant = 1;
+        croisementPendant = true;
         if (compteurCroisement > quart)
         {
             // Confirmed a few samples after the crossing; placed back at its
@@ -781,7 +781,7 @@ int CVco::traitePas()
                 hauteurCarre = 0.5f;
                 reduction = periodePoints;
                 decalage = moitieTable;
-                haut = 1;
+                haut = true;
                 sousPas = 0;
             }
             else if (n == 0 || sousPas == 2 * n)
@@ -791,7 +791,7 @@ int CVco::traitePas()
                 hauteurCarre = -0.5f;
                 reduction = 0;
                 decalage = moitieTable - longueurHaute;
-                haut = 0;
+                haut = false;
                 if (n > 0)
                     sousPas += 1;
             }
@@ -818,7 +818,7 @@ int CVco::traitePas()
             phase += saut;
             niveauImpulsion += hauteur;
             niveauCarre += hauteurCarre;
-            croisementPendant = 0;
+            croisementPendant = false;
             // Back to the step's time: those samples are rendered again
             // with the new state.
             for (int k = 0; k < recul; ++k)
@@ -841,7 +841,7 @@ int CVco::traitePas()
                 if (largeurEnAttente)
                 {
                     largeurCourante = largeurPendante;
-                    largeurEnAttente = 0;
+                    largeurEnAttente = false;
                     appliqueFrequence();
                     niveauCarre = (1.0f - largeurCourante) / 2.0f;
                     calculeGeometrie();

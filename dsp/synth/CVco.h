@@ -139,13 +139,13 @@ private:
     float frequenceCible = 1.0f;
     float frequenceCourante = 1.0f;
     float periodeCourante = 1.0f;
-    int frequencePendante = 0;
+    bool frequencePendante = false;
 
     // Width.
     float largeurCible = 0.1f;
     float largeurLissee = 0.1f;
     float largeurPendante = 0.1f;
-    int largeurEnAttente = 0;
+    bool largeurEnAttente = false;
     float largeurCourante = 0.1f;
     bool largeurGlisse = false;
 
@@ -170,17 +170,17 @@ private:
     int64_t points = 0;
     float niveauImpulsion = -0.5f;
     float niveauCarre = -0.5f;
-    int haut = 0;
+    bool haut = false;
     int trainsDemandes = 0;
     int trainsUtilises = 0;
     int sousPas = 0;
     double seuilTrain = 1.0;
     double pasTrain = 1.0;
     int compteurCroisement = 0;
-    int croisementPendant = 0;
+    bool croisementPendant = false;
     int slotDernierPas = -1;
     // Set once the start state of this run is drawn.
-    int departTire = 0;
+    bool departTire = false;
     // Render flags and train count the geometry was last computed for.
     int configGeometrie = -1;
 
@@ -227,8 +227,8 @@ private:
     std::atomic<int> effaceAudio{0};
     std::atomic<int> effacePositions{0};
     std::atomic<int> reinitialisation{0};
-    int premierBloc = 1;
-    int renduDepuisReset = 0;
+    bool premierBloc = true;
+    bool renduDepuisReset = false;
     int compteurEffacement = 0;
     int saleImpulsionCarre = 0, saleTriangle = 0, saleScie = 0, saleSinus = 0, salePositions = 0;
 };
