@@ -1014,27 +1014,12 @@ int CMoteurVocodeur::traite(const float* inL, const float* inR, float* outL, flo
 
     if (contourne.load(std::memory_order_relaxed))
     {
-        videAnneauNotes();
-        // A host may hand the same buffer as an input and an output, in any
-        // pairing: the left input is kept aside before anything is written.
-        if (inL)
-            copie(tamponTravail, inL, n);
-        else
-            zero(tamponTravail, n);
-        if (nOut == 2)
-            copie(outR, nIn == 2 ? inR : tamponTravail, n);
-        copie(outL, tamponTravail, n);
+        contourneBloc(inL, inR, outL, outR, n, nIn, nOut);
         return demande;
     }
-
     if (silence)
     {
-        if (doitReveiller(inL, inR, n, nIn))
-        {
-            silence = false;
-            blocsSilencieux = 0;
-        }
-        else
+        if (!doitReveiller(inL, inR, n, nIn))
         {
             videAnneauNotes();
             zero(outL, n);
@@ -1042,43 +1027,62 @@ int CMoteurVocodeur::traite(const float* inL, const float* inR, float* outL, flo
                 zero(outR, n);
             return demande;
         }
+        silence = false;
+        blocsSilencieux = 0;
     }
 
     // An absent left input is heard as silence.
     const float* gauche = inL ? inL : tamponTravail;
     if (!inL)
         zero(tamponTravail, n);
-    const int count = n;
-    traiteBloc(gauche, (nIn == 2 && nOut == 2) ? inR : nullptr, outL, nOut == 2 ? outR : nullptr, count);
+    traiteBloc(gauche, (nIn == 2 && nOut == 2) ? inR : nullptr, outL, nOut == 2 ? outR : nullptr, n);
+    suitSilence(outL, nOut == 2 ? outR : nullptr, n);
 
+    for (int j = 0; j < n; ++j)
+        outL[j] *= g;
+    if (nOut == 2)
+        for (int j = 0; j < n; ++j)
+            outR[j] *= g;
+    return demande;
+}
+
+void CMoteurVocodeur::contourneBloc(const float* inL, const float* inR, float* outL, float* outR, int n,
+                                    int nIn, int nOut)
+{
+    videAnneauNotes();
+    // A host may hand the same buffer as an input and an output, in any
+    // pairing: the left input is kept aside before anything is written.
+    if (inL)
+        copie(tamponTravail, inL, n);
+    else
+        zero(tamponTravail, n);
+    if (nOut == 2)
+        copie(outR, nIn == 2 ? inR : tamponTravail, n);
+    copie(outL, tamponTravail, n);
+}
+
+void CMoteurVocodeur::suitSilence(const float* outL, const float* outR, int n)
+{
     bool calme = true;
-    for (int j = 0; j < count && calme; ++j)
+    for (int j = 0; j < n && calme; ++j)
         if (std::fabs(outL[j]) > kSeuilSilence)
             calme = false;
-    if (nOut == 2)
-        for (int j = 0; j < count && calme; ++j)
+    if (outR)
+        for (int j = 0; j < n && calme; ++j)
             if (std::fabs(outR[j]) > kSeuilSilence)
                 calme = false;
-    if (calme)
-    {
-        if (++blocsSilencieux > 10)
-        {
-            blocsSilencieux = 10;
-            silence = true;
-        }
-    }
-    else
+    if (!calme)
     {
         blocsSilencieux = 0;
         silence = false;
     }
-
-    for (int j = 0; j < count; ++j)
-        outL[j] *= g;
-    if (nOut == 2)
-        for (int j = 0; j < count; ++j)
-            outR[j] *= g;
-    return demande;
+    else if (++blocsSilencieux > 10)
+    {
+        // Ten quiet chunks in a row put the engine to sleep until the input,
+        // a note or a sounding voice wakes it.
+        blocsSilencieux = 10;
+        silence = true;
+    }
 }
 
 bool CMoteurVocodeur::gelActif() const

@@ -263,6 +263,12 @@ private:
                         int n) const;
     void mixeSorties(float* out, const float* a, const float* b, const float* c, int n) const;
 
+    // The chunk passed through unchanged.
+    void contourneBloc(const float* inL, const float* inR, float* outL, float* outR, int n, int nIn,
+                       int nOut);
+    // Counts the quiet chunks after a block; enough of them in a row put the
+    // engine to sleep.
+    void suitSilence(const float* outL, const float* outR, int n);
     void videAnneauNotes();
     bool doitReveiller(const float* inL, const float* inR, int n, int nIn);
     bool gelActif() const;
