@@ -6,21 +6,11 @@
 #include "dsp/blocks/CTableSinus.h"
 #include "dsp/engine/CDecaleurFrequence.h"
 #include "dsp/engine/OutilsSignal.h"
+#include "tests/commun/SourceBloc.h"
 
 namespace
 {
-constexpr int N = 44;
-
-struct SourceBloc
-{
-    float valeur[N]{};
-    SortieDescripteur desc{TypeSortie::Flottants, CadenceSortie::ParBloc, valeur, nullptr, 1.0f, 1.0f};
-    void set(float v)
-    {
-        for (float& x : valeur)
-            x = v;
-    }
-};
+constexpr int N = SourceBloc::N;
 
 struct Sorties
 {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "OutilsWav.h"
 #include "dsp/engine/CExtracteurPitch.h"
 
 #ifndef _WIN32
@@ -20,59 +21,6 @@
 namespace
 {
 constexpr int N = 44;
-
-struct Enregistrement
-{
-    int frequence = 0;
-    std::vector<float> echantillons;
-};
-
-uint32_t mot32(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-// Mono 16-bit PCM WAV.
-bool litWav(const std::string& chemin, Enregistrement& e)
-{
-    std::FILE* f = std::fopen(chemin.c_str(), "rb");
-    if (f == nullptr)
-        return false;
-    std::vector<unsigned char> d;
-    unsigned char tampon[4096];
-    size_t lus;
-    while ((lus = std::fread(tampon, 1, sizeof(tampon), f)) > 0)
-        d.insert(d.end(), tampon, tampon + lus);
-    std::fclose(f);
-    if (d.size() < 12 || std::string(d.begin(), d.begin() + 4) != "RIFF")
-        return false;
-    int canaux = 0, bits = 0;
-    for (size_t p = 12; p + 8 <= d.size();)
-    {
-        const std::string id(d.begin() + static_cast<long>(p), d.begin() + static_cast<long>(p) + 4);
-        size_t taille = mot32(&d[p + 4]);
-        const size_t debut = p + 8;
-        // A writer that streams may leave the data size unset.
-        if (taille > d.size() - debut)
-            taille = d.size() - debut;
-        if (id == "fmt " && taille >= 16)
-        {
-            canaux = d[debut + 2] | d[debut + 3] << 8;
-            e.frequence = static_cast<int>(mot32(&d[debut + 4]));
-            bits = d[debut + 14] | d[debut + 15] << 8;
-        }
-        else if (id == "data" && canaux == 1 && bits == 16)
-        {
-            for (size_t i = debut; i + 1 < debut + taille; i += 2)
-                e.echantillons.push_back(static_cast<float>(static_cast<int16_t>(d[i] | d[i + 1] << 8)) /
-                                         32768.0f);
-            return e.frequence > 0;
-        }
-        p = debut + taille + (taille & 1);
-    }
-    return false;
-}
 
 // Fundamental of x[debut, debut + longueur) by normalised autocorrelation
 // over 70..300 Hz, with the peak placed between lags by a parabola.
@@ -116,11 +64,12 @@ TEST(ExtracteurPitchVoyelle, SuitUneVoyelleParlee)
     const std::string commande =
         "espeak-ng -w '" + chemin + "' -s 40 -p 75 '[[A::::::::::::::::::::::]]' >/dev/null 2>&1";
     ASSERT_EQ(std::system(commande.c_str()), 0);
-    Enregistrement e;
-    ASSERT_TRUE(litWav(chemin, e));
+    std::vector<float> echantillons;
+    const int frequence = wav::lit(chemin, echantillons);
     std::remove(chemin.c_str());
-    const double fs = e.frequence;
-    ASSERT_GT(e.echantillons.size(), static_cast<size_t>(0.8 * fs));
+    ASSERT_GT(frequence, 0);
+    const double fs = frequence;
+    ASSERT_GT(echantillons.size(), static_cast<size_t>(0.8 * fs));
 
     CExtracteurPitch p;
     ASSERT_EQ(p.prepare(static_cast<float>(fs), N), 0);
@@ -140,15 +89,15 @@ TEST(ExtracteurPitchVoyelle, SuitUneVoyelleParlee)
     // analysis from 0.6 s until the voice starts to fade.
     const size_t trame = static_cast<size_t>(0.04 * fs);
     int compares = 0;
-    for (size_t debut = 0; debut + N <= e.echantillons.size(); debut += N)
+    for (size_t debut = 0; debut + N <= echantillons.size(); debut += N)
     {
         for (int j = 0; j < N; ++j)
-            signal[j] = e.echantillons[debut + static_cast<size_t>(j)];
+            signal[j] = echantillons[debut + static_cast<size_t>(j)];
         p.traite(0);
         const double t = static_cast<double>(debut + N) / fs;
         if (t < 0.6 || t > 0.8 || debut + N < trame)
             continue;
-        const double f0 = fondamentale(e.echantillons, debut + N - trame, trame, fs);
+        const double f0 = fondamentale(echantillons, debut + N - trame, trame, fs);
         const double k = 261.62f * std::pow(1.059463094, 48.0 * sortie->fdata[0]);
         ASSERT_GT(f0, 90.0);
         ASSERT_LT(f0, 200.0);

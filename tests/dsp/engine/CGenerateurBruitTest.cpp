@@ -5,22 +5,11 @@
 
 #include "dsp/engine/CGenerateurBruit.h"
 #include "dsp/engine/OutilsSignal.h"
+#include "tests/commun/SourceBloc.h"
 
 namespace
 {
-constexpr int N = 44;
-
-// A per-block control output that a test sets by hand.
-struct SourceBloc
-{
-    float valeur[N]{};
-    SortieDescripteur desc{TypeSortie::Flottants, CadenceSortie::ParBloc, valeur, nullptr, 1.0f, 1.0f};
-    void set(float v)
-    {
-        for (float& x : valeur)
-            x = v;
-    }
-};
+constexpr int N = SourceBloc::N;
 
 std::vector<float> collecte(CGenerateurBruit& g, const SortieDescripteur* s, int blocs)
 {
