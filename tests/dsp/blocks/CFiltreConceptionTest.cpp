@@ -26,7 +26,7 @@ std::vector<double> points(double fc, double fs)
 }
 } // namespace
 
-TEST(CFiltreConception, PasseBasOrdre2DonneLesCoefficientsClassiques)
+TEST(CFiltreConception, SecondOrderLowPassGivesTheTextbookCoefficients)
 {
     // Second-order low-pass at 1 kHz, Q 1/sqrt(2), 44.1 kHz: the textbook
     // bilinear low-pass.
@@ -42,7 +42,7 @@ TEST(CFiltreConception, PasseBasOrdre2DonneLesCoefficientsClassiques)
 
 // Every bilinear design against its analog prototype evaluated at the
 // frequencies the bilinear transform maps onto the digital ones.
-TEST(CFiltreConception, ConceptionsBilineairesSuiventLeurPrototype)
+TEST(CFiltreConception, BilinearDesignsFollowTheirPrototype)
 {
     struct Cas
     {
@@ -100,7 +100,7 @@ TEST(CFiltreConception, ConceptionsBilineairesSuiventLeurPrototype)
 }
 
 // Well below a quarter of the rate the designs land on the analog targets.
-TEST(CFiltreConception, ConceptionsProchesDeLaCibleAnalogiqueEnBasseFrequence)
+TEST(CFiltreConception, DesignsStayCloseToTheAnalogTargetAtLowFrequencies)
 {
     const double fs = 48000.0;
     Filtre F(48000.0f);
@@ -136,7 +136,7 @@ TEST(CFiltreConception, ConceptionsProchesDeLaCibleAnalogiqueEnBasseFrequence)
     }
 }
 
-TEST(CFiltreConception, PasseBasOrdre1EstLeBilineaireSansPrechauffage)
+TEST(CFiltreConception, FirstOrderLowPassIsTheBilinearWithoutPrewarping)
 {
     const double fs = 44100.0;
     Filtre F;
@@ -154,7 +154,7 @@ TEST(CFiltreConception, PasseBasOrdre1EstLeBilineaireSansPrechauffage)
     EXPECT_NEAR(std::abs(reponseSection(b, 0.0, fs)), std::pow(10.0, 0.225), 1e-6);
 }
 
-TEST(CFiltreConception, PasseHautOrdre1AuDessusDeLaMoitieDuRythme)
+TEST(CFiltreConception, FirstOrderHighPassAboveHalfTheRate)
 {
     const double fs = 44100.0;
     Filtre F;
@@ -173,7 +173,7 @@ TEST(CFiltreConception, PasseHautOrdre1AuDessusDeLaMoitieDuRythme)
 
 // The bells with a prescribed gain at half the rate: peak gain at the centre,
 // unit gain at DC, and at half the rate the analog bell's own gain.
-TEST(CFiltreConception, ClochesANyquistPrescrit)
+TEST(CFiltreConception, BellsWithAPrescribedNyquistGain)
 {
     const double fs = 44100.0;
     Filtre F;
@@ -219,7 +219,7 @@ TEST(CFiltreConception, ClochesANyquistPrescrit)
     EXPECT_EQ(z.a2, 0.0);
 }
 
-TEST(CFiltreConception, CodeInconnuNEcritRien)
+TEST(CFiltreConception, UnknownCodeWritesNothing)
 {
     Filtre F;
     for (int code : {0, 1, 16, 99})
@@ -233,7 +233,7 @@ TEST(CFiltreConception, CodeInconnuNEcritRien)
 }
 
 // Designs at four times the rate map 1x frequencies the same way.
-TEST(CFiltreConception, ConceptionSurechantillonnee)
+TEST(CFiltreConception, OversampledDesign)
 {
     Filtre F;
     const double fs4 = 4 * 44100.0;
@@ -246,7 +246,7 @@ TEST(CFiltreConception, ConceptionSurechantillonnee)
 
 // A corner at or above half the rate is designed below it: the section
 // stays stable and acts as a corner just under half the rate.
-TEST(CFiltreConception, CoinAuDelaDeNyquistResteStable)
+TEST(CFiltreConception, CornerBeyondNyquistStaysStable)
 {
     for (float fs : {44100.0f, 96000.0f})
     {

@@ -84,7 +84,7 @@ cplx attendu(int type, double f, double fc, double q, double gain, double fs)
 } // namespace
 
 // Sines through every filter type, correction off.
-TEST(CFiltre, ReponseMesureeDeChaqueType)
+TEST(CFiltre, MeasuredResponseOfEveryType)
 {
     for (float fs : {44100.0f, 96000.0f})
         for (int type : {2, 3, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16})
@@ -105,7 +105,7 @@ TEST(CFiltre, ReponseMesureeDeChaqueType)
 
 // The bell is designed with a prescribed gain at half the rate: at and near
 // its centre it is the analog bell.
-TEST(CFiltre, ReponseMesureeDeLaCloche)
+TEST(CFiltre, MeasuredResponseOfTheBell)
 {
     const double fs = 44100.0;
     for (float gain : {-12.0f, 9.0f})
@@ -123,7 +123,7 @@ TEST(CFiltre, ReponseMesureeDeLaCloche)
     }
 }
 
-TEST(CFiltre, ClocheNeutrePasseLeSignalTelQuel)
+TEST(CFiltre, NeutralBellPassesTheSignalUnchanged)
 {
     CFiltre filtre;
     ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
@@ -138,7 +138,7 @@ TEST(CFiltre, ClocheNeutrePasseLeSignalTelQuel)
 
 // With the correction, a first-order high-pass at 8 kHz follows the design
 // made at four times the rate far better than the plain design does.
-TEST(CFiltre, PasseHaut1CorrigeSuitLaReferenceSurechantillonnee)
+TEST(CFiltre, CorrectedFirstOrderHighPassFollowsTheOversampledReference)
 {
     const double fs = 44100.0;
     CFiltre corrige, simple;
@@ -160,7 +160,7 @@ TEST(CFiltre, PasseHaut1CorrigeSuitLaReferenceSurechantillonnee)
     EXPECT_EQ(AccesCFiltre::firEnUsage(simple), 0);
 }
 
-TEST(CFiltre, PasseHaut1CorrigeSelonLaFrequence)
+TEST(CFiltre, CorrectedFirstOrderHighPassAcrossFrequencies)
 {
     struct Cas
     {
@@ -196,7 +196,7 @@ TEST(CFiltre, PasseHaut1CorrigeSelonLaFrequence)
 
 // A peaking filter above 20 kHz at 44.1 kHz is carried by the FIR alone,
 // built from its reference bell designed at four times the rate.
-TEST(CFiltre, ClocheAigueParLeFirSeul)
+TEST(CFiltre, HighBellByTheKernelAlone)
 {
     const double fs = 44100.0;
     struct Cas
@@ -229,7 +229,7 @@ TEST(CFiltre, ClocheAigueParLeFirSeul)
 
 // With the correction the first-order low-pass becomes the tabulated high
 // shelf, interpolated between table points, and never gets a FIR.
-TEST(CFiltre, PasseBas1CorrigeDevientUnPlateau)
+TEST(CFiltre, CorrectedFirstOrderLowPassBecomesAShelf)
 {
     const double fs = 44100.0;
     struct Cas
@@ -256,7 +256,7 @@ TEST(CFiltre, PasseBas1CorrigeDevientUnPlateau)
 
 // The design sequence: without FIR the first block installs its targets and
 // slot A glides in from the identity at once.
-TEST(CFiltre, PremierBlocConcoitEtInstalle)
+TEST(CFiltre, FirstBlockDesignsAndInstalls)
 {
     CFiltre filtre;
     ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
@@ -288,7 +288,7 @@ TEST(CFiltre, PremierBlocConcoitEtInstalle)
     EXPECT_EQ(AccesCFiltre::etatConception(filtre), 11);
 }
 
-TEST(CFiltre, SecondeSectionAQUnRendLeQDonne)
+TEST(CFiltre, SecondSectionAtQOneGivesBackTheGivenQ)
 {
     for (int type : {8, 9, 16})
     {
@@ -307,7 +307,7 @@ TEST(CFiltre, SecondeSectionAQUnRendLeQDonne)
 
 // Coefficients glide per sample with a 2 ms time constant and snap once the
 // summed distance is within 0.001; a small change snaps at once.
-TEST(CFiltre, GlissementOuSautDesCoefficients)
+TEST(CFiltre, CoefficientsGlideOrJump)
 {
     CFiltre filtre;
     ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
@@ -350,7 +350,7 @@ TEST(CFiltre, GlissementOuSautDesCoefficients)
 
 // Slot B judges its glide by B0's b1 only (no second sections): a change
 // that moves the poles but leaves b1 in place is applied at once.
-TEST(CFiltre, GlissementDuSlotBSurSesCoefficientsMesures)
+TEST(CFiltre, SlotBGlidesOnItsMeasuredCoefficients)
 {
     CFiltre filtre;
     ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
@@ -376,7 +376,7 @@ TEST(CFiltre, GlissementDuSlotBSurSesCoefficientsMesures)
 
 // The output gain of the third band-pass glides from 1 to 10^-0.6 and then
 // sits exactly on it.
-TEST(CFiltre, GainDeSortieGlissepuisSeFixe)
+TEST(CFiltre, OutputGainGlidesThenSettles)
 {
     CFiltre filtre;
     ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
@@ -403,7 +403,7 @@ TEST(CFiltre, GainDeSortieGlissepuisSeFixe)
 
 // A FIR design takes three blocks; the kernel fades in with the 2 ms time
 // constant, and the next kernel waits until the fade has passed 0.99.
-TEST(CFiltre, FonduDuNoyau)
+TEST(CFiltre, KernelCrossfade)
 {
     CFiltre filtre;
     ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
@@ -457,7 +457,7 @@ TEST(CFiltre, FonduDuNoyau)
 // Quiet-block rule on slot A: a piece whose first output is small (or
 // negative) counts; one at or above 1e-20 resets; exactly 0 leaves the
 // count; from the 21st quiet piece values that would turn denormal go.
-TEST(CFiltre, RegleDesBlocsCalmes)
+TEST(CFiltre, QuietBlocksRule)
 {
     CFiltre filtre;
     ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
@@ -508,7 +508,7 @@ TEST(CFiltre, RegleDesBlocsCalmes)
 
 // What a quiet stage computes stays normal. The oracle is the processor's
 // underflow flag, read around each call (no control setting is changed).
-TEST(CFiltre, UnEtageCalmeNeCalculeRienDeDenormal)
+TEST(CFiltre, AQuietStageComputesNothingDenormal)
 {
     CFiltre filtre;
     ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
@@ -550,7 +550,7 @@ TEST(CFiltre, UnEtageCalmeNeCalculeRienDeDenormal)
 
 // Any chunking of the block gives the same output once the filter has
 // settled, in place or not, and the ring positions wrap where they should.
-TEST(CFiltre, AnneauDecoupeChaqueLongueurDeBloc)
+TEST(CFiltre, RingSplitsEveryBlockLength)
 {
     const int total = 2000;
     std::vector<float> bruit(total);
@@ -600,7 +600,7 @@ TEST(CFiltre, AnneauDecoupeChaqueLongueurDeBloc)
 }
 
 // A NaN or an infinity in the input does not poison the filter.
-TEST(CFiltre, ReprendApresUneValeurNonFinie)
+TEST(CFiltre, RecoversAfterANonFiniteValue)
 {
     for (float mauvais : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
         for (int type : {2, 7, 12, 16})
@@ -634,7 +634,7 @@ TEST(CFiltre, ReprendApresUneValeurNonFinie)
     }
 }
 
-TEST(CFiltre, NouveauRythmeReconcoit)
+TEST(CFiltre, NewRateRedesigns)
 {
     CFiltre filtre;
     ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
@@ -647,7 +647,7 @@ TEST(CFiltre, NouveauRythmeReconcoit)
                     dB(std::abs(attendu(7, f, 3000.0, 2.0, 0.0, 96000.0))), 0.02);
 }
 
-TEST(CFiltre, FenetreBornee)
+TEST(CFiltre, BoundedWindow)
 {
     CFiltre filtre;
     ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
@@ -665,7 +665,7 @@ TEST(CFiltre, FenetreBornee)
     filtre.traite(nullptr, nullptr, 0);
 }
 
-TEST(CFiltre, AppelsHorsContratSansDegats)
+TEST(CFiltre, OutOfContractCallsDoNoHarm)
 {
     // Unprepared: the signal passes.
     CFiltre brut;
@@ -693,7 +693,7 @@ TEST(CFiltre, AppelsHorsContratSansDegats)
 
 // The no-redesign type keeps the sections in place; as the first type of a
 // freshly prepared filter it designs the last real type asked for.
-TEST(CFiltre, SansCalculGardeLesSections)
+TEST(CFiltre, NoRedesignKeepsTheSections)
 {
     const double fs = 44100.0;
     {
@@ -737,7 +737,7 @@ TEST(CFiltre, SansCalculGardeLesSections)
 
 // Every type over frequency, Q and gain at three rates: no NaN and every
 // section in use has its poles inside the unit circle.
-TEST(CFiltre, BalayageDeStabilite)
+TEST(CFiltre, StabilitySweep)
 {
     std::vector<float> bruit(44);
     uint32_t graine = 99;

@@ -70,7 +70,7 @@ double gainMesure(Module& x, double f)
 }
 } // namespace
 
-TEST(CModuleFiltre, SilencieuxTantQuIlNEstPasConnecteTenuEtActif)
+TEST(CModuleFiltre, SilentUntilConnectedHeldAndActive)
 {
     Module x;
     SortieDescripteur* d = x.m.acquiertSource();
@@ -124,7 +124,7 @@ TEST(CModuleFiltre, SilencieuxTantQuIlNEstPasConnecteTenuEtActif)
     }
 }
 
-TEST(CModuleFiltre, GainDEntreeGlisseEnDixMillisecondes)
+TEST(CModuleFiltre, InputGainGlidesInTenMilliseconds)
 {
     // A flat shelf where no kernel is built: the output is the input gain.
     Module x;
@@ -171,7 +171,7 @@ TEST(CModuleFiltre, GainDEntreeGlisseEnDixMillisecondes)
     EXPECT_GT(x.y()[0], avant);
 }
 
-TEST(CModuleFiltre, EffaceUneFoisQuandIlSArrete)
+TEST(CModuleFiltre, ClearsOnceWhenItStops)
 {
     struct Cas
     {
@@ -226,7 +226,7 @@ TEST(CModuleFiltre, EffaceUneFoisQuandIlSArrete)
     EXPECT_EQ(x.m.estActif(), 1);
 }
 
-TEST(CModuleFiltre, ConnexionsRefusees)
+TEST(CModuleFiltre, RefusedConnections)
 {
     Module x;
     x.m.setFiltre(1000.0f, 0.7f, 0.0f, 1);
@@ -263,7 +263,7 @@ TEST(CModuleFiltre, ConnexionsRefusees)
     EXPECT_EQ(x.m.connecteDestination(0, &autre.d, 6), 0);
 }
 
-TEST(CModuleFiltre, SetFiltreFrequenceQGainPuisForme)
+TEST(CModuleFiltre, SetFiltreTakesFrequencyQGainThenShape)
 {
     struct Cas
     {
@@ -286,7 +286,7 @@ TEST(CModuleFiltre, SetFiltreFrequenceQGainPuisForme)
     }
 }
 
-TEST(CModuleFiltre, NonPrepareOuLibereNeFaitRien)
+TEST(CModuleFiltre, UnpreparedOrFreedDoesNothing)
 {
     CModuleFiltre m;
     m.acquiertSource();

@@ -9,7 +9,7 @@
 #include "dsp/blocks/CTableSinus.h"
 
 // The library holds the table from load on.
-TEST(CTableSinus, ConstruiteAuChargement)
+TEST(CTableSinus, BuiltAtLoad)
 {
     EXPECT_GE(CTableSinus::nombreReferences(), 1);
     const DescripteurTableSinus* d = CTableSinus::getDescripteur();
@@ -20,7 +20,7 @@ TEST(CTableSinus, ConstruiteAuChargement)
     EXPECT_EQ(d->b, 0.0f);
 }
 
-TEST(CTableSinus, Valeurs)
+TEST(CTableSinus, Values)
 {
     CTableSinus t;
     t.acquiert();
@@ -42,7 +42,7 @@ TEST(CTableSinus, Valeurs)
 
 // Further holders share the table; releases never free it twice and never
 // take the count below its holders.
-TEST(CTableSinus, ReferencesPartagees)
+TEST(CTableSinus, SharedReferences)
 {
     const int depart = CTableSinus::nombreReferences();
     const float* avant = CTableSinus::getDescripteur()->table;
@@ -61,7 +61,7 @@ TEST(CTableSinus, ReferencesPartagees)
 
 // Dropping the last holder frees the table once; further releases change
 // nothing, and the next holder builds it again.
-TEST(CTableSinus, DernierHolderLibereUneFois)
+TEST(CTableSinus, LastHolderFreesOnce)
 {
     const int depart = CTableSinus::nombreReferences();
     CTableSinus t;
@@ -83,7 +83,7 @@ TEST(CTableSinus, DernierHolderLibereUneFois)
 }
 
 // Engines built and destroyed on several threads at once share one table.
-TEST(CTableSinus, AcquisitionsConcurrentes)
+TEST(CTableSinus, ConcurrentAcquisitions)
 {
     // Without the library's own hold, the table is built and freed again
     // and again while the threads race.
@@ -115,7 +115,7 @@ TEST(CTableSinus, AcquisitionsConcurrentes)
 
 // The arithmetic the filters rely on keeps denormals: nothing of ours turned
 // flush-to-zero on when it was loaded.
-TEST(VirguleFlottante, DenormauxConserves)
+TEST(VirguleFlottante, DenormalsKept)
 {
     volatile float petit = std::numeric_limits<float>::min();
     volatile float moitie = 0.5f;

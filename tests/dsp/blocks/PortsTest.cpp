@@ -34,7 +34,7 @@ std::vector<int> ids(const ListeEntrees<N>& l)
 }
 } // namespace
 
-TEST(ListeEntrees, CapaciteEtRefus)
+TEST(ListeEntrees, CapacityAndRefusal)
 {
     Sortie s1(1.0f), s2(2.0f), s3(3.0f), s4(4.0f), s5(5.0f);
     ListeEntrees<5> l;
@@ -66,7 +66,7 @@ TEST(ListeEntrees, CapaciteEtRefus)
     EXPECT_EQ(p.connecte(&s2.d, 2), ResultatConnexion::ListePleine);
 }
 
-TEST(ListeEntrees, RefuseUneSourceSansDonneesFlottantes)
+TEST(ListeEntrees, RefusesASourceWithoutFloatData)
 {
     ListeEntrees<6> l;
     EXPECT_EQ(l.connecte(nullptr, 3), ResultatConnexion::SourceRefusee);
@@ -79,7 +79,7 @@ TEST(ListeEntrees, RefuseUneSourceSansDonneesFlottantes)
     EXPECT_EQ(l.nombre(), 0);
 }
 
-TEST(ListeEntrees, RetraitGardeLOrdreEtLesGains)
+TEST(ListeEntrees, RemovalKeepsTheOrderAndTheGains)
 {
     Sortie s(1.0f);
     ListeEntrees<6> l;
@@ -100,7 +100,7 @@ TEST(ListeEntrees, RetraitGardeLOrdreEtLesGains)
 
 // A new connection fades in from silence with the reader's time constant and
 // is exactly at its amount from the first block that starts within 0.0001.
-TEST(ListeEntrees, SommeGlissanteFondLesNouvellesConnexions)
+TEST(ListeEntrees, GlidingSumFadesInNewConnections)
 {
     const float fs = 44100.0f;
     const float k = static_cast<float>(1.0 - std::exp(-1.0 / (10.0 * fs / 1000.0)));
@@ -141,7 +141,7 @@ TEST(ListeEntrees, SommeGlissanteFondLesNouvellesConnexions)
     EXPECT_EQ(out[0], 3.0f);
 }
 
-TEST(EtatSortie, EffaceUneFoisApresLeDernierUtilisateur)
+TEST(EtatSortie, ClearsOnceAfterTheLastUser)
 {
     EtatSortie e;
     e.reinitialise();
@@ -165,7 +165,7 @@ TEST(EtatSortie, EffaceUneFoisApresLeDernierUtilisateur)
     EXPECT_EQ(e.nombreUtilisateurs(), 1);
 }
 
-TEST(LecturePort, SeuilsStricts)
+TEST(LecturePort, StrictThresholds)
 {
     Sortie s(0.4f);
     EXPECT_FALSE(LecturePort::estAuDessus(&s.d, LecturePort::seuilDeclenchement));

@@ -50,7 +50,7 @@ double niveauPasseBas(double f, double fc, double q)
 }
 } // namespace
 
-TEST(TablesAjustees, FormeEtBornes)
+TEST(TablesAjustees, ShapeAndBounds)
 {
     const TableCorrection& b = TablePasseBas2;
     ASSERT_EQ(b.nombreFrequences, 24);
@@ -130,7 +130,7 @@ TEST(TablesAjustees, FormeEtBornes)
     }
 }
 
-TEST(TablesAjustees, LignesDuProduit)
+TEST(TablesAjustees, ProductRows)
 {
     const TableCorrection& b = TablePasseBas2;
     // 1000 Hz.
@@ -196,7 +196,7 @@ TEST(TablesAjustees, LignesDuProduit)
 
 // On and off the points, over the settings the controls reach: no shelf
 // vanishes, no low-pass turns into a flat shelf, every pole stays inside.
-TEST(TablesAjustees, BalayageSansShelfPerduNiPoleDehors)
+TEST(TablesAjustees, SweepLosesNoShelfAndPutsNoPoleOutside)
 {
     for (const float fs : {44100.0f, 96000.0f})
     {
@@ -249,7 +249,7 @@ TEST(TablesAjustees, BalayageSansShelfPerduNiPoleDehors)
 // Sines through the filter at three rates: the voice low-pass follows its
 // analog target and the shelves their reference designed at four times the
 // rate, on the table points and between them.
-TEST(TablesAjustees, ReponsesMesurees)
+TEST(TablesAjustees, MeasuredResponses)
 {
     const double tolerance = 1.5;
     for (const float fs : {44100.0f, 48000.0f, 96000.0f})
@@ -298,7 +298,7 @@ TEST(TablesAjustees, ReponsesMesurees)
 // The tabulated corners move with the rate like the axes: at 96 kHz a
 // setting r times higher reads the same point and gets a corner r times
 // higher, so the response is the 44.1 kHz one stretched.
-TEST(TablesAjustees, CoinsSuiventLeRythme)
+TEST(TablesAjustees, CornersFollowTheRate)
 {
     CFiltre a, b;
     ASSERT_EQ(a.prepare(44100.0f, 44), 0);
@@ -441,7 +441,7 @@ double tolerancePour(const std::vector<Exception>& ex, double f, double q, doubl
 // 1.5 dB of its analog target (levels below -80 dB taken as -80 dB) and the
 // shelves within 1.5 dB of their reference designed at four times the rate,
 // up to 20 kHz, except in the few cells listed.
-TEST(TablesAjustees, ReponsesDensesMesurees)
+TEST(TablesAjustees, DenseMeasuredResponses)
 {
     const std::vector<Exception> exceptionsPasseBas = {
         // Between Q 0.1 and 0.3 the product's 9 kHz row drops the corner to

@@ -110,7 +110,7 @@ Fixture troisAxes(int code = 6)
 }
 } // namespace
 
-TEST(TablesCorrection, DeuxAxesInterpolesBilineairement)
+TEST(TablesCorrection, TwoAxesInterpolatedBilinearly)
 {
     Fixture x = deuxAxes();
     Filtre F;
@@ -130,7 +130,7 @@ TEST(TablesCorrection, DeuxAxesInterpolesBilineairement)
     EXPECT_EQ(c.referenceCode, 5);
 }
 
-TEST(TablesCorrection, DeuxAxesBordsEtEntreesQuiGardent)
+TEST(TablesCorrection, TwoAxesEdgesAndKeepingEntries)
 {
     Fixture x = deuxAxes();
     // A kept frequency at one point stands for the frequency in use.
@@ -150,7 +150,7 @@ TEST(TablesCorrection, DeuxAxesBordsEtEntreesQuiGardent)
     EXPECT_EQ(c.firLength, 15); // (14 + 16) / 2 + 0.5, truncated
 }
 
-TEST(TablesCorrection, DeuxAxesLongueurFirNulleALaFrequenceDeBase)
+TEST(TablesCorrection, TwoAxesZeroKernelLengthAtTheBaseFrequency)
 {
     Fixture x = deuxAxes();
     Filtre F;
@@ -167,7 +167,7 @@ TEST(TablesCorrection, DeuxAxesLongueurFirNulleALaFrequenceDeBase)
     EXPECT_EQ(AccesCFiltre::corrige(F.f, 7, 3000.0f, 1.5f, 0.0f).firLength, 0);
 }
 
-TEST(TablesCorrection, DeuxAxesSectionCoupeeSeulementSiTousLeDemandent)
+TEST(TablesCorrection, TwoAxesSectionOffOnlyWhenAllAskForIt)
 {
     Fixture x = deuxAxes();
     Filtre F;
@@ -180,7 +180,7 @@ TEST(TablesCorrection, DeuxAxesSectionCoupeeSeulementSiTousLeDemandent)
     EXPECT_EQ(AccesCFiltre::corrige(F.f, 7, 3000.0f, 1.5f, 0.0f).design1xOn, 0);
 }
 
-TEST(TablesCorrection, AxeDesFrequencesSuitLeRythme)
+TEST(TablesCorrection, FrequencyAxisFollowsTheRate)
 {
     Fixture x = deuxAxes();
     Filtre F(96000.0f);
@@ -197,7 +197,7 @@ TEST(TablesCorrection, AxeDesFrequencesSuitLeRythme)
     EXPECT_EQ(c.gain, 2.0f);
 }
 
-TEST(TablesCorrection, SansCorrectionAucuneTableNEstLue)
+TEST(TablesCorrection, WithoutCorrectionNoTableIsRead)
 {
     Fixture x = deuxAxes();
     Filtre F;
@@ -209,7 +209,7 @@ TEST(TablesCorrection, SansCorrectionAucuneTableNEstLue)
     EXPECT_EQ(c.designCode1x, 5);
 }
 
-TEST(TablesCorrection, TroisAxesPlateauAigu)
+TEST(TablesCorrection, ThreeAxesHighShelf)
 {
     Fixture x = troisAxes();
     Filtre F;
@@ -243,7 +243,7 @@ TEST(TablesCorrection, TroisAxesPlateauAigu)
     EXPECT_EQ(c.firLength, 10);
 }
 
-TEST(TablesCorrection, TroisAxesPlateauGraveLitLeGainOppose)
+TEST(TablesCorrection, ThreeAxesLowShelfReadsTheOppositeGain)
 {
     Fixture x = troisAxes();
     Filtre F;
@@ -259,7 +259,7 @@ TEST(TablesCorrection, TroisAxesPlateauGraveLitLeGainOppose)
     EXPECT_EQ(c.referenceGain, -3.0f);
 }
 
-TEST(TablesCorrection, TroisAxesCodes)
+TEST(TablesCorrection, ThreeAxesCodes)
 {
     const float f = 20.0f + 0.5f * 9980.0f;
     {
@@ -293,7 +293,7 @@ TEST(TablesCorrection, TroisAxesCodes)
     }
 }
 
-TEST(TablesCorrection, TroisAxesCloche)
+TEST(TablesCorrection, ThreeAxesBell)
 {
     Fixture x = troisAxes(11);
     for (int& v : x.fir)
@@ -316,7 +316,7 @@ TEST(TablesCorrection, TroisAxesCloche)
 
 // Above 20 kHz (at 44.1 kHz) the peaking filter takes the high rows, and the
 // FIR carries the whole bell.
-TEST(TablesCorrection, LignesClocheAigu)
+TEST(TablesCorrection, HighBellRows)
 {
     Filtre F;
     struct Cas

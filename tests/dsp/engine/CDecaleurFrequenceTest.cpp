@@ -58,7 +58,7 @@ protected:
 };
 } // namespace
 
-TEST_F(Decaleur, MilleHertzDecalesDeCentEnHautEtEnBas)
+TEST_F(Decaleur, AThousandHertzShiftedByAHundredUpAndDown)
 {
     for (float taux : {44100.0f, 48000.0f, 96000.0f})
     {
@@ -78,7 +78,7 @@ TEST_F(Decaleur, MilleHertzDecalesDeCentEnHautEtEnBas)
     }
 }
 
-TEST_F(Decaleur, DecalageNegatifInverseLesBandes)
+TEST_F(Decaleur, NegativeShiftSwapsTheBands)
 {
     prepare(44100.0f);
     d.setFrequence(-100.0f);
@@ -91,7 +91,7 @@ TEST_F(Decaleur, DecalageNegatifInverseLesBandes)
     EXPECT_NEAR(mesures::frequenceParPassages(s.droite, fs, 8820, s.droite.size()), 1100.0, 0.05);
 }
 
-TEST_F(Decaleur, AutreBandeAuMoinsQuaranteDecibelsPlusBas)
+TEST_F(Decaleur, OtherBandAtLeastFortyDecibelsLower)
 {
     const double decalage = 30.0;
     for (double f : {100.0, 150.0, 300.0, 1000.0, 3000.0, 6000.0, 10000.0, 13000.0})
@@ -112,7 +112,7 @@ TEST_F(Decaleur, AutreBandeAuMoinsQuaranteDecibelsPlusBas)
     }
 }
 
-TEST_F(Decaleur, PrefiltrePasseJusquAuTiersEtCoupeAuDessus)
+TEST_F(Decaleur, PrefilterPassesUpToAThirdAndCutsAbove)
 {
     struct Cas
     {
@@ -142,7 +142,7 @@ TEST_F(Decaleur, PrefiltrePasseJusquAuTiersEtCoupeAuDessus)
     }
 }
 
-TEST_F(Decaleur, ZeroHertzDonneLaMemeVoieEnHautEtEnBas)
+TEST_F(Decaleur, ZeroHertzGivesTheSamePathUpAndDown)
 {
     prepare(44100.0f);
     d.setFrequence(0.0f);
@@ -153,7 +153,7 @@ TEST_F(Decaleur, ZeroHertzDonneLaMemeVoieEnHautEtEnBas)
         ASSERT_EQ(s.gauche[i], s.droite[i]) << i;
 }
 
-TEST_F(Decaleur, EntreePitchDoubleLeDecalageADouzeDemiTons)
+TEST_F(Decaleur, PitchInputDoublesTheShiftAtTwelveSemitones)
 {
     prepare(44100.0f);
     d.setFrequence(100.0f);
@@ -183,7 +183,7 @@ TEST_F(Decaleur, EntreePitchDoubleLeDecalageADouzeDemiTons)
                 1000.0 + 100.0 * std::pow(2.0, 0.5), 0.05);
 }
 
-TEST_F(Decaleur, GainsGlissentEnDixMillisecondesOuSautent)
+TEST_F(Decaleur, GainsGlideInTenMillisecondsOrJump)
 {
     for (float taux : {44100.0f, 96000.0f})
     {
@@ -202,7 +202,7 @@ TEST_F(Decaleur, GainsGlissentEnDixMillisecondesOuSautent)
     }
 }
 
-TEST_F(Decaleur, FrequenceGlisseEnDixMillisecondes)
+TEST_F(Decaleur, FrequencyGlidesInTenMilliseconds)
 {
     for (float taux : {44100.0f, 96000.0f})
     {
@@ -221,7 +221,7 @@ TEST_F(Decaleur, FrequenceGlisseEnDixMillisecondes)
     }
 }
 
-TEST_F(Decaleur, ArretPuisRemiseEnMarche)
+TEST_F(Decaleur, StopThenRestart)
 {
     prepare(44100.0f);
     d.setActif(0);
@@ -256,7 +256,7 @@ TEST_F(Decaleur, ArretPuisRemiseEnMarche)
     EXPECT_NEAR(mesures::amplitudes(marche.gauche, {1000.0, 1100.0}, fs, 4400, in.size())[1], 0.5, 0.01);
 }
 
-TEST_F(Decaleur, ChemineMonoEtStereo)
+TEST_F(Decaleur, MonoAndStereoPaths)
 {
     const std::vector<float> gauche = mesures::sinus(1000.0, 44100.0, 13200);
     const std::vector<float> droite = mesures::sinus(3000.0, 44100.0, 13200, 0.5);
@@ -313,7 +313,7 @@ TEST_F(Decaleur, ChemineMonoEtStereo)
     EXPECT_EQ(droitePlace, attendu.droite);
 }
 
-TEST_F(Decaleur, EntreeNonFinieNEmpoisonnePas)
+TEST_F(Decaleur, NonFiniteInputDoesNotPoison)
 {
     prepare(44100.0f);
     d.setGainsHaut(1.0f, 1.0f);

@@ -89,7 +89,7 @@ private:
 };
 } // namespace
 
-TEST(ExtracteurPitch, TableDesNotes)
+TEST(ExtracteurPitch, NoteTable)
 {
     EXPECT_EQ(CExtracteurPitch::TableNotes[0], 1.0f);
     EXPECT_EQ(CExtracteurPitch::TableNotes[20], 1.0f);
@@ -107,7 +107,7 @@ TEST(ExtracteurPitch, TableDesNotes)
     }
 }
 
-TEST(ExtracteurPitch, ConvergeSurDesSinusEnUneDemiSeconde)
+TEST(ExtracteurPitch, ConvergesOnSinesWithinHalfASecond)
 {
     for (float fs : {44100.0f, 48000.0f, 96000.0f})
         for (int snap : {1, 0})
@@ -132,7 +132,7 @@ TEST(ExtracteurPitch, ConvergeSurDesSinusEnUneDemiSeconde)
             }
 }
 
-TEST(ExtracteurPitch, PeriodeDesPassagesParZeroComplete)
+TEST(ExtracteurPitch, ZeroCrossingPeriodIsComplete)
 {
     // Below 500 Hz a candidate near the zero-crossing frequency is replaced
     // by it, so without snap the centre settles on the measured period: a
@@ -149,7 +149,7 @@ TEST(ExtracteurPitch, PeriodeDesPassagesParZeroComplete)
     }
 }
 
-TEST(ExtracteurPitch, LimiteHaute)
+TEST(ExtracteurPitch, UpperLimit)
 {
     for (int snap : {0, 1})
     {
@@ -166,7 +166,7 @@ TEST(ExtracteurPitch, LimiteHaute)
     EXPECT_NEAR(Suivi::centre(s.joue(1500.0, 0.1).back()) / 1500.0, 1.0, 0.02);
 }
 
-TEST(ExtracteurPitch, TenueEtPorteVoisee)
+TEST(ExtracteurPitch, HoldAndVoicedGate)
 {
     Suivi s;
     s.connectePorte();
@@ -196,7 +196,7 @@ TEST(ExtracteurPitch, TenueEtPorteVoisee)
     EXPECT_EQ(noteProche(Suivi::centre(t.joue(440.0, 0.05).back())), 69);
 }
 
-TEST(ExtracteurPitch, SilenceGardeLaDerniereHauteur)
+TEST(ExtracteurPitch, SilenceKeepsTheLastPitch)
 {
     // From prepare: silence leaves the centre at 500 Hz.
     Suivi s;
@@ -217,7 +217,7 @@ TEST(ExtracteurPitch, SilenceGardeLaDerniereHauteur)
         ASSERT_EQ(h, dernier);
 }
 
-TEST(ExtracteurPitch, EchelleDeSortie)
+TEST(ExtracteurPitch, OutputScale)
 {
     // In silence the centre stays at 500 Hz: with a factor putting the
     // reference at 250 Hz (261.62 x 500 / 523.24) the centre is one octave
@@ -247,7 +247,7 @@ TEST(ExtracteurPitch, EchelleDeSortie)
     EXPECT_NEAR(t.joue(523.25, 0.01).back(), 0.25f, 0.007f);
 }
 
-TEST(ExtracteurPitch, CandidatAuDelaDeLaDerniereNote)
+TEST(ExtracteurPitch, CandidateBeyondTheLastNote)
 {
     // Every candidate lies above the last note of the table: no interval
     // matches and the centre takes the note where the search started (B4).
@@ -261,7 +261,7 @@ TEST(ExtracteurPitch, CandidatAuDelaDeLaDerniereNote)
     }
 }
 
-TEST(ExtracteurPitch, ArretEffaceUneFois)
+TEST(ExtracteurPitch, StopClearsOnce)
 {
     Suivi s;
     s.joue(220.0, 0.1);

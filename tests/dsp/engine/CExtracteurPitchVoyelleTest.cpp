@@ -52,7 +52,7 @@ double fondamentale(const std::vector<float>& x, size_t debut, size_t longueur, 
 }
 } // namespace
 
-TEST(ExtracteurPitchVoyelle, SuitUneVoyelleParlee)
+TEST(ExtracteurPitchVoyelle, TracksASpokenVowel)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "espeak-ng is not used on Windows";

@@ -32,7 +32,7 @@ double rms(const std::vector<float>& x)
 }
 } // namespace
 
-TEST(GenerateurBruit, BlancCentreDecorreleEtPlatSurUneSeconde)
+TEST(GenerateurBruit, WhiteIsCentredDecorrelatedAndFlatOverASecond)
 {
     for (float fs : {44100.0f, 96000.0f})
     {
@@ -94,7 +94,7 @@ TEST(GenerateurBruit, BlancCentreDecorreleEtPlatSurUneSeconde)
     }
 }
 
-TEST(GenerateurBruit, SortieDeuxEgaleSortieZero)
+TEST(GenerateurBruit, OutputTwoEqualsOutputZero)
 {
     CGenerateurBruit g;
     ASSERT_EQ(g.prepare(44100.0f, N), 0);
@@ -107,7 +107,7 @@ TEST(GenerateurBruit, SortieDeuxEgaleSortieZero)
     EXPECT_EQ(g.acquiertSource(-1), nullptr);
 }
 
-TEST(GenerateurBruit, GainSuitLesVoixDuBlocPrecedent)
+TEST(GenerateurBruit, GainFollowsThePreviousBlocksVoices)
 {
     struct Cas
     {
@@ -170,7 +170,7 @@ TEST(GenerateurBruit, GainSuitLesVoixDuBlocPrecedent)
     EXPECT_NEAR(rms(pendant) / rms(avant), 1.0, 0.1);
 }
 
-TEST(GenerateurBruit, CouleurLimiteeEtColorante)
+TEST(GenerateurBruit, ColourIsBoundedAndColours)
 {
     struct Cas
     {
@@ -223,7 +223,7 @@ TEST(GenerateurBruit, CouleurLimiteeEtColorante)
     EXPECT_EQ(g.getFacteur(), 0.999999999999999);
 }
 
-TEST(GenerateurBruit, RoseSeulementQuandTenu)
+TEST(GenerateurBruit, PinkOnlyWhileHeld)
 {
     CGenerateurBruit g;
     ASSERT_EQ(g.prepare(44100.0f, N), 0);
@@ -264,7 +264,7 @@ TEST(GenerateurBruit, RoseSeulementQuandTenu)
     }
 }
 
-TEST(GenerateurBruit, RelacheEffaceUneFoisEtSeulementLeTenu)
+TEST(GenerateurBruit, ReleaseClearsOnceAndOnlyTheHeldOutput)
 {
     CGenerateurBruit g;
     ASSERT_EQ(g.prepare(44100.0f, N), 0);
@@ -284,7 +284,7 @@ TEST(GenerateurBruit, RelacheEffaceUneFoisEtSeulementLeTenu)
     EXPECT_EQ(s->fdata[3], 0.5f);
 }
 
-TEST(GenerateurBruit, GrainesSelonLOrdreDeConstruction)
+TEST(GenerateurBruit, SeedsFollowTheConstructionOrder)
 {
     std::vector<CGenerateurBruit*> g;
     g.push_back(new CGenerateurBruit);

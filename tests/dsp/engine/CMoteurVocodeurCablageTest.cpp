@@ -45,7 +45,7 @@ std::string nomVoix(int c, int v)
 // gain groups, envelope and LFO gates, the oscillators' pitch, the noise
 // colour modules, the pitch tracker and the keyboard-follow gate; every
 // other input is empty.
-TEST(MoteurCablage, CablageParDefautLuDansLesListes)
+TEST(MoteurCablage, DefaultWiringReadFromTheLists)
 {
     MoteurEssai m = moteurPret();
     CGestionVoix& g = AccesMoteur::gestion(*m);
@@ -144,7 +144,7 @@ TEST(MoteurCablage, CablageParDefautLuDansLesListes)
 // history once per voice of both channels, each noise generator's output 2
 // once per voice of its channel, the allocator's pitch bend twice per voice
 // of both channels.
-TEST(MoteurCablage, DetenteursApresPrepare)
+TEST(MoteurCablage, HoldersAfterPrepare)
 {
     MoteurEssai m = moteurPret();
     CGestionVoix& g = AccesMoteur::gestion(*m);
@@ -283,7 +283,7 @@ struct Cas
 // Each routing setter turned on (and, where it has several roads, moved from
 // one to another) and then back to what prepare left: every holder count and
 // every list length comes back, and the "on" step changed some of them.
-TEST(MoteurCablage, ChaqueRoutageAllumeEteintNeLaisseRien)
+TEST(MoteurCablage, EveryRoutingSwitchedOnAndOffLeavesNothing)
 {
     std::vector<Cas> cas;
     for (int vco = 0; vco < 2; ++vco)

@@ -39,7 +39,7 @@ std::vector<double> enveloppeDb(const std::vector<float>& x, double f)
 } // namespace
 #endif
 
-TEST(MoteurPhrase, UnePhraseVocodeeSuitLesEnveloppesDeLaParole)
+TEST(MoteurPhrase, AVocodedPhraseFollowsTheSpeechEnvelopes)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "espeak-ng is not used on Windows";

@@ -25,7 +25,7 @@ double rms(const std::vector<float>& x, size_t debut, size_t fin)
 }
 } // namespace
 
-TEST(MoteurPreparation, DefautsApresPrepare)
+TEST(MoteurPreparation, DefaultsAfterPrepare)
 {
     CMoteurVocodeur brut;
     EXPECT_EQ(AccesMoteur::pret(brut), 0);
@@ -57,7 +57,7 @@ TEST(MoteurPreparation, DefautsApresPrepare)
     EXPECT_EQ(AccesMoteur::entreeClavier(*m), nullptr);
 }
 
-TEST(MoteurPreparation, CoefficientsAuxDeuxFrequences)
+TEST(MoteurPreparation, CoefficientsAtBothRates)
 {
     auto m = moteurPret();
     EXPECT_NEAR(AccesMoteur::coefGainSortie(*m), 0.28293, 1e-5);
@@ -89,7 +89,7 @@ TEST(MoteurPreparation, CoefficientsAuxDeuxFrequences)
     EXPECT_FLOAT_EQ(AccesMoteur::coefGlissement(*m, 0), 1.0f);
 }
 
-TEST(MoteurPreparation, LeChangementDeFrequenceRetendLeDecaleur)
+TEST(MoteurPreparation, ARateChangeRetunesTheShifter)
 {
     // A 1 kHz tone shifted up by 200 Hz: after a change to 48 kHz the shift
     // must still be 200 Hz, which only a retuned shifter gives.
@@ -107,7 +107,7 @@ TEST(MoteurPreparation, LeChangementDeFrequenceRetendLeDecaleur)
     EXPECT_NEAR(f, 1200.0, 3.0);
 }
 
-TEST(AnneauNotes, CodageDesEvenements)
+TEST(AnneauNotes, EventCoding)
 {
     auto m = moteurPret();
     AnneauNotes& a = AccesMoteur::anneau(*m);
@@ -129,7 +129,7 @@ TEST(AnneauNotes, CodageDesEvenements)
     EXPECT_FALSE(a.enAttente());
 }
 
-TEST(AnneauNotes, PleinUneNoteOffDevientToutesNotesOff)
+TEST(AnneauNotes, WhenFullANoteOffBecomesAllNotesOff)
 {
     AnneauNotes a;
     // One host block can queue 127 events at one position; the ring takes
@@ -151,7 +151,7 @@ TEST(AnneauNotes, PleinUneNoteOffDevientToutesNotesOff)
     EXPECT_TRUE(a.ecrit(61, 1));
 }
 
-TEST(AnneauNotes, DeuxProducteursUnLecteur)
+TEST(AnneauNotes, TwoProducersOneReader)
 {
     AnneauNotes a;
     constexpr int parProducteur = 20000;
@@ -190,7 +190,7 @@ TEST(AnneauNotes, DeuxProducteursUnLecteur)
     EXPECT_FALSE(a.prendToutesNotesOff());
 }
 
-TEST(MoteurTraite, AvantPreparationRienNEstTouche)
+TEST(MoteurTraite, BeforePreparationNothingIsTouched)
 {
     CMoteurVocodeur m;
     std::vector<float> in(N, 0.5f), g(N, 3.0f), d(N, 4.0f);
@@ -202,7 +202,7 @@ TEST(MoteurTraite, AvantPreparationRienNEstTouche)
     }
 }
 
-TEST(MoteurTraite, ContournementSansGainDeSortie)
+TEST(MoteurTraite, BypassWithoutOutputGain)
 {
     auto m = moteurPret();
     m->setNiveauSortie(-20.0f);
@@ -250,7 +250,7 @@ TEST(MoteurTraite, ContournementSansGainDeSortie)
     }
 }
 
-TEST(MoteurTraite, NotesPasseesPendantLeContournement)
+TEST(MoteurTraite, NotesPassedOnDuringBypass)
 {
     auto m = moteurPret();
     m->setContourne(1);
@@ -265,7 +265,7 @@ TEST(MoteurTraite, NotesPasseesPendantLeContournement)
     EXPECT_EQ(AccesMoteur::gestion(*m).tamponGlobal(SortieGestion::PorteGlobale)[0], 0.0f);
 }
 
-TEST(MoteurTraite, PorteDuSilence)
+TEST(MoteurTraite, SilenceGate)
 {
     auto m = moteurPret();
     reglageVocodeur(*m);
@@ -296,7 +296,7 @@ TEST(MoteurTraite, PorteDuSilence)
     EXPECT_EQ(AccesMoteur::blocsSilencieux(*m), 1);
 }
 
-TEST(MoteurTraite, UneNoteReveilleLeMoteurEtSaFinEstEntendue)
+TEST(MoteurTraite, ANoteWakesTheEngineAndItsEndIsHeard)
 {
     auto m = moteurPret();
     reglageVocodeur(*m);
@@ -325,7 +325,7 @@ TEST(MoteurTraite, UneNoteReveilleLeMoteurEtSaFinEstEntendue)
     EXPECT_EQ(AccesMoteur::silence(*m), 0);
 }
 
-TEST(MoteurTraite, SeuilsDeLaPorteDEntree)
+TEST(MoteurTraite, InputGateThresholds)
 {
     auto m = moteurPret();
     reglageVocodeur(*m);
@@ -349,7 +349,7 @@ TEST(MoteurTraite, SeuilsDeLaPorteDEntree)
     EXPECT_EQ(AccesMoteur::porteOuverte(*m), 0);
 }
 
-TEST(MoteurTraite, ValeursNonFiniesEntenduesCommeSilence)
+TEST(MoteurTraite, NonFiniteValuesAreHeardAsSilence)
 {
     auto m = moteurPret();
     reglageVocodeur(*m);
@@ -371,7 +371,7 @@ TEST(MoteurTraite, ValeursNonFiniesEntenduesCommeSilence)
 
 // The history keeps the gated input whatever the chunk lengths, and the
 // excitation queue hands out exactly what it made.
-TEST(MoteurTraite, HistoriqueEtFileSelonLesMorceaux)
+TEST(MoteurTraite, HistoryAndQueueFollowTheChunks)
 {
     const std::vector<std::vector<int>> motifs = {{44}, {20, 24}, std::vector<int>(44, 1), {37, 7, 44}};
     // The speech layer alone, so that the output is the history itself.
@@ -421,7 +421,7 @@ TEST(MoteurTraite, HistoriqueEtFileSelonLesMorceaux)
     }
 }
 
-TEST(MoteurTraite, FileDExcitationApresVingtPuisQuaranteQuatre)
+TEST(MoteurTraite, ExcitationQueueAfterTwentyThenFortyFour)
 {
     auto m = moteurPret();
     std::vector<float> in(N, 0.0f), g(N);
@@ -436,7 +436,7 @@ TEST(MoteurTraite, FileDExcitationApresVingtPuisQuaranteQuatre)
     EXPECT_EQ(AccesMoteur::positionFile(*m), 44);
 }
 
-TEST(MoteurDetecteur, HystereseEtSeuilAbsolu)
+TEST(MoteurDetecteur, HysteresisAndAbsoluteThreshold)
 {
     auto m = moteurPret();
     reglageVocodeur(*m);
@@ -480,7 +480,7 @@ TEST(MoteurDetecteur, HystereseEtSeuilAbsolu)
     EXPECT_EQ(m->getEtatVoise(), 0);
 }
 
-TEST(MoteurMesures, CreteEtNiveauxDesBandes)
+TEST(MoteurMesures, PeakAndBandLevels)
 {
     auto m = moteurPret();
     reglageVocodeur(*m);
@@ -503,7 +503,7 @@ TEST(MoteurMesures, CreteEtNiveauxDesBandes)
     EXPECT_NEAR(m->getCreteEntree(), 0.3 / std::sqrt(2.0), 0.03);
 }
 
-TEST(MoteurReglages, NiveauxEnDecibels)
+TEST(MoteurReglages, LevelsInDecibels)
 {
     auto m = moteurPret();
     struct Cas
@@ -525,7 +525,7 @@ TEST(MoteurReglages, NiveauxEnDecibels)
     EXPECT_FLOAT_EQ(AccesMoteur::tempsAttaquePorte(*m), 0.1f);
 }
 
-TEST(MoteurReglages, BandesEtCompensation)
+TEST(MoteurReglages, BandsAndMakeup)
 {
     auto m = moteurPret();
     m->setNiveauBande(0, 0.0f);
@@ -548,7 +548,7 @@ TEST(MoteurReglages, BandesEtCompensation)
     EXPECT_EQ(AccesMoteur::niveauBande(*m, 3), 0.0f);
 }
 
-TEST(MoteurReglages, CompensationDeLaCouleurDuBruit)
+TEST(MoteurReglages, NoiseColourMakeup)
 {
     // The colour module's output level follows the colour's makeup.
     auto niveau = [](float couleur)
@@ -577,7 +577,7 @@ TEST(MoteurReglages, CompensationDeLaCouleurDuBruit)
     EXPECT_NEAR(niveau(0.0f) - reference, 11.9, 0.3);
 }
 
-TEST(MoteurRoutage, SourcesEtDestinationsDuMoteur)
+TEST(MoteurRoutage, EngineSourcesAndDestinations)
 {
     auto m = moteurPret();
     const int usagers = AccesMoteur::usagersHistorique(*m);
@@ -604,7 +604,7 @@ TEST(MoteurRoutage, SourcesEtDestinationsDuMoteur)
     EXPECT_EQ(AccesMoteur::entreeClavier(*m), nullptr);
 }
 
-TEST(MoteurRoutage, GelEtDecaleurRendentCeQuIlsOntPris)
+TEST(MoteurRoutage, FreezeAndShifterGiveBackWhatTheyTook)
 {
     auto m = moteurPret();
     for (int i = 0; i < 500; ++i)
@@ -644,7 +644,7 @@ TEST(MoteurRoutage, GelEtDecaleurRendentCeQuIlsOntPris)
     EXPECT_NEAR(mesures::frequenceParPassages(y, 44100.0, 22050, 44100), 1200.0, 3.0);
 }
 
-TEST(MoteurDecaleur, PlacementSurLeMelangeEnMonoVersStereo)
+TEST(MoteurDecaleur, PlacementOnTheMixFromMonoToStereo)
 {
     // The whole mix shifted, one input into two outputs: both outputs carry
     // the shifted mix.
@@ -663,7 +663,7 @@ TEST(MoteurDecaleur, PlacementSurLeMelangeEnMonoVersStereo)
     EXPECT_GT(rms(d, 11025, 22050), 0.07);
 }
 
-TEST(MoteurTraite, MoniteurEtCouchesNulles)
+TEST(MoteurTraite, MonitorAndSilentLayers)
 {
     auto m = moteurPret();
     reglageVocodeur(*m);
@@ -676,7 +676,7 @@ TEST(MoteurTraite, MoniteurEtCouchesNulles)
     EXPECT_LT(rms(bas, 4410, 8820), 0.003);
 }
 
-TEST(MoteurTraite, StereoSommeeSansContinu)
+TEST(MoteurTraite, SummedStereoWithoutDc)
 {
     // Two inputs summed for the analysis pass the DC blocker: a constant
     // speech input dies away.
@@ -689,7 +689,7 @@ TEST(MoteurTraite, StereoSommeeSansContinu)
     EXPECT_LT(std::fabs(g.back()), 1e-3f);
 }
 
-TEST(MoteurReglages, UnReglageQuiNEstPasUnNombreNEmpoisonneRien)
+TEST(MoteurReglages, ASettingThatIsNotANumberPoisonsNothing)
 {
     auto m = moteurPret();
     reglageVocodeur(*m);

@@ -32,7 +32,7 @@ std::vector<Entree> entreesParlees()
 }
 } // namespace
 
-TEST(MoteurVocodage, LEnveloppeSpectraleSuitLEntree)
+TEST(MoteurVocodage, TheSpectralEnvelopeFollowsTheInput)
 {
     const auto entrees = entreesParlees();
     std::vector<std::vector<double>> profilsEntree, profilsSortie;
@@ -65,7 +65,7 @@ TEST(MoteurVocodage, LEnveloppeSpectraleSuitLEntree)
     }
 }
 
-TEST(MoteurVocodage, LaSortieChangeDeBandeDansLeTempsDuGlissement)
+TEST(MoteurVocodage, TheOutputChangesBandWithinTheSlewTime)
 {
     // 300 ms of noise at 500 Hz, then 300 ms at 3 kHz.
     constexpr size_t moitie = 13230;
@@ -93,7 +93,7 @@ TEST(MoteurVocodage, LaSortieChangeDeBandeDansLeTempsDuGlissement)
     EXPECT_GT(haut[bascule + 40], 10.0 * bas[bascule + 40]);
 }
 
-TEST(MoteurVocodage, LeBruitPorteurNeDonneAucunPeigne)
+TEST(MoteurVocodage, TheNoiseCarrierGivesNoComb)
 {
     // Broadband speech-like noise over the noise carrier: the output is
     // noise shaped by the bands, with no line at the multiples of any pitch.
@@ -142,7 +142,7 @@ TEST(MoteurVocodage, LeBruitPorteurNeDonneAucunPeigne)
     EXPECT_LT(std::fabs(10.0 * std::log10(surHarmoniques / entre)), 1.5);
 }
 
-TEST(MoteurVocodage, AnalyseStereoGardeLesCanauxSepares)
+TEST(MoteurVocodage, StereoAnalysisKeepsTheChannelsApart)
 {
     auto m = moteurPret();
     reglageVocodeur(*m);
@@ -166,7 +166,7 @@ TEST(MoteurVocodage, AnalyseStereoGardeLesCanauxSepares)
     EXPECT_LT(correlation(profil(g2, 20000), profil(gauche, 20000)), 0.8);
 }
 
-TEST(MoteurVocodage, AucuneBandeAucunSon)
+TEST(MoteurVocodage, NoBandNoSound)
 {
     // Every band level off: the vocoder layer is silent whatever the input.
     auto m = moteurPret();

@@ -66,7 +66,7 @@ double rmsDb(const std::vector<float>& y, size_t debut)
 }
 } // namespace
 
-TEST(MoteurVoix, PeigneDeLaNoteJouee)
+TEST(MoteurVoix, CombOfThePlayedNote)
 {
     const auto x = bruitBlanc(2 * 44100, 61, 0.3);
     struct Cas
@@ -92,7 +92,7 @@ TEST(MoteurVoix, PeigneDeLaNoteJouee)
     }
 }
 
-TEST(MoteurVoix, SansNoteLeVocodeurSeTait)
+TEST(MoteurVoix, WithoutANoteTheVocoderIsSilent)
 {
     auto m = moteurPret();
     reglageVocodeur(*m);
@@ -109,7 +109,7 @@ TEST(MoteurVoix, SansNoteLeVocodeurSeTait)
     EXPECT_LT(creteDb(z, 11025), -80.0);
 }
 
-TEST(MoteurVoix, LeDecaleurSurLeVocodeurDeplaceLePeigne)
+TEST(MoteurVoix, TheShifterOnTheVocoderMovesTheComb)
 {
     auto m = moteurPret();
     reglageVocodeur(*m);
@@ -123,7 +123,7 @@ TEST(MoteurVoix, LeDecaleurSurLeVocodeurDeplaceLePeigne)
     EXPECT_LT(contrastePeigne(p, 220.0, 0.0), 0.0);
 }
 
-TEST(MoteurVoix, UneNoteSurLeSilenceNumeriqueSEntend)
+TEST(MoteurVoix, ANoteOverDigitalSilenceIsHeard)
 {
     auto m = moteurPret();
     reglageVocodeur(*m);
@@ -145,7 +145,7 @@ TEST(MoteurVoix, UneNoteSurLeSilenceNumeriqueSEntend)
     EXPECT_EQ(AccesMoteur::silence(*m), 1);
 }
 
-TEST(MoteurVoix, LesReglagesDeRoutageRendentCeQuIlsOntPris)
+TEST(MoteurVoix, RoutingSettingsGiveBackWhatTheyTook)
 {
     // Every routing setter switched on and off many times, then the same
     // render as a fresh engine: a link left behind would fill a list or add
@@ -218,7 +218,7 @@ TEST(MoteurVoix, LesReglagesDeRoutageRendentCeQuIlsOntPris)
     EXPECT_NEAR(mesure(*m), reference, 0.5);
 }
 
-TEST(MoteurVoix, LaPedaleTientLeGelDesBandes)
+TEST(MoteurVoix, ThePedalHoldsTheBandFreeze)
 {
     // The bands frozen while the sustain pedal is down: a 500 Hz band
     // analysed before the pedal goes on sounding when the input moves to
@@ -242,7 +242,7 @@ TEST(MoteurVoix, LaPedaleTientLeGelDesBandes)
     EXPECT_LE(std::abs(pic(profil(l, 0)) - pic(profil(haut, 0))), 1);
 }
 
-TEST(MoteurVoix, LePitchBendArriveParLesDeuxChemins)
+TEST(MoteurVoix, ThePitchBendArrivesByBothRoads)
 {
     // The bend moves the oscillators through the keyboard pitch (one
     // semitone per unit) and through the bend output (48 per unit): 12/49
@@ -257,7 +257,7 @@ TEST(MoteurVoix, LePitchBendArriveParLesDeuxChemins)
     EXPECT_LT(contrastePeigne(p, 440.0, 220.0), -12.0);
 }
 
-TEST(MoteurVoix, VelociteEtPedaleAffectees)
+TEST(MoteurVoix, VelocityAndPedalAssigned)
 {
     auto niveau = [](CMoteurVocodeur& m, int velocite)
     {
