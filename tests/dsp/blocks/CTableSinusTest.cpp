@@ -83,7 +83,7 @@ TEST(CTableSinus, LastHolderFreesOnce)
 }
 
 // Engines built and destroyed on several threads at once share one table.
-TEST(CTableSinus, ConcurrentAcquisitions)
+TEST(CTableSinus, AcquisitionsConcurrentes)
 {
     // Without the library's own hold, the table is built and freed again
     // and again while the threads race.
