@@ -16,8 +16,15 @@ AEffGUIEditor::AEffGUIEditor(AudioEffect* effet)
 
 AEffGUIEditor::~AEffGUIEditor()
 {
-    delete frame;
+    fermerFrame();
+}
+
+void AEffGUIEditor::fermerFrame()
+{
+    CFrame* f = frame;
     frame = nullptr;
+    if (f)
+        f->detruireQuandLibre();
 }
 
 bool AEffGUIEditor::getRect(ERect** r)
@@ -56,20 +63,25 @@ bool AEffGUIEditor::setKnobMode(int32_t mode)
 
 void AEffGUIEditor::doIdleStuff()
 {
-    if (frame)
-        frame->pomperEntree();
+    CFrame* cadre = frame;
+    if (cadre)
+        cadre->pomperEntree();
     if (!dansBoucle)
     {
         dansBoucle = true;
         idle();
         dansBoucle = false;
     }
-    if (frame)
-        frame->idle();
+    // A tick that closed the window let the frame go; the frame of the
+    // running loop lives until the loop ends and finishes this pass.
+    if (cadre != frame && cadre != CFrame::frameEnEvenement())
+        cadre = frame;
+    if (cadre)
+        cadre->idle();
     if (effect)
         effect->masterIdle();
-    if (frame)
-        frame->attendreEntree(kAttenteBoucleMs);
+    if (cadre)
+        cadre->attendreEntree(kAttenteBoucleMs);
 }
 
 void AEffGUIEditor::beginEdit(int32_t index)

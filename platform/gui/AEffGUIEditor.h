@@ -54,6 +54,9 @@ public:
     static constexpr int kAttenteBoucleMs = 10;
 
 protected:
+    // The frame goes: now, or when the event it handles is over.
+    void fermerFrame();
+
     CFrame* frame = nullptr;
     ERect rect{0, 0, 0, 0};
 

@@ -33,6 +33,8 @@ public:
     {
         --cadre.evenements;
         frameCourant = precedent;
+        if (cadre.evenements == 0 && cadre.aDetruire)
+            delete &cadre;
     }
     Evenement(const Evenement&) = delete;
     Evenement& operator=(const Evenement&) = delete;
@@ -71,6 +73,17 @@ CFrame::~CFrame()
 CFrame* CFrame::frameEnEvenement()
 {
     return frameCourant;
+}
+
+void CFrame::detruireQuandLibre()
+{
+    // Whoever lets the frame go is its editor: the loop's remaining passes
+    // no longer reach it.
+    editor = nullptr;
+    if (evenements > 0)
+        aDetruire = true;
+    else
+        delete this;
 }
 
 void CFrame::setDirty(bool d)
@@ -295,7 +308,9 @@ bool CFrame::choisirDansMenu(COptionMenu& menu, const CPoint& where, std::vector
 
 void CFrame::doIdleStuff()
 {
-    if (editor)
+    // A frame its editor has let go (closed during a loop) still runs its
+    // own passes until the loop ends.
+    if (editor && editor->getFrame() == this)
     {
         editor->doIdleStuff();
         return;

@@ -65,6 +65,11 @@ public:
     // One pass inside a mouse loop, through the editor when there is one.
     void doIdleStuff();
 
+    // Deletes the frame, or, while it handles an event (a mouse loop runs in
+    // one of its views), once that event is over: a window closed from
+    // inside a loop never frees what the loop still uses.
+    void detruireQuandLibre();
+
     // The frame handling an event on this thread, else null.
     static CFrame* frameEnEvenement();
     bool estEnEvenement() const { return evenements > 0; }
@@ -92,4 +97,5 @@ private:
     std::vector<CRect> zonesSales;
     int evenements = 0;
     bool enDestruction = false;
+    bool aDetruire = false;
 };

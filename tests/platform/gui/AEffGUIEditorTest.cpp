@@ -64,10 +64,12 @@ TEST(AEffGUIEditor, TheKnobModeIsOneForTheProcessWhateverThreadSetsIt)
     auto* second = new EditeurSansFenetre(&b);
     std::vector<std::thread> fils;
     for (int i = 0; i < 4; ++i)
-        fils.emplace_back([&, i] {
-            for (int n = 0; n < 1000; ++n)
-                (i % 2 ? premier : second)->setKnobMode(i % 3);
-        });
+        fils.emplace_back(
+            [&, i]
+            {
+                for (int n = 0; n < 1000; ++n)
+                    (i % 2 ? premier : second)->setKnobMode(i % 3);
+            });
     for (std::thread& f : fils)
         f.join();
     EXPECT_GE(AEffGUIEditor::getKnobMode(), 0);

@@ -24,7 +24,8 @@ struct BoucleSouris : ::testing::Test
     }
     ~BoucleSouris() override { AEffGUIEditor(nullptr).setKnobMode(kCircularMode); }
 
-    template <typename V> V* ajouter(V* vue)
+    template <typename V>
+    V* ajouter(V* vue)
     {
         frame.addView(vue);
         frame.idle();
@@ -62,7 +63,8 @@ constexpr int kGauche = kLButton;
 TEST_F(BoucleSouris, ASliderFollowsTheDragOfItsHandleAndTellsTheHostAroundIt)
 {
     CBitmap* poignee = new CBitmap(imageUnie(20, 10, 0xFFFFFFFFu));
-    auto* fader = ajouter(new CVerticalSlider(CRect(10, 10, 30, 110), &ecouteur, 42, 0, 100, poignee, nullptr));
+    auto* fader =
+        ajouter(new CVerticalSlider(CRect(10, 10, 30, 110), &ecouteur, 42, 0, 100, poignee, nullptr));
     poignee->forget();
     // Minimum at the bottom: the handle's top at 90, the travel 90 pixels.
     glisser({{CPoint(20, 105), kGauche},
@@ -176,7 +178,8 @@ TEST_F(BoucleSouris, TheTickDoesNotRunInsideItself)
 {
     auto* kick = ajouter(new CKickButton(CRect(10, 10, 30, 20), &ecouteur, 9, 10, nullptr));
     int dansLeTick = 0;
-    editeur.pendantTick = [&] {
+    editeur.pendantTick = [&]
+    {
         EXPECT_TRUE(editeur.estDansBoucleSouris());
         ++dansLeTick;
         // A tick that itself asks for a pass runs no second tick.
@@ -215,4 +218,38 @@ TEST_F(BoucleSouris, ALoopThatIgnoresTheButtonsThrowsInsteadOfHanging)
     EXPECT_THROW(frame.souris(CPoint(5, 5), kGauche), std::runtime_error);
     // The frame takes clicks again afterwards.
     EXPECT_FALSE(frame.estEnEvenement());
+}
+
+TEST_F(BoucleSouris, AWindowClosedFromInsideALoopIsFreedWhenTheLoopEnds)
+{
+    struct EditeurFermable : EditeurEssai
+    {
+        using EditeurEssai::EditeurEssai;
+        void fermer() { fermerFrame(); }
+    };
+    EffetEssai autre;
+    auto* editeurFermable = new EditeurFermable(&autre, 100, 100);
+    CFrame* cadre = editeurFermable->getFrame();
+    cadre->setSourceEntree(&souris);
+    auto* kick = new CKickButton(CRect(10, 10, 30, 20), &ecouteur, 9, 10, nullptr);
+    cadre->addView(kick);
+    // The host closes the window while the button is held (from its idle,
+    // say): the loop runs on and the frame goes once it is over.
+    int passesApres = 0;
+    editeurFermable->pendantTick = [&]
+    {
+        if (editeurFermable->getFrame())
+            editeurFermable->fermer();
+        else
+            ++passesApres;
+    };
+    souris.rejouer({{CPoint(15, 15), kGauche},
+                    {CPoint(15, 15), kGauche},
+                    {CPoint(15, 15), kGauche},
+                    {CPoint(15, 15), 0}});
+    cadre->souris(CPoint(15, 15), kGauche);
+    EXPECT_EQ(editeurFermable->getFrame(), nullptr);
+    EXPECT_EQ(passesApres, 0) << "the editor's tick no longer runs for a frame it let go";
+    EXPECT_EQ(souris.passes(), 3) << "the loop saw the release";
+    EXPECT_EQ(ecouteur.valeurs(), (std::vector<float>{1.0f, 0.0f}));
 }

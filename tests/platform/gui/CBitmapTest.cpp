@@ -81,7 +81,8 @@ TEST_F(CBitmapRendu, DrawingIsClippedAtTheWindowsEdgesAndKeepsTheSourceMapping)
     ImageRgba degrade = imageUnie(10, 10, 0);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
-            degrade.pixels[static_cast<size_t>(y) * 10 + x] = pixelArgb(255, uint8_t(x * 20), uint8_t(y * 20), 9);
+            degrade.pixels[static_cast<size_t>(y) * 10 + x] =
+                pixelArgb(255, uint8_t(x * 20), uint8_t(y * 20), 9);
     CBitmap image(std::move(degrade));
     CDrawContext context(&frame);
     image.draw(&context, CRect(-5, -3, 5, 7));

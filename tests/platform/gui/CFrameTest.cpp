@@ -20,7 +20,8 @@ struct CFrameRedessin : ::testing::Test
         : frame(CRect(0, 0, 100, 80), nullptr, nullptr)
     {
     }
-    template <typename V> V* ajouter(V* vue, CViewContainer* dans = nullptr)
+    template <typename V>
+    V* ajouter(V* vue, CViewContainer* dans = nullptr)
     {
         (dans ? dans : static_cast<CViewContainer*>(&frame))->addView(vue);
         return vue;
@@ -166,7 +167,8 @@ TEST_F(PanneauFerme, APanelDetachedFromItsOwnButtonsCallbackStaysWholeAndIsNoLon
     // Pressed, then released on the third pass: the release closes the panel.
     EntreeScriptee souris({{CPoint(20, 20), 1}, {CPoint(20, 20), 1}, {CPoint(20, 20), 0}});
     frame.setSourceEntree(&souris);
-    ecouteur.action = [&](CControl* c) {
+    ecouteur.action = [&](CControl* c)
+    {
         if (c->getValue() < 0.5f)
             frame.removeView(panneau, false);
     };
@@ -194,7 +196,8 @@ TEST_F(PanneauFerme, APanelReleasedFromItsOwnButtonsCallbackIsFreedOnlyAfterTheE
     EntreeScriptee souris({{CPoint(20, 20), 1}, {CPoint(20, 20), 0}});
     frame.setSourceEntree(&souris);
     int detruitsPendant = -1;
-    ecouteur.action = [&](CControl* c) {
+    ecouteur.action = [&](CControl* c)
+    {
         if (c->getValue() > 0.5f)
         {
             frame.removeView(panneau, true);

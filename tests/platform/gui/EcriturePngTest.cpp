@@ -43,7 +43,8 @@ CBitmap* bandeBouton(int taille, int images)
                 const bool aiguille = t > 0 && t < c - 1 && d < 1.2;
                 const uint8_t g = static_cast<uint8_t>(90 + 60 * (1.0 - r / c));
                 image.pixels[static_cast<size_t>(k * taille + y) * taille + x] =
-                    aiguille ? pixelArgb(255, 255, 200, 40) : pixelArgb(255, g, g, static_cast<uint8_t>(g + 20));
+                    aiguille ? pixelArgb(255, 255, 200, 40)
+                             : pixelArgb(255, g, g, static_cast<uint8_t>(g + 20));
             }
     }
     CBitmap* b = new CBitmap(std::move(image));
@@ -134,5 +135,6 @@ TEST(EcriturePng, AFrameOfStockControlsIsWrittenAndReadsBackPixelForPixel)
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 240; ++x)
             ASSERT_EQ(relue.pixel(x, y), pixel(frame, x, y)) << x << ", " << y;
-    EXPECT_FALSE(ecrireSurfacePng(frame.getSurface(), std::string(TARVO_DOSSIER_RENDUS) + "/no/such/dir.png"));
+    EXPECT_FALSE(
+        ecrireSurfacePng(frame.getSurface(), std::string(TARVO_DOSSIER_RENDUS) + "/no/such/dir.png"));
 }
