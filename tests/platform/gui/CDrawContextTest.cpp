@@ -80,8 +80,12 @@ TEST(CDrawContext, TextStaysInsideItsRectangleAndTheClip)
     context.drawString("A long text that does not fit", CRect(5, 2, 30, 18), false, kLeftText);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 60; ++x)
+        {
             if (x < 5 || x >= 30 || y < 2 || y >= 18)
+            {
                 ASSERT_EQ(pixel(frame, x, y), kNoir) << x << ", " << y;
+            }
+        }
     EXPECT_FALSE(colonnesEncrees(frame).empty());
 }
 

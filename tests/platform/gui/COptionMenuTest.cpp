@@ -33,8 +33,8 @@ struct Menus : ::testing::Test
 int detruits = 0;
 struct SousMenuCompte : COptionMenu
 {
-    SousMenuCompte(CControlListener* l, int tag)
-        : COptionMenu(CRect(), l, tag)
+    SousMenuCompte(CControlListener* l, int t)
+        : COptionMenu(CRect(), l, t)
     {
     }
     ~SousMenuCompte() override { ++detruits; }
