@@ -253,3 +253,23 @@ TEST_F(BoucleSouris, AWindowClosedFromInsideALoopIsFreedWhenTheLoopEnds)
     EXPECT_EQ(souris.passes(), 3) << "the loop saw the release";
     EXPECT_EQ(ecouteur.valeurs(), (std::vector<float>{1.0f, 0.0f}));
 }
+
+TEST_F(BoucleSouris, TheWheelTurnsTheControlUnderTheMouseAndTellsTheHostAroundIt)
+{
+    auto* dessous = ajouter(new CAnimKnob(CRect(50, 50, 90, 90), &ecouteur, 3, 8, 40, nullptr));
+    auto* ailleurs = ajouter(new CAnimKnob(CRect(100, 50, 140, 90), &ecouteur, 4, 8, 40, nullptr));
+    dessous->setValue(0.5f);
+    ailleurs->setValue(0.5f);
+    frame.idle();
+    souris.rejouer({{CPoint(60, 60), 0}});
+    HoteFactice::courant().appels.clear();
+    EXPECT_TRUE(frame.molette(3.0f));
+    EXPECT_FLOAT_EQ(dessous->getValue(), 0.53f);
+    EXPECT_FLOAT_EQ(ailleurs->getValue(), 0.5f);
+    ASSERT_EQ(ecouteur.changements.size(), 1u);
+    EXPECT_EQ(ecouteur.changements[0].tag, 3);
+    EXPECT_EQ(editions().size(), 2u);
+    // Nothing under the mouse: nobody takes it.
+    souris.rejouer({{CPoint(5, 5), 0}});
+    EXPECT_FALSE(frame.molette(1.0f));
+}
