@@ -138,3 +138,40 @@ TEST(EcriturePng, AFrameOfStockControlsIsWrittenAndReadsBackPixelForPixel)
     EXPECT_FALSE(
         ecrireSurfacePng(frame.getSurface(), std::string(TARVO_DOSSIER_RENDUS) + "/no/such/dir.png"));
 }
+
+TEST(EcriturePng, TheSkinsOwnPicturesDrawThroughTheKit)
+{
+    // The window's background and the knob strip (64 frames of 79 x 66)
+    // from the plug-in's resources.
+    CBitmap* fond = new CBitmap(10000);
+    CBitmap* strip = new CBitmap(1);
+    if (fond->getWidth() == 0 || strip->getHeight() != 64 * 66)
+    {
+        fond->forget();
+        strip->forget();
+        GTEST_SKIP() << "the skin has no such pictures";
+    }
+    CFrame frame(CRect(0, 0, fond->getWidth(), fond->getHeight()), nullptr, nullptr);
+    frame.setBackground(fond);
+    fond->forget();
+    strip->setTransparentColor(0, 255, 0);
+    std::vector<CAnimKnob*> boutons;
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* bouton = new CAnimKnob(CRect(40 + 90 * i, 60, 119 + 90 * i, 126), nullptr, i, 64, 66, strip);
+        bouton->setTransparency(true);
+        bouton->setValue(i / 3.0f);
+        frame.addView(bouton);
+        boutons.push_back(bouton);
+    }
+    strip->forget();
+    frame.idle();
+    // Each knob shows its own frame of the strip where the strip is opaque.
+    int differents = 0;
+    for (int y = 60; y < 126; ++y)
+        for (int x = 0; x < 79; ++x)
+            differents += pixel(frame, 40 + x, y) != pixel(frame, 40 + 270 + x, y);
+    EXPECT_GT(differents, 50);
+    std::filesystem::create_directories(TARVO_DOSSIER_RENDUS);
+    EXPECT_TRUE(ecrireSurfacePng(frame.getSurface(), std::string(TARVO_DOSSIER_RENDUS) + "/skin.png"));
+}
