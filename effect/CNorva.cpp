@@ -40,6 +40,7 @@ CNorva::CNorva(audioMasterCallback maitre, bool avecEditeur)
         editeur = new (std::nothrow) NorvaEdit(this);
         if (editeur)
             editeur->setKnobMode(2);
+        annoncerEditeur();
     }
     etat.reset(new (std::nothrow) CEtatPreset);
 

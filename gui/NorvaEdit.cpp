@@ -3,6 +3,18 @@
 #include "gui/ObservateurEditeur.h"
 #include "model/CNorvaFonctions.h"
 #include "platform/vst/AudioEffect.h"
+#include "platform/gui/CBitmap.h"
+
+namespace
+{
+
+constexpr int kIdFond = 10000;
+// The size the front panel is laid out for, while the skin has no
+// background image.
+constexpr int16_t kLargeurFenetre = 599;
+constexpr int16_t kHauteurFenetre = 791;
+
+} // namespace
 
 NorvaEdit::NorvaEdit(AudioEffect* effet)
     : AEffGUIEditor(effet)
@@ -10,6 +22,14 @@ NorvaEdit::NorvaEdit(AudioEffect* effet)
     // The effect implements the services beside its host-facing base.
     services(dynamic_cast<CNorvaFonctions*>(effet))
 {
+    // The host asks for the window's size before the first opening: that of
+    // the background image.
+    CBitmap fond(kIdFond);
+    const bool avecFond = fond.getWidth() > 0 && fond.getHeight() > 0;
+    rect.top = 0;
+    rect.left = 0;
+    rect.right = avecFond ? static_cast<int16_t>(fond.getWidth()) : kLargeurFenetre;
+    rect.bottom = avecFond ? static_cast<int16_t>(fond.getHeight()) : kHauteurFenetre;
 }
 
 NorvaEdit::~NorvaEdit() = default;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gui/VstGuiPelmark.h"
-#include "platform/vst/AEffGUIEditor.h"
+#include "platform/gui/AEffGUIEditor.h"
 
 class CNorvaFonctions;
 class ObservateurEditeur;

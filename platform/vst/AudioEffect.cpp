@@ -98,7 +98,11 @@ void AudioEffect::setParameterAutomated(int32_t index, float value)
 void AudioEffect::setEditor(AEffEditor* editeur)
 {
     editor = editeur;
-    positionnerDrapeau(effFlagsHasEditor, editeur && editeur->peutOuvrirFenetre());
+}
+
+void AudioEffect::annoncerEditeur()
+{
+    positionnerDrapeau(effFlagsHasEditor, editor && editor->peutOuvrirFenetre());
 }
 
 void AudioEffect::canProcessReplacing(bool state)

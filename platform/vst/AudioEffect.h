@@ -18,7 +18,11 @@ public:
     virtual void setParameterAutomated(int32_t index, float value);
 
     AEffect* getAeffect() { return &cEffect; }
+    // Registers the editor (its base constructor does so); the host hears of
+    // it only through annoncerEditeur(), called once the editor is fully
+    // built, since only then does it answer whether it can open a window.
     virtual void setEditor(AEffEditor* editeur);
+    void annoncerEditeur();
     AEffEditor* getEditor() { return editor; }
 
     virtual intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);

@@ -84,6 +84,23 @@ TEST(TarvoVocoder, PrivateOpcodesAndWheel)
               0);
 }
 
+TEST(TarvoVocoder, NoEditorIsAnnouncedYetAndItsRectangleIsAnsweredBeforeTheFirstOpening)
+{
+    HoteVst hote;
+    ASSERT_TRUE(hote.charge(TARVO_PLUGIN)) << hote.erreur();
+    // The window has no front panel yet: hosts must not offer an empty one.
+    EXPECT_EQ(hote.descripteur()->flags & effFlagsHasEditor, 0);
+    hote.ouvre();
+    ERect* rect = nullptr;
+    ASSERT_EQ(hote.dispatche(effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->left, 0);
+    EXPECT_EQ(rect->top, 0);
+    EXPECT_EQ(rect->right, 599);
+    EXPECT_EQ(rect->bottom, 791);
+    EXPECT_EQ(hote.dispatche(effEditOpen, 0, 0, nullptr), 0);
+}
+
 TEST(TarvoVocoder, BothEntriesAndTheVersionZeroRefusal)
 {
     BibliothequeDynamique bibliotheque;
