@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dsp/synth/CGenerateurLogistique.h"
 #include "dsp/synth/TablesBlep.h"
@@ -718,30 +721,62 @@ void CVco::metAJourGigue(float& saut, float& hauteur)
     gigue = r;
 }
 
-void CVco::insereEchelon(float* anneau, float hauteur, int64_t decalage)
+void CVco::prepareEchelon(int64_t decalage)
 {
     const int64_t P = pointsParEchantillon;
     const int64_t L = longueurTable;
     const float* t = tableBlep;
     // Before the current sample: the step's rise, sample by sample back.
-    int64_t i = std::min(points - P + decalage, L - 1);
-    int slot = (ecriture - 1) & masque;
-    while (i > 0)
+    const int64_t debutAvant = std::min(points - P + decalage, L - 1);
+    const int avant = debutAvant > 0 ? static_cast<int>((debutAvant - 1) / P + 1) : 0;
+    // From the current sample on: the difference from the full step.
+    const int64_t debutApres = std::max<int64_t>(points + decalage, 0);
+    const int apres = debutApres < L ? static_cast<int>((L - 1 - debutApres) / P + 1) : 0;
+    for (int k = 0; k < avant; ++k)
+        echelon[avant - 1 - k] = t[debutAvant - k * P];
+    for (int k = 0; k < apres; ++k)
+        echelon[avant + k] = t[debutApres + k * P];
+    avantEchelon = avant;
+    apresEchelon = apres;
+    slotEchelon = (ecriture - avant) & masque;
+}
+
+namespace
+{
+// anneau[k] += h x valeurs[k] - retrait over n contiguous slots, each slot
+// with the same single-precision operations in the same order whether four
+// go at once or one.
+void ajoutePondere(float* anneau, const float* valeurs, int n, float h, float retrait)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 hh = _mm_set1_ps(h);
+    const __m128 rr = _mm_set1_ps(retrait);
+    for (; k + 4 <= n; k += 4)
     {
-        anneau[slot] += static_cast<float>(hauteur * t[i]);
-        i -= P;
-        slot = (slot - 1) & masque;
+        const __m128 v = _mm_sub_ps(_mm_mul_ps(hh, _mm_loadu_ps(valeurs + k)), rr);
+        _mm_storeu_ps(anneau + k, _mm_add_ps(_mm_loadu_ps(anneau + k), v));
     }
-    // From the current sample on the naive value already holds the full
-    // step: add the difference to the band-limited one.
-    i = std::max<int64_t>(points + decalage, 0);
-    slot = ecriture;
-    while (i < L)
+#endif
+    for (; k < n; ++k)
+        anneau[k] += h * valeurs[k] - retrait;
+}
+} // namespace
+
+void CVco::insereEchelon(float* anneau, float hauteur) const
+{
+    // The rise adds h x table; from the current slot on the naive value
+    // already holds the full step, so h x table - h. Subtracting zero
+    // leaves the rise's products as they are.
+    const int taille = tailleAnneau;
+    auto parcours = [&](int slot, const float* valeurs, int n, float retrait)
     {
-        anneau[slot] += static_cast<float>(hauteur * t[i]) - hauteur;
-        i += P;
-        slot = (slot + 1) & masque;
-    }
+        const int premier = std::min(n, taille - slot);
+        ajoutePondere(anneau + slot, valeurs, premier, hauteur, retrait);
+        ajoutePondere(anneau, valeurs + premier, n - premier, hauteur, retrait);
+    };
+    parcours(slotEchelon, echelon, avantEchelon, 0.0f);
+    parcours(ecriture, echelon + avantEchelon, apresEchelon, hauteur);
 }
 
 int CVco::traitePas()
@@ -808,12 +843,13 @@ int CVco::traitePas()
             metAJourGigue(saut, hauteur);
             points -= reduction;
             slotDernierPas = ecriture;
+            prepareEchelon(decalage);
             if (pasScie)
-                insereEchelon(anneauScie.data(), saut, decalage);
+                insereEchelon(anneauScie.data(), saut);
             if (pasImpulsion)
-                insereEchelon(anneauImpulsion.data(), hauteur, decalage);
+                insereEchelon(anneauImpulsion.data(), hauteur);
             if (rendTriangle)
-                insereEchelon(anneauCarre.data(), hauteurCarre, decalage);
+                insereEchelon(anneauCarre.data(), hauteurCarre);
 
             phase += saut;
             niveauImpulsion += hauteur;

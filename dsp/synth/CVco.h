@@ -81,7 +81,8 @@ private:
     void tireEtatDepart();
     int traitePas();
     void metAJourGigue(float& saut, float& hauteur);
-    void insereEchelon(float* anneau, float hauteur, int64_t decalage);
+    void prepareEchelon(int64_t decalage);
+    void insereEchelon(float* anneau, float hauteur) const;
     int64_t pointsDepuisPhase();
     void echantillonTriangle();
     void echantillonSinus();
@@ -179,6 +180,14 @@ private:
     int compteurCroisement = 0;
     bool croisementPendant = false;
     int slotDernierPas = -1;
+    // The step being inserted: its table values in slot order, the first
+    // slot and how many slots lie before the current one (the rise) and
+    // from it on. The three rings share them.
+    static constexpr int kEchelonMax = 128;
+    float echelon[kEchelonMax] = {};
+    int slotEchelon = 0;
+    int avantEchelon = 0;
+    int apresEchelon = 0;
     // Set once the start state of this run is drawn.
     bool departTire = false;
     // Render flags and train count the geometry was last computed for.
