@@ -35,10 +35,44 @@ float eteintSousNormal(float x)
 {
     return (std::fabs(x) < 1e-37f) ? 0.0f : x;
 }
+
+// A step table laid out by sub-sample phase: row r holds the points r,
+// r + P, r + 2P, ... one after the other, so the values a step adds to
+// consecutive slots lie side by side. Rows are padded with zeros, never read.
+struct TableParPhase
+{
+    std::vector<float> valeurs;
+    int largeur = 0;
+
+    TableParPhase(const float* t, int P, int L)
+        : largeur((L + P - 1) / P)
+    {
+        valeurs.assign(static_cast<size_t>(P) * static_cast<size_t>(largeur), 0.0f);
+        for (int i = 0; i < L; ++i)
+            valeurs[static_cast<size_t>(i % P) * static_cast<size_t>(largeur) + static_cast<size_t>(i / P)] =
+                t[i];
+    }
+};
+
+struct TablesParPhase
+{
+    TableParPhase t44k{TableBlep44k, 512, 16384};
+    TableParPhase t48k{TableBlep48k, 1024, 34950};
+    TableParPhase haut{TableBlepHaut, 2048, 40400};
+};
+
+// Built once, by the first oscillator constructed (never on the audio
+// thread); read-only afterwards.
+const TablesParPhase& tablesParPhase()
+{
+    static const TablesParPhase tables;
+    return tables;
+}
 } // namespace
 
 CVco::CVco()
 {
+    tablesParPhase();
     instances.fetch_add(1, std::memory_order_relaxed);
     utilisateurs[0].store(0);
     utilisateurs[1].store(0);
@@ -151,6 +185,12 @@ void CVco::choisitTableBlep()
         longueurTable = 40400;
     }
     longueurTable -= longueurTable % 2;
+    const TablesParPhase& parPhase = tablesParPhase();
+    const TableParPhase& choisie = (tableBlep == TableBlep44k)   ? parPhase.t44k
+                                   : (tableBlep == TableBlep48k) ? parPhase.t48k
+                                                                 : parPhase.haut;
+    tableParPhase = choisie.valeurs.data();
+    largeurParPhase = choisie.largeur;
     etendue = longueurTable / pointsParEchantillon;
     quart = etendue / 4;
     moitieTable = longueurTable / 2;
@@ -725,20 +765,31 @@ void CVco::prepareEchelon(int64_t decalage)
 {
     const int64_t P = pointsParEchantillon;
     const int64_t L = longueurTable;
-    const float* t = tableBlep;
     // Before the current sample: the step's rise, sample by sample back.
-    const int64_t debutAvant = std::min(points - P + decalage, L - 1);
+    const int64_t brutAvant = points - P + decalage;
+    const int64_t debutAvant = std::min(brutAvant, L - 1);
     const int avant = debutAvant > 0 ? static_cast<int>((debutAvant - 1) / P + 1) : 0;
     // From the current sample on: the difference from the full step.
-    const int64_t debutApres = std::max<int64_t>(points + decalage, 0);
+    const int64_t brutApres = points + decalage;
+    const int64_t debutApres = std::max<int64_t>(brutApres, 0);
     const int apres = debutApres < L ? static_cast<int>((L - 1 - debutApres) / P + 1) : 0;
+    avantEchelon = avant;
+    apresEchelon = apres;
+    slotEchelon = (ecriture - avant) & masque;
+    if (brutAvant == debutAvant && brutApres == debutApres)
+    {
+        // Neither end cut: the points of both parts follow one another by P,
+        // one run of the table laid out by phase.
+        const int64_t premier = avant > 0 ? debutAvant - (avant - 1) * P : debutApres;
+        valeursEchelon = tableParPhase + (premier % P) * largeurParPhase + premier / P;
+        return;
+    }
+    const float* t = tableBlep;
     for (int k = 0; k < avant; ++k)
         echelon[avant - 1 - k] = t[debutAvant - k * P];
     for (int k = 0; k < apres; ++k)
         echelon[avant + k] = t[debutApres + k * P];
-    avantEchelon = avant;
-    apresEchelon = apres;
-    slotEchelon = (ecriture - avant) & masque;
+    valeursEchelon = echelon;
 }
 
 namespace
@@ -775,8 +826,8 @@ void CVco::insereEchelon(float* anneau, float hauteur) const
         ajoutePondere(anneau + slot, valeurs, premier, hauteur, retrait);
         ajoutePondere(anneau, valeurs + premier, n - premier, hauteur, retrait);
     };
-    parcours(slotEchelon, echelon, avantEchelon, 0.0f);
-    parcours(ecriture, echelon + avantEchelon, apresEchelon, hauteur);
+    parcours(slotEchelon, valeursEchelon, avantEchelon, 0.0f);
+    parcours(ecriture, valeursEchelon + avantEchelon, apresEchelon, hauteur);
 }
 
 int CVco::traitePas()

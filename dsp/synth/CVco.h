@@ -99,6 +99,9 @@ private:
     float inverseFs = 1.0f / 44100.0f;
     float rapportFs = 1.0f;
     const float* tableBlep = nullptr;
+    // The same table laid out by sub-sample phase, rows of largeurParPhase.
+    const float* tableParPhase = nullptr;
+    int64_t largeurParPhase = 0;
     int pointsParEchantillon = 512;
     int longueurTable = 16384;
     int moitieTable = 8192;
@@ -185,6 +188,7 @@ private:
     // from it on. The three rings share them.
     static constexpr int kEchelonMax = 128;
     float echelon[kEchelonMax] = {};
+    const float* valeursEchelon = echelon;
     int slotEchelon = 0;
     int avantEchelon = 0;
     int apresEchelon = 0;
