@@ -528,8 +528,60 @@ void CVco::calculeFormes()
             histPoints[w] = static_cast<int>(points);
             histHaute[w] = static_cast<int>(longueurHaute);
             ecriture = (ecriture + 1) & masque;
+            if (pasNecessaires && compteurCroisement == 1 && croisementPendant && !largeurGlisse)
+                j += suitCroisement(tailleBloc - 1 - j);
         }
     }
+}
+
+// The samples between a crossing and its confirmation, in one run: nothing
+// but the phase and the counter moves there (no pitch or width update is
+// due while no new pass begins and the width holds still), so the loop
+// above would take the same path for each. Renders at most `disponibles`
+// of them (those left in the pass) and returns how many.
+int CVco::suitCroisement(int disponibles)
+{
+    const int n = std::min(quart - 1, disponibles);
+    const int P = pointsParEchantillon;
+    const double seuil =
+        !haut ? seuilMontee : (trainsUtilises == 0 ? seuilDescente : seuilTrain - sousPas * pasTrain);
+    float* scie = pasScie ? anneauScie.data() : nullptr;
+    float* impulsion = pasImpulsion ? anneauImpulsion.data() : nullptr;
+    float* carre = rendTriangle ? anneauCarre.data() : nullptr;
+    int k = 0;
+    for (; k < n; ++k)
+    {
+        const double suivante = phase - pasPhase;
+        if (!(seuil >= suivante))
+            break;
+        phase = suivante;
+        points += P;
+        compteurCroisement += 1;
+        const size_t w = static_cast<size_t>(ecriture);
+        if (scie)
+            scie[w] += static_cast<float>(phase);
+        if (impulsion)
+            impulsion[w] += niveauImpulsion;
+        if (carre)
+            carre[w] += niveauCarre;
+        anneauPositions[w] = static_cast<int>(points);
+        const bool encore = slotDernierPas != -1 && slotDernierPas != ecriture;
+        if (!encore)
+        {
+            if (rendTriangle)
+                echantillonTriangle();
+            if (rendSinus)
+                echantillonSinus();
+        }
+        if (slotDernierPas == ecriture)
+            slotDernierPas = -1;
+        histPeriode[w] = periodeCourante;
+        histLargeur[w] = largeurCourante;
+        histPoints[w] = static_cast<int>(points);
+        histHaute[w] = static_cast<int>(longueurHaute);
+        ecriture = (ecriture + 1) & masque;
+    }
+    return k;
 }
 
 void CVco::appliqueFrequence()
