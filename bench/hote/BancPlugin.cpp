@@ -29,6 +29,9 @@ namespace
 namespace fs = std::filesystem;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kBloc = 512;
+// The oscillators' wave form parameters; their values are the wave choices.
+constexpr int32_t kParametreFormeVco1 = 144;
+constexpr int32_t kParametreFormeVco2 = 147;
 
 double tempsProcessus()
 {
@@ -125,8 +128,16 @@ private:
     fs::path racine;
 };
 
+// A parameter set through the host before the notes, over the default preset.
+struct Reglage
+{
+    int32_t parametre;
+    float valeur;
+};
+
 // Returns the CPU time per second of audio, or a negative value on failure.
-double mesure(const std::string& plugin, double frequence, bool stereo, int notes, double secondes)
+double mesure(const std::string& plugin, double frequence, bool stereo, const std::vector<int>& notes,
+              double secondes, const std::vector<Reglage>& reglages = {})
 {
     HoteVst hote;
     if (!hote.charge(plugin))
@@ -136,7 +147,7 @@ double mesure(const std::string& plugin, double frequence, bool stereo, int note
     }
     if (!hote.demarre(frequence, kBloc))
         return -1.0;
-    const AEffect* e = hote.descripteur();
+    AEffect* e = hote.descripteur();
     const int entrees = e->numInputs, sorties = e->numOutputs;
     const size_t trames = static_cast<size_t>(secondes * frequence);
     const std::vector<float> gauche = phrase(trames, frequence, 0);
@@ -151,10 +162,11 @@ double mesure(const std::string& plugin, double frequence, bool stereo, int note
     for (auto& c : sortie)
         ps.push_back(c.data());
 
-    // Notes spread over four octaves from C2, held from the first block.
+    for (const Reglage& r : reglages)
+        e->setParameter(e, r.parametre, r.valeur);
     std::vector<EvenementMidi> debut;
-    for (int i = 0; i < notes; ++i)
-        debut.push_back({0, {0x90, static_cast<uint8_t>(36 + (i * 7) % 48), 100}});
+    for (int note : notes)
+        debut.push_back({0, {0x90, static_cast<uint8_t>(note), 100}});
 
     const double t0 = tempsProcessus();
     for (size_t p = 0; p < trames; p += kBloc)
@@ -188,15 +200,53 @@ int main(int argc, char** argv)
     if (!(secondes > 0.0))
         return 2;
     Installation installation(argv[2]);
+    // Notes spread over four octaves from C2, held from the first block.
+    auto repandues = [](int n)
+    {
+        std::vector<int> notes;
+        for (int i = 0; i < n; ++i)
+            notes.push_back(36 + (i * 7) % 48);
+        return notes;
+    };
     for (double frequence : {44100.0, 96000.0})
         for (bool stereo : {false, true})
             for (int notes : {0, 8, 16, 32})
             {
-                const double f = mesure(plugin, frequence, stereo, notes, secondes);
+                const double f = mesure(plugin, frequence, stereo, repandues(notes), secondes);
                 if (f < 0.0)
                     return 1;
                 std::printf("plugin %.0f %s %d %.5f\n", frequence, stereo ? "stereo" : "mono", notes, f);
                 std::fflush(stdout);
             }
+
+    // As a player would try it: 16 notes from C2 to C7 four semitones
+    // apart; 16 notes from C7 up, on the default preset and with both
+    // oscillators on their double pulse trains (wave choice 5).
+    std::vector<int> etalees, aigues;
+    for (int i = 0; i < 16; ++i)
+    {
+        etalees.push_back(36 + 4 * i);
+        aigues.push_back(96 + i);
+    }
+    const std::vector<Reglage> trains = {{kParametreFormeVco1, 5.0f}, {kParametreFormeVco2, 5.0f}};
+    struct Cas
+    {
+        const char* nom;
+        const std::vector<int>& notes;
+        std::vector<Reglage> reglages;
+    };
+    const Cas cas[] = {
+        {"16-notes-36-to-96", etalees, {}},
+        {"16-notes-from-96", aigues, {}},
+        {"16-notes-from-96-pulse-trains", aigues, trains},
+    };
+    for (const Cas& c : cas)
+    {
+        const double f = mesure(plugin, 44100.0, true, c.notes, secondes, c.reglages);
+        if (f < 0.0)
+            return 1;
+        std::printf("plugin 44100 stereo %s %.5f\n", c.nom, f);
+        std::fflush(stdout);
+    }
     return 0;
 }
