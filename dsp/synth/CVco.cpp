@@ -1063,9 +1063,14 @@ void CVco::echantillonSinus()
     }
     const float taille = static_cast<float>(tailleSinus);
     float ph = phaseSinus + incrementSinus;
-    ph -= taille * std::trunc(ph / taille);
+    // The table's size is a power of two, so the quotient is exact and
+    // within the table there is nothing to take off.
     if (!(ph >= 0.0f && ph < taille))
-        ph = 0.0f;
+    {
+        ph -= taille * std::trunc(ph / taille);
+        if (!(ph >= 0.0f && ph < taille))
+            ph = 0.0f;
+    }
     phaseSinus = ph;
     const int i = static_cast<int>(ph);
     const float f = ph - static_cast<float>(i);
@@ -1077,34 +1082,53 @@ bool CVco::mixeForme(float* anneau, float& niveau, float cible, bool premier, bo
     float* out = audio.data();
     if (std::fabs(niveau - cible) <= 0.01f)
         niveau = cible;
-    if (niveau == cible)
+    if (niveau == cible && cible == 0.0f)
     {
-        if (cible == 0.0f)
-        {
-            if (premier)
-                std::fill(audio.begin(), audio.end(), 0.0f);
-            return true;
-        }
-        for (int j = 0; j < tailleBloc; ++j)
-        {
-            const int slot = (lecture + j) & masque;
-            const float v = anneau[slot];
-            out[j] = premier ? v : out[j] + v;
-            if (effaceDerriere)
-                anneau[(slot - anticipation) & masque] = 0.0f;
-        }
+        if (premier)
+            std::fill(audio.begin(), audio.end(), 0.0f);
         return true;
     }
-    const float coef = (anneau == anneauTriangle.data()) ? coefNiveauTriangle : coefNiveau;
-    for (int j = 0; j < tailleBloc; ++j)
+    // The block's slots in at most two runs of the ring.
+    const int premierRun = std::min(tailleBloc, tailleAnneau - lecture);
+    const float* runs[2] = {anneau + lecture, anneau};
+    const int longueurs[2] = {premierRun, tailleBloc - premierRun};
+    if (niveau == cible)
     {
-        niveau = eteintSousNormal(niveau - (niveau - cible) * coef);
-        const int slot = (lecture + j) & masque;
-        const float v = anneau[slot] * niveau;
-        out[j] = premier ? v : out[j] + v;
-        if (effaceDerriere)
-            anneau[(slot - anticipation) & masque] = 0.0f;
+        float* o = out;
+        for (int r = 0; r < 2; ++r)
+        {
+            const float* a = runs[r];
+            const int n = longueurs[r];
+            if (premier)
+                std::copy(a, a + n, o);
+            else
+                for (int j = 0; j < n; ++j)
+                    o[j] = o[j] + a[j];
+            o += n;
+        }
     }
+    else
+    {
+        const float coef = (anneau == anneauTriangle.data()) ? coefNiveauTriangle : coefNiveau;
+        float* o = out;
+        for (int r = 0; r < 2; ++r)
+        {
+            const float* a = runs[r];
+            const int n = longueurs[r];
+            for (int j = 0; j < n; ++j)
+            {
+                niveau = eteintSousNormal(niveau - (niveau - cible) * coef);
+                const float v = a[j] * niveau;
+                o[j] = premier ? v : o[j] + v;
+            }
+            o += n;
+        }
+    }
+    // The slots a look-ahead behind those read never meet them within a
+    // block: cleared after the reading.
+    if (effaceDerriere)
+        for (int j = 0; j < tailleBloc; ++j)
+            anneau[(lecture + j - anticipation) & masque] = 0.0f;
     return true;
 }
 
