@@ -53,6 +53,7 @@ private:
 void DoubleBanc22Bandes(benchmark::State& state)
 {
     const int correction = static_cast<int>(state.range(0));
+    const bool paires = state.range(1) != 0;
     std::vector<CFiltre> analyse(bandes), synthese(bandes);
     for (int i = 0; i < bandes; ++i)
         for (CFiltre* f : {&analyse[static_cast<size_t>(i)], &synthese[static_cast<size_t>(i)]})
@@ -69,7 +70,7 @@ void DoubleBanc22Bandes(benchmark::State& state)
             f->setParametres(centres[i], 0.0f, 4.0f);
         }
     const std::vector<float> parole = bruit(bloc, 1), porteuse = bruit(bloc, 2);
-    std::vector<float> sortie(bloc);
+    std::vector<float> sortie(bloc), sortie2(bloc);
     // Let the designs and glides settle first.
     for (int k = 0; k < 200; ++k)
         for (int i = 0; i < bandes; ++i)
@@ -80,18 +81,34 @@ void DoubleBanc22Bandes(benchmark::State& state)
     const Chrono chrono;
     for (auto _ : state)
     {
-        for (int i = 0; i < bandes; ++i)
+        if (paires)
         {
-            analyse[static_cast<size_t>(i)].traite(parole.data(), sortie.data(), bloc);
-            benchmark::DoNotOptimize(sortie.data());
-            synthese[static_cast<size_t>(i)].traite(porteuse.data(), sortie.data(), bloc);
-            benchmark::DoNotOptimize(sortie.data());
+            // Two bands of a bank at a time, as the engine runs them.
+            for (size_t i = 0; i < bandes; i += 2)
+            {
+                CFiltre::traiteDeux(analyse[i], parole.data(), sortie.data(), analyse[i + 1], parole.data(),
+                                    sortie2.data(), bloc);
+                benchmark::DoNotOptimize(sortie.data());
+                CFiltre::traiteDeux(synthese[i], porteuse.data(), sortie.data(), synthese[i + 1],
+                                    porteuse.data(), sortie2.data(), bloc);
+                benchmark::DoNotOptimize(sortie.data());
+            }
+        }
+        else
+        {
+            for (int i = 0; i < bandes; ++i)
+            {
+                analyse[static_cast<size_t>(i)].traite(parole.data(), sortie.data(), bloc);
+                benchmark::DoNotOptimize(sortie.data());
+                synthese[static_cast<size_t>(i)].traite(porteuse.data(), sortie.data(), bloc);
+                benchmark::DoNotOptimize(sortie.data());
+            }
         }
         benchmark::ClobberMemory();
     }
     chrono.rapporte(state);
 }
-BENCHMARK(DoubleBanc22Bandes)->Arg(0)->ArgName("correction");
+BENCHMARK(DoubleBanc22Bandes)->Args({0, 0})->Args({0, 1})->ArgNames({"correction", "paires"});
 
 // One corrected first-order high-pass with its 10-tap FIR.
 void PasseHautCorrige(benchmark::State& state)

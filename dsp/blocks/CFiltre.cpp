@@ -387,13 +387,88 @@ void CFiltre::setTablesCorrection(const TablesCorrectionFiltre* t)
 
 void CFiltre::traite(const float* in, float* out, int n)
 {
+    Bloc bloc;
+    const int pieces = commenceBloc(in, out, n, bloc);
+    for (int p = 0; p < pieces; ++p)
+    {
+        if (p == 1)
+            bloc = suiteBloc(bloc);
+        sections(bloc.slotA, bloc.secondes);
+        milieuBloc(bloc);
+        sections(bloc.slotB, bloc.secondes);
+        finBloc(bloc);
+    }
+}
+
+void CFiltre::traiteDeux(CFiltre& a, const float* inA, float* outA, CFiltre& b, const float* inB, float* outB,
+                         int n)
+{
+    Bloc ba, bb;
+    const int piecesA = a.commenceBloc(inA, outA, n, ba);
+    const int piecesB = b.commenceBloc(inB, outB, n, bb);
+    if (piecesA != piecesB)
+    {
+        // Filters whose rings are out of step: one after the other.
+        for (int p = 0; p < piecesA; ++p)
+        {
+            if (p == 1)
+                ba = a.suiteBloc(ba);
+            a.sections(ba.slotA, ba.secondes);
+            a.milieuBloc(ba);
+            a.sections(ba.slotB, ba.secondes);
+            a.finBloc(ba);
+        }
+        for (int p = 0; p < piecesB; ++p)
+        {
+            if (p == 1)
+                bb = b.suiteBloc(bb);
+            b.sections(bb.slotA, bb.secondes);
+            b.milieuBloc(bb);
+            b.sections(bb.slotB, bb.secondes);
+            b.finBloc(bb);
+        }
+        return;
+    }
+    for (int p = 0; p < piecesA; ++p)
+    {
+        if (p == 1)
+        {
+            ba = a.suiteBloc(ba);
+            bb = b.suiteBloc(bb);
+        }
+        sectionsDeux(a, ba, ba.slotA, b, bb, bb.slotA);
+        a.milieuBloc(ba);
+        b.milieuBloc(bb);
+        sectionsDeux(a, ba, ba.slotB, b, bb, bb.slotB);
+        a.finBloc(ba);
+        b.finBloc(bb);
+    }
+}
+
+void CFiltre::sectionsDeux(CFiltre& a, Bloc& ba, Slot& sa, CFiltre& b, Bloc& bb, Slot& sb)
+{
+    if (ba.n == bb.n && ba.deuxFixes(sa) && bb.deuxFixes(sb))
+    {
+        deuxFixesEnParallele(a, sa, b, sb, ba.n);
+        return;
+    }
+    a.sections(sa, ba.secondes);
+    b.sections(sb, bb.secondes);
+}
+
+// Everything of a block before slot A's sections. Returns the number of
+// pieces the block runs in: 0 when it is already done (nothing to run), 1,
+// or 2 when the input ring's end cuts it; the first piece waits in `bloc`
+// for slot A and the rest, the second follows through suiteBloc.
+int CFiltre::commenceBloc(const float* in, float* out, int n, Bloc& bloc)
+{
     // Outside the contract, but never out of bounds: an unprepared filter
     // passes the signal, and a run longer than the block size is cut up.
     if (inputRing == nullptr)
     {
         if (in != out && n > 0)
             std::memmove(out, in, sizeof(float) * static_cast<size_t>(n));
-        return;
+        return 0;
     }
     while (n > blockSize && blockSize > 0)
     {
@@ -409,7 +484,7 @@ void CFiltre::traite(const float* in, float* out, int n)
     {
         if (in != out && n > 0)
             std::memmove(out, in, sizeof(float) * static_cast<size_t>(n));
-        return;
+        return 0;
     }
 
     // Targets are read once per block; any change restarts the design.
@@ -432,7 +507,7 @@ void CFiltre::traite(const float* in, float* out, int n)
 
     metAJourConception();
     if (n <= 0)
-        return;
+        return 0;
 
     const size_t taille = sizeof(float);
     if (ringWrite + n < ringHalf)
@@ -441,26 +516,32 @@ void CFiltre::traite(const float* in, float* out, int n)
         std::memcpy(inputRing + ringWrite, in, taille * static_cast<size_t>(n));
         ringWrite += n;
         ringMirrorWrite += n;
-        traiteBloc(out, n);
+        bloc = debutBloc(out, n);
+        return 1;
     }
-    else
-    {
-        const int m = ringHalf - ringWrite;
-        std::memcpy(inputRing + ringMirrorWrite, in, taille * static_cast<size_t>(m));
-        std::memcpy(inputRing + ringWrite, in, taille * static_cast<size_t>(m));
-        ringMirrorWrite = ringHalf;
-        ringWrite = 0;
-        traiteBloc(out, m);
-        const int r = n - m;
-        if (r > 0)
-        {
-            std::memcpy(inputRing + ringHalf, in + m, taille * static_cast<size_t>(r));
-            std::memcpy(inputRing, in + m, taille * static_cast<size_t>(r));
-            ringWrite += r;
-            ringMirrorWrite += r;
-            traiteBloc(out + m, r);
-        }
-    }
+    const int m = ringHalf - ringWrite;
+    std::memcpy(inputRing + ringMirrorWrite, in, taille * static_cast<size_t>(m));
+    std::memcpy(inputRing + ringWrite, in, taille * static_cast<size_t>(m));
+    ringMirrorWrite = ringHalf;
+    ringWrite = 0;
+    bloc = debutBloc(out, m);
+    bloc.suiteIn = in + m;
+    bloc.suiteOut = out + m;
+    bloc.suite = n - m;
+    return bloc.suite > 0 ? 2 : 1;
+}
+
+// The second piece of a run that the input ring's end cut in two, once the
+// first is finished: its input goes to the ring's start.
+CFiltre::Bloc CFiltre::suiteBloc(const Bloc& premier)
+{
+    const size_t taille = sizeof(float);
+    const int r = premier.suite;
+    std::memcpy(inputRing + ringHalf, premier.suiteIn, taille * static_cast<size_t>(r));
+    std::memcpy(inputRing, premier.suiteIn, taille * static_cast<size_t>(r));
+    ringWrite += r;
+    ringMirrorWrite += r;
+    return debutBloc(premier.suiteOut, r);
 }
 
 bool CFiltre::concoitImmediatement(TypeFiltre type, float frequency, float q, float gain)
@@ -802,11 +883,126 @@ bool CFiltre::traiteSlot(int premiere, int seconde, bool glisse, bool secondes, 
     return false;
 }
 
-void CFiltre::traiteBloc(float* out, int n)
+namespace
 {
-    const float* x = inputRing + ringMirrorWrite - n;
-    const float g = glideCoefficient;
-    const bool secondes = secondSectionsInUse;
+#if defined(__SSE2__)
+// One section's step on two lanes, with the scalar section's operations in
+// its order: b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2.
+struct SectionDouble
+{
+    __m128d a1, a2, b0, b1, b2, x1, x2, y1, y2;
+
+    // Coefficients a1, a2, b0, b1, b2 and state x1, x2, y1, y2 of each lane.
+    SectionDouble(const double* ca, const double* ea, const double* cb, const double* eb)
+        : a1(_mm_set_pd(cb[0], ca[0]))
+        , a2(_mm_set_pd(cb[1], ca[1]))
+        , b0(_mm_set_pd(cb[2], ca[2]))
+        , b1(_mm_set_pd(cb[3], ca[3]))
+        , b2(_mm_set_pd(cb[4], ca[4]))
+        , x1(_mm_set_pd(eb[0], ea[0]))
+        , x2(_mm_set_pd(eb[1], ea[1]))
+        , y1(_mm_set_pd(eb[2], ea[2]))
+        , y2(_mm_set_pd(eb[3], ea[3]))
+    {
+    }
+
+    __m128d pas(__m128d x)
+    {
+        __m128d y = _mm_add_pd(_mm_mul_pd(b0, x), _mm_mul_pd(b1, x1));
+        y = _mm_add_pd(y, _mm_mul_pd(b2, x2));
+        y = _mm_sub_pd(y, _mm_mul_pd(a1, y1));
+        y = _mm_sub_pd(y, _mm_mul_pd(a2, y2));
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    void rend(double* ea, double* eb) const
+    {
+        const __m128d etat[4] = {x1, x2, y1, y2};
+        for (int k = 0; k < 4; ++k)
+        {
+            _mm_storel_pd(ea + k, etat[k]);
+            _mm_storeh_pd(eb + k, etat[k]);
+        }
+    }
+};
+
+// Both lanes' samples as a section hands them on: rounded to floats, and
+// below the output threshold zero in a lane whose stage is quiet.
+__m128 echantillons(__m128d v, __m128d calmes)
+{
+    const __m128d absolu = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
+    const __m128d petit =
+        _mm_and_pd(_mm_cmplt_pd(absolu, _mm_set1_pd(static_cast<double>(seuilSortie))), calmes);
+    return _mm_cvtpd_ps(_mm_andnot_pd(petit, v));
+}
+#endif
+} // namespace
+
+void CFiltre::deuxFixesEnParallele(CFiltre& a, Slot& sa, CFiltre& b, Slot& sb, int n)
+{
+#if defined(__SSE2__)
+    const int p0 = sa.premiere, p1 = sa.seconde;
+    for (CFiltre* f : {&a, &b})
+    {
+        f->currentCoefs[p0] = f->targetCoefs[p0];
+        f->currentCoefs[p1] = f->targetCoefs[p1];
+    }
+    auto etat = [](const Etat& e, double* v)
+    {
+        v[0] = e.x1;
+        v[1] = e.x2;
+        v[2] = e.y1;
+        v[3] = e.y2;
+    };
+    auto rendEtat = [](const double* v, Etat& e) { e = Etat{v[0], v[1], v[2], v[3]}; };
+    double ea0[4], eb0[4], ea1[4], eb1[4];
+    etat(a.sectionState[p0], ea0);
+    etat(b.sectionState[p0], eb0);
+    etat(a.sectionState[p1], ea1);
+    etat(b.sectionState[p1], eb1);
+    SectionDouble premiere(a.currentCoefs[p0].c, ea0, b.currentCoefs[p0].c, eb0);
+    SectionDouble seconde(a.currentCoefs[p1].c, ea1, b.currentCoefs[p1].c, eb1);
+    const int calmeA = sa.calme ? -1 : 0, calmeB = sb.calme ? -1 : 0;
+    const __m128d masqueCalmes = _mm_castsi128_pd(_mm_set_epi32(calmeB, calmeB, calmeA, calmeA));
+    const float* xa = sa.x;
+    const float* xb = sb.x;
+    float* ya = sa.out;
+    float* yb = sb.out;
+    for (int j = 0; j < n; ++j)
+    {
+        const __m128d x = _mm_cvtps_pd(_mm_set_ps(0.0f, 0.0f, xb[j], xa[j]));
+        const __m128d m = _mm_cvtps_pd(echantillons(premiere.pas(x), masqueCalmes));
+        const __m128 y = echantillons(seconde.pas(m), masqueCalmes);
+        _mm_store_ss(ya + j, y);
+        _mm_store_ss(yb + j, _mm_shuffle_ps(y, y, 1));
+    }
+    premiere.rend(ea0, eb0);
+    seconde.rend(ea1, eb1);
+    rendEtat(ea0, a.sectionState[p0]);
+    rendEtat(eb0, b.sectionState[p0]);
+    rendEtat(ea1, a.sectionState[p1]);
+    rendEtat(eb1, b.sectionState[p1]);
+    sa.glisseEncore = false;
+    sb.glisseEncore = false;
+#else
+    (void)n;
+    a.sections(sa, true);
+    b.sections(sb, true);
+#endif
+}
+
+CFiltre::Bloc CFiltre::debutBloc(float* out, int n)
+{
+    Bloc bloc{};
+    bloc.x = inputRing + ringMirrorWrite - n;
+    bloc.out = out;
+    bloc.n = n;
+    bloc.secondes = secondSectionsInUse;
+    const bool secondes = bloc.secondes;
 
     // Slot A.
     if (!sectionsAOn)
@@ -819,15 +1015,39 @@ void CFiltre::traiteBloc(float* out, int n)
     {
         sectionsAActive = 1;
     }
-    if (sectionsAActive)
+    Slot& a = bloc.slotA;
+    a = Slot{A0, A1, bloc.x, out, n, sectionsAActive != 0, false, false, false};
+    if (a.actif)
     {
-        const bool calmeA = quietBlocksA >= piecesCalmes;
+        a.calme = quietBlocksA >= piecesCalmes;
         double mA = 0.0;
         for (int k = 0; k < 5; ++k)
             mA += std::fabs(currentCoefs[A0].c[k] - targetCoefs[A0].c[k]);
         if (secondes)
             mA += std::fabs(currentCoefs[A1].c[0] - targetCoefs[A1].c[0]);
-        if (!traiteSlot(A0, A1, mA > toleranceGlissement, secondes, x, out, n, calmeA) && !sectionsAOn)
+        a.glisse = mA > toleranceGlissement;
+    }
+    return bloc;
+}
+
+void CFiltre::sections(Slot& slot, bool secondes)
+{
+    if (slot.actif)
+        slot.glisseEncore = traiteSlot(slot.premiere, slot.seconde, slot.glisse, secondes, slot.x, slot.out,
+                                       slot.n, slot.calme);
+}
+
+// After slot A: its silence rule, the correction stage, and slot B's set-up.
+void CFiltre::milieuBloc(Bloc& bloc)
+{
+    const float* x = bloc.x;
+    float* out = bloc.out;
+    const int n = bloc.n;
+    const float g = glideCoefficient;
+    const bool secondes = bloc.secondes;
+    if (bloc.slotA.actif)
+    {
+        if (!bloc.slotA.glisseEncore && !sectionsAOn)
             sectionsAActive = 0;
         if (regleSilence(quietBlocksA, out, n))
             flushSections(A0, secondes ? A1 : A0);
@@ -874,17 +1094,29 @@ void CFiltre::traiteBloc(float* out, int n)
     }
 
     // Slot B, in place.
-    if (slotBInUse)
+    Slot& b = bloc.slotB;
+    b = Slot{B0, B1, out, out, n, slotBInUse != 0, false, false, false};
+    if (b.actif)
     {
-        const bool calmeB = quietBlocksB >= piecesCalmes;
+        b.calme = quietBlocksB >= piecesCalmes;
         double mB = std::fabs(currentCoefs[B0].c[3] - targetCoefs[B0].c[3]);
         if (secondes)
             mB += std::fabs(currentCoefs[B1].c[0] - targetCoefs[B1].c[0]) +
                   std::fabs(currentCoefs[B1].c[3] - targetCoefs[B1].c[3]);
-        traiteSlot(B0, B1, mB > toleranceGlissement, secondes, out, out, n, calmeB);
-        if (regleSilence(quietBlocksB, out, n))
-            flushSections(B0, secondes ? B1 : B0);
+        b.glisse = mB > toleranceGlissement;
     }
+}
+
+// After slot B: its silence rule, the output gain and the guard against
+// values that are no numbers.
+void CFiltre::finBloc(const Bloc& bloc)
+{
+    float* out = bloc.out;
+    const int n = bloc.n;
+    const float g = glideCoefficient;
+    const bool secondes = bloc.secondes;
+    if (bloc.slotB.actif && regleSilence(quietBlocksB, out, n))
+        flushSections(B0, secondes ? B1 : B0);
 
     // Output gain.
     if (std::fabs(outputGain - outputGainTarget) > 0.001f)

@@ -76,6 +76,11 @@ public:
 
     // Filters n samples, 0 <= n <= blockSize; in and out may be the same.
     void traite(const float* in, float* out, int n);
+    // a.traite(inA, outA, n) and b.traite(inB, outB, n), with the same
+    // result; where both run their first slot as two fixed sections, the
+    // two filters run side by side. Neither output may be the other's input.
+    static void traiteDeux(CFiltre& a, const float* inA, float* outA, CFiltre& b, const float* inB,
+                           float* outB, int n);
 
     // Offline design, for the tools that fit the correction tables; never on
     // the audio thread. The design of a type is made at once, with no glide
@@ -146,8 +151,48 @@ private:
     void construitNoyau();
     bool recordsFinis() const;
 
-    // Block core.
-    void traiteBloc(float* out, int n);
+    // Block core. A block is begun (targets, design step, input ring and
+    // slot A's set-up), slot A's sections run, and the block is finished.
+    // One slot's sections over a piece: which sections, from where to where,
+    // and how they run.
+    struct Slot
+    {
+        int premiere;
+        int seconde;
+        const float* x;
+        float* out;
+        int n;
+        bool actif;
+        bool glisse;
+        bool calme;
+        bool glisseEncore;
+    };
+    struct Bloc
+    {
+        const float* x;
+        float* out;
+        int n;
+        bool secondes;
+        Slot slotA;
+        Slot slotB;
+        // The rest of a run the input ring's end cut in two.
+        const float* suiteIn;
+        float* suiteOut;
+        int suite;
+        // The slot runs as two fixed sections, which can pair with another
+        // filter's.
+        bool deuxFixes(const Slot& s) const { return s.actif && !s.glisse && secondes; }
+    };
+    int commenceBloc(const float* in, float* out, int n, Bloc& bloc);
+    Bloc suiteBloc(const Bloc& premier);
+    Bloc debutBloc(float* out, int n);
+    void sections(Slot& slot, bool secondes);
+    void milieuBloc(Bloc& bloc);
+    void finBloc(const Bloc& bloc);
+    // The same slot's two fixed sections of two filters, two lanes at a time.
+    static void deuxFixesEnParallele(CFiltre& a, Slot& sa, CFiltre& b, Slot& sb, int n);
+    // Runs the slot of both filters, in parallel where both can.
+    static void sectionsDeux(CFiltre& a, Bloc& ba, Slot& sa, CFiltre& b, Bloc& bb, Slot& sb);
     bool traiteSlot(int premiere, int seconde, bool glisse, bool secondes, const float* x, float* out, int n,
                     bool calme);
     void reinitialiseSiNonFini(float* out, int n);

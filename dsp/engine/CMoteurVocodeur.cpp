@@ -1281,12 +1281,14 @@ void CMoteurVocodeur::analyseBandes(const Canaux& k, int count)
     for (int c = 0; c < k.analyse; ++c)
     {
         const float* h = entreeDuBloc(c);
+        // The bands are independent filters of one input: two at a time.
+        static_assert(kNombreBandes % 2 == 0, "the bands go in pairs");
+        for (int i = 0; i < kNombreBandes; i += 2)
+            CFiltre::traiteDeux(bancAnalyse[c][i], h, tamponBande[c][i], bancAnalyse[c][i + 1], h,
+                                tamponBande[c][i + 1], count);
         for (int i = 0; i < kNombreBandes; ++i)
-        {
-            bancAnalyse[c][i].traite(h, tamponBande[c][i], count);
             suivi[c].niveau[i] = suitEnveloppe(tamponBande[c][i], suivi[c].enveloppe[i], suivi[c].niveau[i],
                                                10.0f, coefGlissement[i], count);
-        }
     }
 }
 
