@@ -528,20 +528,22 @@ void CVco::calculeFormes()
             histPoints[w] = static_cast<int>(points);
             histHaute[w] = static_cast<int>(longueurHaute);
             ecriture = (ecriture + 1) & masque;
-            if (pasNecessaires && compteurCroisement == 1 && croisementPendant && !largeurGlisse)
-                j += suitCroisement(tailleBloc - 1 - j);
+            if (pasNecessaires && !largeurGlisse)
+                j += suitEchantillons(tailleBloc - 1 - j);
         }
     }
 }
 
-// The samples between a crossing and its confirmation, in one run: nothing
-// but the phase and the counter moves there (no pitch or width update is
-// due while no new pass begins and the width holds still), so the loop
-// above would take the same path for each. Renders at most `disponibles`
-// of them (those left in the pass) and returns how many.
-int CVco::suitCroisement(int disponibles)
+// The samples up to the next confirmed step, in one run: while no pass
+// begins and the width holds still no pitch or width update is due, and
+// each sample takes the path the loop above would take, with the same
+// operations: the phase and the points move on, a crossing starts or
+// continues its count, the rings and the history receive the sample. The
+// sample that confirms a step is left to the loop above. Renders at most
+// `disponibles` samples (those left in the pass) and returns how many.
+int CVco::suitEchantillons(int disponibles)
 {
-    const int n = std::min(quart - 1, disponibles);
+    const int n = disponibles;
     const int P = pointsParEchantillon;
     const double seuil =
         !haut ? seuilMontee : (trainsUtilises == 0 ? seuilDescente : seuilTrain - sousPas * pasTrain);
@@ -552,11 +554,16 @@ int CVco::suitCroisement(int disponibles)
     for (; k < n; ++k)
     {
         const double suivante = phase - pasPhase;
-        if (!(seuil >= suivante))
+        const bool croise = seuil >= suivante;
+        if (croise && compteurCroisement + 1 > quart)
             break;
         phase = suivante;
         points += P;
-        compteurCroisement += 1;
+        if (croise)
+        {
+            compteurCroisement += 1;
+            croisementPendant = true;
+        }
         const size_t w = static_cast<size_t>(ecriture);
         if (scie)
             scie[w] += static_cast<float>(phase);

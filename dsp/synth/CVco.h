@@ -80,7 +80,7 @@ private:
     void calculeGeometrie();
     void tireEtatDepart();
     int traitePas();
-    int suitCroisement(int disponibles);
+    int suitEchantillons(int disponibles);
     void metAJourGigue(float& saut, float& hauteur);
     void prepareEchelon(int64_t decalage);
     void insereEchelon(float* anneau, float hauteur) const;
