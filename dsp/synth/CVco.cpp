@@ -543,51 +543,77 @@ void CVco::calculeFormes()
 // `disponibles` samples (those left in the pass) and returns how many.
 int CVco::suitEchantillons(int disponibles)
 {
-    const int n = disponibles;
     const int P = pointsParEchantillon;
     const double seuil =
         !haut ? seuilMontee : (trainsUtilises == 0 ? seuilDescente : seuilTrain - sousPas * pasTrain);
+    // The state that moves, in locals: the rings' stores cannot touch it.
+    double ph = phase;
+    const double pas = pasPhase;
+    int64_t pts = points;
+    int compteur = compteurCroisement;
+    bool pendant = croisementPendant;
+    int w = ecriture;
+    int dernier = slotDernierPas;
+    const int limite = quart;
+    const int m = masque;
     float* scie = pasScie ? anneauScie.data() : nullptr;
     float* impulsion = pasImpulsion ? anneauImpulsion.data() : nullptr;
     float* carre = rendTriangle ? anneauCarre.data() : nullptr;
+    int* positionsAnneau = anneauPositions.data();
+    float* periodes = histPeriode.data();
+    float* largeurs = histLargeur.data();
+    int* pointsHist = histPoints.data();
+    int* hautes = histHaute.data();
+    const float impulsionNiveau = niveauImpulsion, carreNiveau = niveauCarre;
+    const float periode = periodeCourante, largeur = largeurCourante;
+    const int haute = static_cast<int>(longueurHaute);
+    const bool autres = rendTriangle || rendSinus;
     int k = 0;
-    for (; k < n; ++k)
+    for (; k < disponibles; ++k)
     {
-        const double suivante = phase - pasPhase;
+        const double suivante = ph - pas;
         const bool croise = seuil >= suivante;
-        if (croise && compteurCroisement + 1 > quart)
+        if (croise && compteur + 1 > limite)
             break;
-        phase = suivante;
-        points += P;
+        ph = suivante;
+        pts += P;
         if (croise)
         {
-            compteurCroisement += 1;
-            croisementPendant = true;
+            compteur += 1;
+            pendant = true;
         }
-        const size_t w = static_cast<size_t>(ecriture);
+        const size_t i = static_cast<size_t>(w);
         if (scie)
-            scie[w] += static_cast<float>(phase);
+            scie[i] += static_cast<float>(ph);
         if (impulsion)
-            impulsion[w] += niveauImpulsion;
+            impulsion[i] += impulsionNiveau;
         if (carre)
-            carre[w] += niveauCarre;
-        anneauPositions[w] = static_cast<int>(points);
-        const bool encore = slotDernierPas != -1 && slotDernierPas != ecriture;
-        if (!encore)
+            carre[i] += carreNiveau;
+        positionsAnneau[i] = static_cast<int>(pts);
+        const bool encore = dernier != -1 && dernier != w;
+        if (!encore && autres)
         {
+            // The triangle and the sine read the write position.
+            ecriture = w;
             if (rendTriangle)
                 echantillonTriangle();
             if (rendSinus)
                 echantillonSinus();
         }
-        if (slotDernierPas == ecriture)
-            slotDernierPas = -1;
-        histPeriode[w] = periodeCourante;
-        histLargeur[w] = largeurCourante;
-        histPoints[w] = static_cast<int>(points);
-        histHaute[w] = static_cast<int>(longueurHaute);
-        ecriture = (ecriture + 1) & masque;
+        if (dernier == w)
+            dernier = -1;
+        periodes[i] = periode;
+        largeurs[i] = largeur;
+        pointsHist[i] = static_cast<int>(pts);
+        hautes[i] = haute;
+        w = (w + 1) & m;
     }
+    phase = ph;
+    points = pts;
+    compteurCroisement = compteur;
+    croisementPendant = pendant;
+    ecriture = w;
+    slotDernierPas = dernier;
     return k;
 }
 
