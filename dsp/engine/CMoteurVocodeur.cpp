@@ -1410,15 +1410,29 @@ void CMoteurVocodeur::synthetiseBandes(const Canaux& k, int count)
     {
         const int ca = s < k.analyse ? s : k.analyse - 1;
         const float* exc = lectureExcitation[s < k.excitation ? s : k.excitation - 1];
+        // Each band's excitation is shaped into its own buffer and filtered
+        // there in place, so the bands can go two at a time.
+        int enAttente = -1;
         for (int i = 0; i < kNombreBandes; ++i)
         {
             if (!bandeActive[s][i] && gainBandeCible[i] == 0.0f)
                 continue;
             const float* env = enveloppeSynthese(i, ca, count);
+            float* bande = tamponBande[s][i];
             for (int n = 0; n < count; ++n)
-                tamponTravail[n] = env[n] * exc[n];
-            bancSynthese[s][i].traite(tamponTravail, tamponBande[s][i], count);
+                bande[n] = env[n] * exc[n];
+            if (enAttente < 0)
+            {
+                enAttente = i;
+                continue;
+            }
+            float* autre = tamponBande[s][enAttente];
+            CFiltre::traiteDeux(bancSynthese[s][enAttente], autre, autre, bancSynthese[s][i], bande, bande,
+                                count);
+            enAttente = -1;
         }
+        if (enAttente >= 0)
+            bancSynthese[s][enAttente].traite(tamponBande[s][enAttente], tamponBande[s][enAttente], count);
     }
 }
 
