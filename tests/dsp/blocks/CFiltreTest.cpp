@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -783,5 +785,70 @@ TEST(CFiltre, StabilitySweep)
                                 }
                             }
                         }
+    }
+}
+
+// Two filters run together give, byte for byte, what each gives alone:
+// bands of every order with and without correction, a change of setting
+// half-way (a glide of both slots), pieces that the input ring cuts in two,
+// in place, and a tail of silence that lets the quiet-stage rule act.
+TEST(CFiltre, TwoFiltersTogetherGiveWhatEachGivesAlone)
+{
+    struct Cas
+    {
+        Reglage a, b;
+        int morceau;
+    };
+    const Cas cas[] = {
+        {{16, 500.0f, 0.0f, 4.0f, 0}, {16, 700.0f, 0.0f, 4.0f, 0}, 44},
+        {{16, 3000.0f, 0.0f, 8.0f, 1}, {16, 9000.0f, 0.0f, 8.0f, 1}, 37},
+        {{14, 200.0f, 0.0f, 2.0f, 1}, {14, 250.0f, 0.0f, 2.0f, 0}, 64},
+        {{7, 1000.0f, 0.0f, 0.7f, 1}, {9, 1500.0f, 0.0f, 0.9f, 1}, 1},
+        {{16, 800.0f, 0.0f, 4.0f, 0}, {10, 5000.0f, 6.0f, 0.7f, 1}, 44},
+    };
+    for (const Cas& c : cas)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "types " << c.a.type << " and " << c.b.type << ", pieces of " << c.morceau);
+        CFiltre seulA, seulB, ensembleA, ensembleB;
+        for (CFiltre* f : {&seulA, &seulB, &ensembleA, &ensembleB})
+            ASSERT_EQ(f->prepare(44100.0f, 64), 0);
+        regle(seulA, c.a);
+        regle(ensembleA, c.a);
+        regle(seulB, c.b);
+        regle(ensembleB, c.b);
+        const int n = 44100;
+        std::vector<float> x(static_cast<size_t>(n));
+        uint32_t graine = 5;
+        for (int i = 0; i < n; ++i)
+        {
+            graine = graine * 1664525u + 1013904223u;
+            x[static_cast<size_t>(i)] =
+                i < 3 * n / 4 ? static_cast<float>(graine >> 8) / 16777216.0f - 0.5f : 0.0f;
+        }
+        std::vector<float> yA(x.size()), yB(x.size()), zA(x), zB(x);
+        for (int p = 0; p < n; p += c.morceau)
+        {
+            const int m = std::min(c.morceau, n - p);
+            if (p >= n / 2 && p < n / 2 + c.morceau)
+            {
+                Reglage a = c.a, b = c.b;
+                a.frequence *= 1.5f;
+                b.q *= 0.5f;
+                regle(seulA, a);
+                regle(ensembleA, a);
+                regle(seulB, b);
+                regle(ensembleB, b);
+            }
+            const size_t d = static_cast<size_t>(p);
+            seulA.traite(x.data() + d, yA.data() + d, m);
+            seulB.traite(x.data() + d, yB.data() + d, m);
+            CFiltre::traiteDeux(ensembleA, zA.data() + d, zA.data() + d, ensembleB, zB.data() + d,
+                                zB.data() + d, m);
+        }
+        EXPECT_EQ(0, std::memcmp(yA.data(), zA.data(), yA.size() * sizeof(float)));
+        EXPECT_EQ(0, std::memcmp(yB.data(), zB.data(), yB.size() * sizeof(float)));
+        for (CFiltre* f : {&seulA, &seulB, &ensembleA, &ensembleB})
+            f->libere();
     }
 }
