@@ -1,5 +1,6 @@
 #include "gui/NorvaEdit.h"
 
+#include "gui/CacheBitmaps.h"
 #include "gui/ObservateurEditeur.h"
 #include "model/CNorvaFonctions.h"
 #include "platform/vst/AudioEffect.h"
@@ -22,6 +23,8 @@ NorvaEdit::NorvaEdit(AudioEffect* effet)
     // The effect implements the services beside its host-facing base.
     services(dynamic_cast<CNorvaFonctions*>(effet))
 {
+    // The skin's bitmaps stay cached while any editor of the process lives.
+    ajouterEditeur();
     // The host asks for the window's size before the first opening: that of
     // the background image.
     CBitmap fond(kIdFond);
@@ -32,7 +35,10 @@ NorvaEdit::NorvaEdit(AudioEffect* effet)
     rect.bottom = avecFond ? static_cast<int16_t>(fond.getHeight()) : kHauteurFenetre;
 }
 
-NorvaEdit::~NorvaEdit() = default;
+NorvaEdit::~NorvaEdit()
+{
+    retirerEditeur();
+}
 
 bool NorvaEdit::open(void* ptr)
 {
