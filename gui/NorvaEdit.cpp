@@ -27,12 +27,12 @@ NorvaEdit::NorvaEdit(AudioEffect* effet)
     ajouterEditeur();
     // The host asks for the window's size before the first opening: that of
     // the background image.
-    CBitmap fond(kIdFond);
-    const bool avecFond = fond.getWidth() > 0 && fond.getHeight() > 0;
+    const CBitmap* fond = getBitmap(kIdFond);
+    const bool avecFond = fond->getWidth() > 0 && fond->getHeight() > 0;
     rect.top = 0;
     rect.left = 0;
-    rect.right = avecFond ? static_cast<int16_t>(fond.getWidth()) : kLargeurFenetre;
-    rect.bottom = avecFond ? static_cast<int16_t>(fond.getHeight()) : kHauteurFenetre;
+    rect.right = avecFond ? static_cast<int16_t>(fond->getWidth()) : kLargeurFenetre;
+    rect.bottom = avecFond ? static_cast<int16_t>(fond->getHeight()) : kHauteurFenetre;
 }
 
 NorvaEdit::~NorvaEdit()
