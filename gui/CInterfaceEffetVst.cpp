@@ -160,12 +160,16 @@ void CInterfaceEffetVst::getNomPreset(char* etiquette, char* nom, int groupe, in
 {
     if (services)
         services->getNomPreset(etiquette, nom, groupe, index);
+    else if (etiquette && nom)
+        etiquette[0] = nom[0] = '\0';
 }
 
 void CInterfaceEffetVst::getNomBanque(char* sortie, int groupe)
 {
     if (services)
         services->getNomBanque(sortie, groupe);
+    else if (sortie)
+        sortie[0] = '\0';
 }
 
 void CInterfaceEffetVst::setModeTri(int mode)
