@@ -46,6 +46,14 @@ CBitmap* getBitmap(int idRessource)
     return bitmap;
 }
 
+void definirCouleurTransparente(CBitmap* bitmap)
+{
+    Cache& c = cache();
+    std::lock_guard<std::mutex> garde(c.verrou);
+    if (bitmap->getTransparentColor() != kCouleurTransparente)
+        bitmap->setTransparentColor(kCouleurTransparente);
+}
+
 void ajouterEditeur()
 {
     Cache& c = cache();

@@ -15,6 +15,11 @@ class CBitmap;
 // life takes its own (remember).
 CBitmap* getBitmap(int idRessource);
 
+// Gives a cached bitmap the skin's transparent colour (0, 255, 0) unless it
+// has it already: the first window to need it sets it, the others only find
+// it set, so no window's drawing meets another's change.
+void definirCouleurTransparente(CBitmap* bitmap);
+
 // One more, one fewer live editor object; when the last one goes, the cache
 // lets go of every bitmap.
 void ajouterEditeur();

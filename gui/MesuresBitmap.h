@@ -3,6 +3,7 @@
 // that a record built from them derives sizes of 0 instead of failing.
 #pragma once
 
+#include "gui/CacheBitmaps.h"
 #include "platform/gui/CBitmap.h"
 
 inline int largeurBitmap(const CBitmap* bitmap)
@@ -28,9 +29,10 @@ inline int valeurOuDefaut(int valeur, int defaut)
 }
 
 // The skin paints pure green where a bitmap drawn transparently must not
-// show.
+// show. The bitmaps are shared by every window of the process: the colour is
+// set once, under the cache's lock (CacheBitmaps.h).
 inline void rendreTransparent(CBitmap* bitmap)
 {
     if (bitmap)
-        bitmap->setTransparentColor(kCouleurTransparente);
+        definirCouleurTransparente(bitmap);
 }

@@ -148,6 +148,35 @@ TEST_F(CacheBitmaps, EditorsOnSeveralThreadsKeepOneCountAndOneObjectPerId)
     EXPECT_EQ(getNombreEditeurs(), 0);
 }
 
+TEST_F(CacheBitmaps, WindowsOpenedOnSeveralThreadsShareEveryBitmapAndItsColour)
+{
+    ajouterEditeur();
+    std::vector<const CBitmap*> boutons(4, nullptr);
+    std::vector<std::thread> fils;
+    for (size_t f = 0; f < boutons.size(); ++f)
+        fils.emplace_back(
+            [&boutons, f]
+            {
+                ajouterEditeur();
+                for (int fois = 0; fois < 20; ++fois)
+                {
+                    CNorvaInterfaceGUI peau(nullptr);
+                    demanderTout(peau);
+                    boutons[f] = peau.getStyleBoutonRotatif(1)->bande;
+                }
+                retirerEditeur();
+            });
+    for (std::thread& t : fils)
+        t.join();
+    for (const CBitmap* b : boutons)
+    {
+        EXPECT_EQ(b, getBitmap(10));
+        EXPECT_EQ(b->getNbReference(), 1);
+    }
+    EXPECT_EQ(getBitmap(10)->getTransparentColor(), kCouleurTransparente);
+    retirerEditeur();
+}
+
 class CacheBitmapsEffets : public DossierInstallation
 {
 protected:
