@@ -43,3 +43,9 @@ void CNorvaInterface::sauverInitSettings()
     if (norva)
         norva->sauverInitSettings();
 }
+
+void CNorvaInterface::livrerEchos()
+{
+    if (norva)
+        norva->livrerEchos();
+}

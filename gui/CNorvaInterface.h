@@ -1,5 +1,6 @@
 // The adapter of this plug-in: the common services, and the effect's own
-// ones (options, band count, typed values, user defaults file).
+// ones (options, band count, typed values, user defaults file, the echoes
+// the audio thread raised).
 #pragma once
 
 #include "gui/CInterfaceEffetVst.h"
@@ -19,6 +20,8 @@ public:
     virtual void lireValeurTexte(int tag, const char* texte);
     virtual void lireInitSettings();
     virtual void sauverInitSettings();
+    // Hands the editor what the audio thread left for it.
+    virtual void livrerEchos();
 
 private:
     CNorvaFonctions* norva;

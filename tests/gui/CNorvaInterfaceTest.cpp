@@ -184,6 +184,7 @@ public:
     void lireValeurTexte(int t, const char* s) override { noter("lireValeurTexte", t, s); }
     void lireInitSettings() override { noter("lireInitSettings"); }
     void sauverInitSettings() override { noter("sauverInitSettings"); }
+    void livrerEchos() override { noter("livrerEchos"); }
 };
 
 // One call through the adapter: what the service must see, and what the
@@ -403,6 +404,13 @@ const std::vector<Cas>& cas()
          [](A& a)
          {
              a.sauverInitSettings();
+             return "";
+         },
+         ""},
+        {"livrerEchos",
+         [](A& a)
+         {
+             a.livrerEchos();
              return "";
          },
          ""},
