@@ -1,5 +1,6 @@
 #include "gui/NorvaEdit.h"
 
+#include "gui/CacheBitmaps.h"
 #include "gui/ObservateurEditeur.h"
 #include "model/CNorvaFonctions.h"
 #include "platform/vst/AudioEffect.h"
@@ -22,17 +23,22 @@ NorvaEdit::NorvaEdit(AudioEffect* effet)
     // The effect implements the services beside its host-facing base.
     services(dynamic_cast<CNorvaFonctions*>(effet))
 {
+    // The skin's bitmaps stay cached while any editor of the process lives.
+    ajouterEditeur();
     // The host asks for the window's size before the first opening: that of
     // the background image.
-    CBitmap fond(kIdFond);
-    const bool avecFond = fond.getWidth() > 0 && fond.getHeight() > 0;
+    const CBitmap* fond = getBitmap(kIdFond);
+    const bool avecFond = fond->getWidth() > 0 && fond->getHeight() > 0;
     rect.top = 0;
     rect.left = 0;
-    rect.right = avecFond ? static_cast<int16_t>(fond.getWidth()) : kLargeurFenetre;
-    rect.bottom = avecFond ? static_cast<int16_t>(fond.getHeight()) : kHauteurFenetre;
+    rect.right = avecFond ? static_cast<int16_t>(fond->getWidth()) : kLargeurFenetre;
+    rect.bottom = avecFond ? static_cast<int16_t>(fond->getHeight()) : kHauteurFenetre;
 }
 
-NorvaEdit::~NorvaEdit() = default;
+NorvaEdit::~NorvaEdit()
+{
+    retirerEditeur();
+}
 
 bool NorvaEdit::open(void* ptr)
 {

@@ -30,12 +30,15 @@ bool imageCoherente(const ImageRgba& image)
 
 } // namespace
 
+std::atomic<long> CBitmap::decodages{0};
+
 CBitmap::CBitmap(int id)
     : resourceId(id)
 {
     Ressource ressource;
     if (!trouverRessource(id, ressource) || !ressource.octets || ressource.taille == 0)
         return;
+    decodages.fetch_add(1, std::memory_order_relaxed);
     bool lu = ressource.type == TypeRessource::Png ? decoderPng(ressource.octets, ressource.taille, image)
                                                    : decoderBmp(ressource.octets, ressource.taille, image);
     if (!lu || !imageCoherente(image))

@@ -10,6 +10,8 @@
 #include "platform/gui/CReferenceCounter.h"
 #include "platform/gui/ImageRgba.h"
 
+#include <atomic>
+
 class CDrawContext;
 
 class CBitmap : public CReferenceCounter
@@ -23,6 +25,8 @@ public:
     int getHeight() const { return image.hauteur; }
     int getResourceId() const { return resourceId; }
     bool isLoaded() const { return !image.vide(); }
+    // How many images were decoded from resources in this process.
+    static long nombreDecodages() { return decodages.load(std::memory_order_relaxed); }
     const ImageRgba& getImage() const { return image; }
 
     // Pixels of exactly this colour (fully opaque) vanish wherever the
@@ -55,6 +59,8 @@ private:
     };
     void dessiner(CDrawContext* context, const CRect& rect, const CPoint& offset, Mode mode,
                   uint8_t alpha) const;
+
+    static std::atomic<long> decodages;
 
     ImageRgba image;
     int resourceId = -1;
