@@ -10,26 +10,30 @@ namespace
 {
 
 // Built on first use, so that an editor made while other libraries are still
-// being initialised finds it ready. At unload the map's storage is freed and
-// nothing more is released: by then no editor is left to have kept a bitmap.
+// being initialised finds it ready. Destroyed when the library unloads, it
+// lets go of the bitmaps it still holds: a host that unloads us with an
+// effect left open (or a program that never closes its effect) would
+// otherwise lose them.
 struct Cache
 {
     std::mutex verrou;
     std::map<int, CBitmap*> cacheBitmaps;
     int nombreEditeurs = 0;
+
+    ~Cache() { vider(); }
+
+    void vider()
+    {
+        for (auto& entree : cacheBitmaps)
+            entree.second->forget();
+        cacheBitmaps.clear();
+    }
 };
 
 Cache& cache()
 {
     static Cache instance;
     return instance;
-}
-
-void vider(Cache& c)
-{
-    for (auto& entree : c.cacheBitmaps)
-        entree.second->forget();
-    c.cacheBitmaps.clear();
 }
 
 } // namespace
@@ -66,14 +70,14 @@ void retirerEditeur()
     Cache& c = cache();
     std::lock_guard<std::mutex> garde(c.verrou);
     if (c.nombreEditeurs > 0 && --c.nombreEditeurs == 0)
-        vider(c);
+        c.vider();
 }
 
 void viderCacheBitmaps()
 {
     Cache& c = cache();
     std::lock_guard<std::mutex> garde(c.verrou);
-    vider(c);
+    c.vider();
 }
 
 int getNombreEditeurs()
