@@ -19,8 +19,16 @@ public:
     virtual void* parent() const = 0;
     // Takes the window's own events; false once the user has closed it.
     virtual bool pomper() = 0;
+    // Where the inside of the window lies on the screen.
+    virtual void origineEcran(int& x, int& y) const = 0;
     // The windows the plug-in left inside ours (none once its editor closed).
     virtual int enfants() const = 0;
+    // Every window on the display, where the system lists them (X11); -1
+    // elsewhere.
+    virtual int fenetresEcran() const { return -1; }
+    // The process's open file descriptors (a window system connection left
+    // open is one), where the system lists them; -1 elsewhere.
+    virtual int descripteurs() const { return -1; }
     // The window system's objects the process holds, where the system counts
     // them (Windows' GDI and USER objects); -1 elsewhere.
     virtual int objetsGdi() const { return -1; }

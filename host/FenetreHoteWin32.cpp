@@ -38,6 +38,14 @@ public:
 
     void* parent() const override { return fenetre; }
 
+    void origineEcran(int& x, int& y) const override
+    {
+        POINT p{0, 0};
+        ClientToScreen(fenetre, &p);
+        x = p.x;
+        y = p.y;
+    }
+
     bool pomper() override
     {
         MSG m;

@@ -5,9 +5,34 @@
 #include <X11/Xutil.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <dirent.h>
 
 namespace
 {
+
+// The window may go before we let it go (destroyed from outside): our own
+// request on it then fails.
+int ignorerErreur(Display*, XErrorEvent* e)
+{
+    std::fprintf(stderr, "tarvo-host: X error %d on request %d (ignored)\n", e->error_code, e->request_code);
+    return 0;
+}
+
+int compterSousFenetres(Display* d, Window w)
+{
+    Window racine = 0, parent = 0;
+    Window* liste = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, w, &racine, &parent, &liste, &n))
+        return 0;
+    int total = static_cast<int>(n);
+    for (unsigned i = 0; i < n; ++i)
+        total += compterSousFenetres(d, liste[i]);
+    if (liste)
+        XFree(liste);
+    return total;
+}
 
 class FenetreHoteX11 : public FenetreHote
 {
@@ -35,8 +60,41 @@ public:
     }
     ~FenetreHoteX11() override
     {
-        XDestroyWindow(affichage, fenetre);
+        // Xlib's handler stays in place otherwise, so a plug-in whose
+        // requests fail unhandled ends this host, as it would end others.
+        XSync(affichage, False);
+        const XErrorHandler avant = XSetErrorHandler(&ignorerErreur);
+        if (!detruite)
+            XDestroyWindow(affichage, fenetre);
+        XSync(affichage, False);
+        XSetErrorHandler(avant);
         XCloseDisplay(affichage);
+    }
+
+    void origineEcran(int& x, int& y) const override
+    {
+        Window enfant = 0;
+        x = y = 0;
+        if (!detruite)
+            XTranslateCoordinates(affichage, fenetre, DefaultRootWindow(affichage), 0, 0, &x, &y, &enfant);
+    }
+
+    int fenetresEcran() const override
+    {
+        return compterSousFenetres(affichage, DefaultRootWindow(affichage));
+    }
+
+    int descripteurs() const override
+    {
+        DIR* dossier = opendir("/proc/self/fd");
+        if (!dossier)
+            return -1;
+        int n = 0;
+        while (readdir(dossier))
+            ++n;
+        closedir(dossier);
+        // ".", ".." and the listing's own descriptor.
+        return n - 3;
     }
 
     void* parent() const override { return reinterpret_cast<void*>(static_cast<uintptr_t>(fenetre)); }
@@ -50,13 +108,19 @@ public:
             if (e.type == ClientMessage && static_cast<Atom>(e.xclient.data.l[0]) == fermeture)
                 ouverte = false;
             if (e.type == DestroyNotify && e.xdestroywindow.window == fenetre)
+            {
                 ouverte = false;
+                detruite = true;
+            }
         }
         return ouverte;
     }
 
     int enfants() const override
     {
+        // Destroyed from outside, with whatever was inside.
+        if (detruite)
+            return 0;
         Window racine = 0, parentFenetre = 0;
         Window* liste = nullptr;
         unsigned n = 0;
@@ -72,6 +136,7 @@ private:
     Window fenetre = 0;
     Atom fermeture = 0;
     bool ouverte = true;
+    bool detruite = false;
 };
 
 } // namespace

@@ -61,10 +61,13 @@ const char* const kAide =
     "effEditIdle about 30 times a second and closes it after SECONDS or when the\n"
     "window is closed. With --out, the input and notes are rendered at the same\n"
     "time, paced to the clock, so what is done in the window is heard. Prints\n"
-    "\"editor: open WIDTHxHEIGHT window 0xID\" once open, then, at the end, every\n"
+    "\"editor: open WIDTHxHEIGHT window 0xID at X,Y\" once open (X,Y: the window's\n"
+    "inside on the screen), then, at the end, every\n"
     "beginEdit, endEdit and automate call of the plug-in, one a line\n"
     "(\"beginEdit INDEX\", \"endEdit INDEX\", \"automate INDEX VALUE\"), and the\n"
-    "windows (and on Windows the GDI and USER objects) left after each close.\n"
+    "windows left inside ours after each close, with what the system counts\n"
+    "(X11: windows on the display and open file descriptors; Windows: GDI and\n"
+    "USER objects).\n"
     "  --edits FILE        the edit lines to this file instead of standard output\n"
     "  --parent VALUE      passes VALUE (a number) to effEditOpen instead of the\n"
     "                      window, to see a plug-in refuse a parent that is none\n"
@@ -361,6 +364,10 @@ std::string texteEditions(const std::vector<RappelHote>& rappels)
 void rapporteFermeture(const FenetreHote& fenetre, int numero)
 {
     std::printf("editor: closed %d: %d child windows left", numero, fenetre.enfants());
+    if (fenetre.fenetresEcran() >= 0)
+        std::printf(", %d windows on the display", fenetre.fenetresEcran());
+    if (fenetre.descripteurs() >= 0)
+        std::printf(", %d file descriptors", fenetre.descripteurs());
     if (fenetre.objetsGdi() >= 0)
         std::printf(", %d GDI objects, %d USER objects", fenetre.objetsGdi(), fenetre.objetsUser());
     std::printf("\n");
@@ -430,8 +437,10 @@ int editeur(const OptionsRendu& o, bool avecAudio)
     const bool ouvert = hote.dispatche(effEditOpen, 0, 0, parent) != 0;
     if (ouvert)
     {
-        std::printf("editor: open %dx%d window 0x%lx\n", largeur, hauteur,
-                    static_cast<unsigned long>(reinterpret_cast<uintptr_t>(fenetre->parent())));
+        int x = 0, y = 0;
+        fenetre->origineEcran(x, y);
+        std::printf("editor: open %dx%d window 0x%lx at %d,%d\n", largeur, hauteur,
+                    static_cast<unsigned long>(reinterpret_cast<uintptr_t>(fenetre->parent())), x, y);
         std::fflush(stdout);
         const auto periode = std::chrono::microseconds(1000000 / kIdleParSeconde);
         auto prochain = std::chrono::steady_clock::now();
