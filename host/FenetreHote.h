@@ -23,9 +23,9 @@ public:
     virtual void origineEcran(int& x, int& y) const = 0;
     // The windows the plug-in left inside ours (none once its editor closed).
     virtual int enfants() const = 0;
-    // Every window on the display, where the system lists them (X11); -1
-    // elsewhere.
-    virtual int fenetresEcran() const { return -1; }
+    // Every window on the display (X11), or of this process with their
+    // children (Windows: pop-up menus are windows too).
+    virtual int fenetresTotales() const = 0;
     // The process's open file descriptors (a window system connection left
     // open is one), where the system lists them; -1 elsewhere.
     virtual int descripteurs() const { return -1; }

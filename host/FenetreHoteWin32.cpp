@@ -23,6 +23,18 @@ BOOL CALLBACK compterEnfant(HWND, LPARAM compte)
     return TRUE;
 }
 
+BOOL CALLBACK compterFenetreProcessus(HWND fenetre, LPARAM compte)
+{
+    DWORD processus = 0;
+    GetWindowThreadProcessId(fenetre, &processus);
+    if (processus != GetCurrentProcessId())
+        return TRUE;
+    int* n = reinterpret_cast<int*>(compte);
+    ++*n;
+    EnumChildWindows(fenetre, &compterEnfant, compte);
+    return TRUE;
+}
+
 class FenetreHoteWin32 : public FenetreHote
 {
 public:
@@ -61,6 +73,12 @@ public:
     {
         int n = 0;
         EnumChildWindows(fenetre, &compterEnfant, reinterpret_cast<LPARAM>(&n));
+        return n;
+    }
+    int fenetresTotales() const override
+    {
+        int n = 0;
+        EnumWindows(&compterFenetreProcessus, reinterpret_cast<LPARAM>(&n));
         return n;
     }
     int objetsGdi() const override

@@ -79,7 +79,7 @@ public:
             XTranslateCoordinates(affichage, fenetre, DefaultRootWindow(affichage), 0, 0, &x, &y, &enfant);
     }
 
-    int fenetresEcran() const override
+    int fenetresTotales() const override
     {
         return compterSousFenetres(affichage, DefaultRootWindow(affichage));
     }

@@ -66,8 +66,8 @@ const char* const kAide =
     "beginEdit, endEdit and automate call of the plug-in, one a line\n"
     "(\"beginEdit INDEX\", \"endEdit INDEX\", \"automate INDEX VALUE\"), and the\n"
     "windows left inside ours after each close, with what the system counts\n"
-    "(X11: windows on the display and open file descriptors; Windows: GDI and\n"
-    "USER objects).\n"
+    "(every window on the X display and the open file descriptors; on Windows\n"
+    "the process's windows and its GDI and USER objects).\n"
     "  --edits FILE        the edit lines to this file instead of standard output\n"
     "  --parent VALUE      passes VALUE (a number) to effEditOpen instead of the\n"
     "                      window, to see a plug-in refuse a parent that is none\n"
@@ -364,8 +364,7 @@ std::string texteEditions(const std::vector<RappelHote>& rappels)
 void rapporteFermeture(const FenetreHote& fenetre, int numero)
 {
     std::printf("editor: closed %d: %d child windows left", numero, fenetre.enfants());
-    if (fenetre.fenetresEcran() >= 0)
-        std::printf(", %d windows on the display", fenetre.fenetresEcran());
+    std::printf(", %d windows in all", fenetre.fenetresTotales());
     if (fenetre.descripteurs() >= 0)
         std::printf(", %d file descriptors", fenetre.descripteurs());
     if (fenetre.objetsGdi() >= 0)
