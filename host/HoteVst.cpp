@@ -21,6 +21,10 @@ constexpr size_t kJournalMax = 1 << 16;
 // Room for any getter's string, well past the interface's own limits.
 constexpr size_t kTailleTexte = 512;
 
+// Set on the thread inside processReplacing: the editor's calls from the
+// interface thread meanwhile are not the audio thread's.
+thread_local bool filEnTraitement = false;
+
 // Which host a callback belongs to. The plug-in may call back from inside its
 // entry, before we know its descriptor: that is the host being loaded on this
 // thread.
@@ -465,7 +469,7 @@ bool HoteVst::traiteBloc(float* const* entrees, float* const* sorties, int32_t n
         }
         dispatche(effProcessEvents, 0, 0, liste);
     }
-    enTraitement = true;
+    filEnTraitement = true;
     if (effet->processReplacing)
     {
         effet->processReplacing(effet, const_cast<float**>(entrees), const_cast<float**>(sorties), n);
@@ -477,7 +481,7 @@ bool HoteVst::traiteBloc(float* const* entrees, float* const* sorties, int32_t n
             std::fill(sorties[c], sorties[c] + n, 0.0f);
         effet->process(effet, const_cast<float**>(entrees), const_cast<float**>(sorties), n);
     }
-    enTraitement = false;
+    filEnTraitement = false;
     position += n;
     return true;
 }
@@ -581,18 +585,27 @@ bool HoteVst::rend(const std::vector<std::vector<float>>& entree, size_t trames,
 
 size_t HoteVst::nombreAppels(int32_t opcode) const
 {
+    std::lock_guard<std::mutex> garde(verrouJournal);
     auto it = compteurs.find(opcode);
     return it == compteurs.end() ? 0 : it->second;
 }
 
+std::vector<RappelHote> HoteVst::copieRappels() const
+{
+    std::lock_guard<std::mutex> garde(verrouJournal);
+    return journal;
+}
+
 void HoteVst::videRappels()
 {
+    std::lock_guard<std::mutex> garde(verrouJournal);
     journal.clear();
     compteurs.clear();
 }
 
 void HoteVst::enregistre(int32_t opcode, int32_t index, intptr_t valeur, float opt, const char* texte)
 {
+    std::lock_guard<std::mutex> garde(verrouJournal);
     ++compteurs[opcode];
     if (opcode == audioMasterGetTime || opcode == audioMasterGetCurrentProcessLevel)
         return;
@@ -663,7 +676,7 @@ intptr_t HoteVst::repond(int32_t opcode, int32_t index, intptr_t valeur, void* p
     case audioMasterGetCurrentProcessLevel:
         // The plug-in is run as a live host runs it: the audio calls count as
         // the real-time thread, everything else as the user interface.
-        return enTraitement ? 2 : 1;
+        return filEnTraitement ? 2 : 1;
     case audioMasterGetAutomationState:
         return 1; // automation off
     case audioMasterGetVendorString:

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -143,8 +144,11 @@ public:
     int32_t tailleBlocCourante() const { return tailleBloc; }
 
     // Every call the plug-in made, in order, but getTime and the process
-    // level, which come every block and are only counted.
+    // level, which come every block and are only counted. The plug-in may
+    // call from the audio thread and the editor's at once: rappels() is read
+    // once both are quiet, copieRappels() at any time.
     const std::vector<RappelHote>& rappels() const { return journal; }
+    std::vector<RappelHote> copieRappels() const;
     size_t nombreAppels(int32_t opcode) const;
     void videRappels();
 
@@ -161,7 +165,6 @@ private:
     std::string message;
     bool ouvert = false;
     bool enMarche = false;
-    bool enTraitement = false;
 
     double frequence = 44100.0;
     int32_t tailleBloc = 512;
@@ -171,6 +174,7 @@ private:
     double position = 0.0;
     VstTimeInfo temps{};
 
+    mutable std::mutex verrouJournal;
     std::vector<RappelHote> journal;
     std::map<int32_t, size_t> compteurs;
     std::vector<uintptr_t> tamponEvenements; // VstEvents header + pointers

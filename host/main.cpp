@@ -1,11 +1,15 @@
-// tarvo-host: a command-line VST 2.4 host. Prints a plug-in's identity, or
-// renders a WAV file (or silence) with MIDI notes through it, offline.
+// tarvo-host: a command-line VST 2.4 host. Prints a plug-in's identity,
+// renders a WAV file (or silence) with MIDI notes through it, offline, or
+// opens its editor in a window of its own, rendering at the same time.
+#include "host/FenetreHote.h"
 #include "host/FichierAudio.h"
 #include "host/HoteVst.h"
 #include "host/LecteurMidi.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -22,6 +27,8 @@ const char* const kAide =
     "usage:\n"
     "  tarvo-host --info PLUGIN\n"
     "  tarvo-host --render PLUGIN (--in IN.wav | --silence SECONDS) --out OUT.wav [options]\n"
+    "  tarvo-host --editor SECONDS PLUGIN [--in IN.wav | --silence SECONDS] [--out OUT.wav]\n"
+    "             [options] [editor options]\n"
     "  tarvo-host --help\n"
     "\n"
     "--info prints the plug-in's names, vendor version, category, input and output\n"
@@ -49,7 +56,26 @@ const char* const kAide =
     "                      after the render\n"
     "Progress goes to standard error for renders longer than 5 seconds.\n"
     "\n"
-    "Exit status: 0 done, 1 failure, 2 bad command line.\n";
+    "--editor opens the plug-in's editor for SECONDS in a window of the size it\n"
+    "asks for (effEditGetRect), whether or not it has the has-editor flag, calls\n"
+    "effEditIdle about 30 times a second and closes it after SECONDS or when the\n"
+    "window is closed. With --out, the input and notes are rendered at the same\n"
+    "time, paced to the clock, so what is done in the window is heard. Prints\n"
+    "\"editor: open WIDTHxHEIGHT window 0xID at X,Y\" once open (X,Y: the window's\n"
+    "inside on the screen), then, at the end, every\n"
+    "beginEdit, endEdit and automate call of the plug-in, one a line\n"
+    "(\"beginEdit INDEX\", \"endEdit INDEX\", \"automate INDEX VALUE\"), and the\n"
+    "windows left inside ours after each close, with what the system counts\n"
+    "(every window on the X display and the open file descriptors; on Windows\n"
+    "the process's windows and its GDI and USER objects).\n"
+    "  --edits FILE        the edit lines to this file instead of standard output\n"
+    "  --parent VALUE      passes VALUE (a number) to effEditOpen instead of the\n"
+    "                      window, to see a plug-in refuse a parent that is none\n"
+    "  --reopen COUNT      after the session, opens and closes the editor COUNT\n"
+    "                      more times, reporting what each close left\n"
+    "\n"
+    "Exit status: 0 done, 1 failure (an editor that did not open too), 2 bad\n"
+    "command line.\n";
 
 constexpr double kDureeAvecProgression = 5.0;
 
@@ -123,6 +149,13 @@ int info(const std::string& chemin)
 
 struct OptionsRendu
 {
+    // --editor: the window's time, 0 for a plain render.
+    double dureeEditeur = 0.0;
+    std::string fichierEditions;
+    bool avecParent = false;
+    uintptr_t parentImpose = 0;
+    long reouvertures = 0;
+
     std::string plugin;
     std::string entree;
     bool silence = false;
@@ -162,12 +195,22 @@ bool ecritFichierBinaire(const std::string& chemin, const std::vector<uint8_t>& 
     return std::fclose(f) == 0 && ecrit;
 }
 
-int rendu(const OptionsRendu& o)
+struct Rendu
 {
-    std::unique_ptr<FichierAudio> fichiers = FichierAudio::cree();
     SignalAudio entree;
-    double frequence = o.frequence;
+    double frequence = 0.0;
     size_t trames = 0;
+    std::vector<EvenementMidi> evenements;
+};
+
+// The input and the events of a render; 0, or the exit status of a failure.
+int prepareRendu(const OptionsRendu& o, FichierAudio& fichiers, Rendu& r)
+{
+    SignalAudio& entree = r.entree;
+    double& frequence = r.frequence;
+    size_t& trames = r.trames;
+    std::vector<EvenementMidi>& evenements = r.evenements;
+    frequence = o.frequence;
     if (o.silence)
     {
         if (frequence == 0.0)
@@ -177,7 +220,7 @@ int rendu(const OptionsRendu& o)
     else
     {
         std::string erreur;
-        if (!fichiers->lit(o.entree, entree, erreur))
+        if (!fichiers.lit(o.entree, entree, erreur))
             return echec(erreur);
         if (frequence == 0.0)
         {
@@ -191,7 +234,6 @@ int rendu(const OptionsRendu& o)
         trames = entree.trames();
     }
 
-    std::vector<EvenementMidi> evenements;
     auto trameDe = [frequence](double secondes)
     { return static_cast<int64_t>(std::llround(secondes * frequence)); };
     for (const Note& n : o.notes)
@@ -231,6 +273,19 @@ int rendu(const OptionsRendu& o)
             evenements.push_back(e);
         }
     }
+    return 0;
+}
+
+int rendu(const OptionsRendu& o)
+{
+    std::unique_ptr<FichierAudio> fichiers = FichierAudio::cree();
+    Rendu r;
+    if (const int statut = prepareRendu(o, *fichiers, r))
+        return statut;
+    const SignalAudio& entree = r.entree;
+    const double frequence = r.frequence;
+    const size_t trames = r.trames;
+    std::vector<EvenementMidi>& evenements = r.evenements;
 
     HoteVst hote;
     if (!hote.charge(o.plugin))
@@ -285,6 +340,170 @@ int rendu(const OptionsRendu& o)
     return 0;
 }
 
+// The editor's calls the host heard, one a line.
+std::string texteEditions(const std::vector<RappelHote>& rappels)
+{
+    std::string texte;
+    char ligne[96];
+    for (const RappelHote& r : rappels)
+    {
+        if (r.opcode == audioMasterBeginEdit)
+            std::snprintf(ligne, sizeof(ligne), "beginEdit %d\n", static_cast<int>(r.index));
+        else if (r.opcode == audioMasterEndEdit)
+            std::snprintf(ligne, sizeof(ligne), "endEdit %d\n", static_cast<int>(r.index));
+        else if (r.opcode == audioMasterAutomate)
+            std::snprintf(ligne, sizeof(ligne), "automate %d %.6g\n", static_cast<int>(r.index),
+                          static_cast<double>(r.opt));
+        else
+            continue;
+        texte += ligne;
+    }
+    return texte;
+}
+
+void rapporteFermeture(const FenetreHote& fenetre, int numero)
+{
+    std::printf("editor: closed %d: %d child windows left", numero, fenetre.enfants());
+    std::printf(", %d windows in all", fenetre.fenetresTotales());
+    if (fenetre.descripteurs() >= 0)
+        std::printf(", %d file descriptors", fenetre.descripteurs());
+    if (fenetre.objetsGdi() >= 0)
+        std::printf(", %d GDI objects, %d USER objects", fenetre.objetsGdi(), fenetre.objetsUser());
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+constexpr int kIdleParSeconde = 30;
+
+int editeur(const OptionsRendu& o, bool avecAudio)
+{
+    std::unique_ptr<FichierAudio> fichiers = FichierAudio::cree();
+    Rendu r;
+    if (avecAudio)
+        if (const int statut = prepareRendu(o, *fichiers, r))
+            return statut;
+
+    HoteVst hote;
+    if (!hote.charge(o.plugin))
+        return echec(hote.erreur());
+    hote.fixeTempo(o.tempo);
+    if (!o.chunkLu.empty())
+    {
+        std::vector<uint8_t> chunk;
+        if (!litFichierBinaire(o.chunkLu, chunk))
+            return echec("cannot read " + o.chunkLu);
+        if (!hote.chargeChunk(chunk))
+            return echec(o.chunkLu + ": " + hote.erreur());
+    }
+    hote.ouvre();
+    ERect* zone = nullptr;
+    if (!hote.dispatche(effEditGetRect, 0, 0, &zone) || !zone || zone->right - zone->left <= 0 ||
+        zone->bottom - zone->top <= 0)
+        return echec("the plug-in gives no editor rectangle (effEditGetRect)");
+    const int largeur = zone->right - zone->left;
+    const int hauteur = zone->bottom - zone->top;
+    std::string erreur;
+    std::unique_ptr<FenetreHote> fenetre =
+        FenetreHote::creer(largeur, hauteur, "tarvo-host: " + o.plugin, erreur);
+    if (!fenetre)
+        return echec(erreur);
+    void* parent = o.avecParent ? reinterpret_cast<void*>(o.parentImpose) : fenetre->parent();
+
+    // The audio thread, paced to the clock so the editor's changes land
+    // where they were made.
+    SignalAudio sortie;
+    sortie.frequence = r.frequence;
+    std::atomic<bool> rendaOk{true};
+    std::thread audio;
+    const auto debut = std::chrono::steady_clock::now();
+    if (avecAudio)
+    {
+        audio = std::thread(
+            [&]
+            {
+                auto cadence = [&](size_t fait, size_t)
+                {
+                    const auto echeance =
+                        debut + std::chrono::duration<double>(static_cast<double>(fait) / r.frequence);
+                    std::this_thread::sleep_until(echeance);
+                };
+                if (!hote.rend(r.entree.canaux, r.trames, r.frequence, static_cast<int32_t>(o.bloc),
+                               std::move(r.evenements), sortie.canaux, cadence))
+                    rendaOk = false;
+            });
+    }
+
+    const bool ouvert = hote.dispatche(effEditOpen, 0, 0, parent) != 0;
+    if (ouvert)
+    {
+        int x = 0, y = 0;
+        fenetre->origineEcran(x, y);
+        std::printf("editor: open %dx%d window 0x%lx at %d,%d\n", largeur, hauteur,
+                    static_cast<unsigned long>(reinterpret_cast<uintptr_t>(fenetre->parent())), x, y);
+        std::fflush(stdout);
+        const auto periode = std::chrono::microseconds(1000000 / kIdleParSeconde);
+        auto prochain = std::chrono::steady_clock::now();
+        const auto fin = debut + std::chrono::duration<double>(o.dureeEditeur);
+        while (std::chrono::steady_clock::now() < fin && fenetre->pomper())
+        {
+            hote.dispatche(effEditIdle);
+            prochain += periode;
+            std::this_thread::sleep_until(prochain);
+        }
+        hote.dispatche(effEditClose);
+        fenetre->pomper();
+        rapporteFermeture(*fenetre, 1);
+        for (long k = 0; k < o.reouvertures; ++k)
+        {
+            if (!hote.dispatche(effEditOpen, 0, 0, parent))
+            {
+                std::fprintf(stderr, "tarvo-host: the editor did not open again (time %ld)\n", k + 2);
+                break;
+            }
+            for (int i = 0; i < 3; ++i)
+                hote.dispatche(effEditIdle);
+            hote.dispatche(effEditClose);
+            fenetre->pomper();
+            rapporteFermeture(*fenetre, static_cast<int>(k + 2));
+        }
+    }
+    else
+    {
+        std::fprintf(stderr, "tarvo-host: the plug-in's editor did not open (effEditOpen answered 0)\n");
+    }
+    if (audio.joinable())
+        audio.join();
+
+    const std::string editions = texteEditions(hote.copieRappels());
+    if (o.fichierEditions.empty())
+        std::fputs(editions.c_str(), stdout);
+    else if (FILE* f = std::fopen(o.fichierEditions.c_str(), "w"))
+    {
+        std::fputs(editions.c_str(), f);
+        std::fclose(f);
+    }
+    else
+        return echec("cannot write " + o.fichierEditions);
+    if (!o.chunkEcrit.empty())
+    {
+        std::vector<uint8_t> chunk;
+        if (!hote.litChunk(chunk))
+            return echec(hote.erreur());
+        if (!ecritFichierBinaire(o.chunkEcrit, chunk))
+            return echec("cannot write " + o.chunkEcrit);
+    }
+    hote.decharge();
+    if (avecAudio)
+    {
+        if (!rendaOk)
+            return echec(hote.erreur());
+        if (!fichiers->ecrit(o.sortie, sortie, o.pcm16 ? FormatEcriture::Pcm16 : FormatEcriture::Flottant32,
+                             erreur))
+            return echec(erreur);
+    }
+    return ouvert ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -303,15 +522,29 @@ int main(int argc, char** argv)
             return erreurUsage("--info takes one plug-in path");
         return info(args[1]);
     }
-    if (args[0] != "--render")
-        return erreurUsage("unknown mode " + args[0]);
-    if (args.size() < 2)
-        return erreurUsage("--render needs a plug-in path");
-
     OptionsRendu o;
-    o.plugin = args[1];
+    size_t premiere = 2;
+    if (args[0] == "--editor")
+    {
+        if (args.size() < 3)
+            return erreurUsage("--editor needs a time in seconds and a plug-in path");
+        if (!litNombre(args[1], o.dureeEditeur) || o.dureeEditeur <= 0.0 || o.dureeEditeur > 86400.0)
+            return erreurUsage("bad --editor time " + args[1]);
+        o.plugin = args[2];
+        premiere = 3;
+    }
+    else if (args[0] == "--render")
+    {
+        if (args.size() < 2)
+            return erreurUsage("--render needs a plug-in path");
+        o.plugin = args[1];
+    }
+    else
+        return erreurUsage("unknown mode " + args[0]);
+    const bool modeEditeur = o.dureeEditeur > 0.0;
+
     bool avecEntree = false;
-    for (size_t i = 2; i < args.size(); ++i)
+    for (size_t i = premiere; i < args.size(); ++i)
     {
         const std::string& a = args[i];
         if (a == "--pcm16")
@@ -373,10 +606,39 @@ int main(int argc, char** argv)
         {
             o.chunkEcrit = v;
         }
+        else if (modeEditeur && a == "--edits")
+        {
+            o.fichierEditions = v;
+        }
+        else if (modeEditeur && a == "--parent")
+        {
+            errno = 0;
+            char* finTexte = nullptr;
+            const unsigned long long p = std::strtoull(v.c_str(), &finTexte, 0);
+            if (v.empty() || errno != 0 || !finTexte || *finTexte != '\0' || p > UINTPTR_MAX)
+                return erreurUsage("bad --parent " + v);
+            o.parentImpose = static_cast<uintptr_t>(p);
+            o.avecParent = true;
+        }
+        else if (modeEditeur && a == "--reopen")
+        {
+            if (!litEntier(v, 0, 1000, entier))
+                return erreurUsage("bad --reopen " + v);
+            o.reouvertures = entier;
+        }
         else
         {
             return erreurUsage("unknown option " + a);
         }
+    }
+    if (modeEditeur)
+    {
+        if (avecEntree && o.silence)
+            return erreurUsage("--editor takes at most one of --in and --silence");
+        const bool avecAudio = !o.sortie.empty();
+        if (avecAudio != (avecEntree || o.silence))
+            return erreurUsage("--editor renders with --out and one of --in and --silence, or not at all");
+        return editeur(o, avecAudio);
     }
     if (avecEntree == o.silence)
         return erreurUsage("--render needs exactly one of --in and --silence");

@@ -1,6 +1,7 @@
 #include "platform/gui/AEffGUIEditor.h"
 
 #include "platform/gui/CFrame.h"
+#include "platform/gui/FenetreSysteme.h"
 #include "platform/vst/AudioEffectX.h"
 
 std::atomic<int32_t> AEffGUIEditor::knobMode{kCircularMode};
@@ -27,6 +28,24 @@ void AEffGUIEditor::fermerFrame()
         f->detruireQuandLibre();
 }
 
+bool AEffGUIEditor::ouvrirFrame(CFrame* nouveau)
+{
+    if (!nouveau)
+        return false;
+    std::unique_ptr<FenetreSysteme> fenetre = FenetreSysteme::creer(*nouveau, systemWindow);
+    if (!fenetre)
+    {
+        delete nouveau;
+        systemWindow = nullptr;
+        return false;
+    }
+    fermerFrame();
+    frame = nouveau;
+    frame->setFenetre(std::move(fenetre));
+    frame->draw();
+    return true;
+}
+
 bool AEffGUIEditor::getRect(ERect** r)
 {
     *r = &rect;
@@ -46,6 +65,11 @@ void AEffGUIEditor::close()
 
 void AEffGUIEditor::idle()
 {
+    // Inside a mouse loop the loop's pass has taken the input already; a
+    // frame without a real window has its input driven by its owner.
+    if (frame && frame->getFenetre() && !dansBoucle)
+        frame->pomperEntree();
+    // A click's loop may have closed the window meanwhile.
     if (frame)
         frame->idle();
 }

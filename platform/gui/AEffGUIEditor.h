@@ -27,7 +27,8 @@ public:
     bool getRect(ERect** rect) override;
     bool open(void* ptr) override;
     void close() override;
-    // The host's idle: the frame draws what changed.
+    // The host's idle: the window's input is taken (a click starts its mouse
+    // loop here), then the frame draws what changed.
     void idle() override;
     bool onKeyDown(VstKeyCode& key) override;
     bool setKnobMode(int32_t mode) override;
@@ -54,8 +55,13 @@ public:
     static constexpr int kAttenteBoucleMs = 10;
 
 protected:
-    // The frame goes: now, or when the event it handles is over.
+    // The frame goes: now, or when the event it handles is over; its window
+    // goes with it.
     void fermerFrame();
+    // For open(ptr): the frame built for the host's window gets its real
+    // window, and is drawn in it. When no window can be made the frame is
+    // deleted and the editor stays closed: false, nothing left behind.
+    bool ouvrirFrame(CFrame* nouveau);
 
     CFrame* frame = nullptr;
     ERect rect{0, 0, 0, 0};

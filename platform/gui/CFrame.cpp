@@ -2,6 +2,7 @@
 
 #include "platform/gui/AEffGUIEditor.h"
 #include "platform/gui/CDrawContext.h"
+#include "platform/gui/FenetreSysteme.h"
 #include "platform/gui/GardeVue.h"
 #include "platform/gui/SourceEntree.h"
 
@@ -65,6 +66,9 @@ CFrame::~CFrame()
     enDestruction = true;
     removeAll(true);
     modal = focus = nullptr;
+    // The views are gone; the window follows them.
+    entree = nullptr;
+    fenetreSysteme.reset();
     if (frameCourant == this)
         frameCourant = nullptr;
     frame = nullptr;
@@ -127,6 +131,8 @@ void CFrame::draw(CDrawContext* context)
         CDrawContext contexte(this);
         drawRect(&contexte, size);
     }
+    if (entree)
+        entree->montrer(size);
 }
 
 void CFrame::drawRect(CDrawContext* context, const CRect& rect)
@@ -160,6 +166,9 @@ void CFrame::idle()
         contexte.resetClipRect();
         drawRect(&contexte, r);
     }
+    if (entree)
+        for (const CRect& r : aDessiner)
+            entree->montrer(r);
 }
 
 void CFrame::mouse(CDrawContext* context, CPoint& where, int buttons)
@@ -286,6 +295,12 @@ void CFrame::oublierVue(CView* view)
     if (focus == view)
         focus = nullptr;
     std::replace(sales.begin(), sales.end(), view, static_cast<CView*>(nullptr));
+}
+
+void CFrame::setFenetre(std::unique_ptr<FenetreSysteme> fenetre)
+{
+    fenetreSysteme = std::move(fenetre);
+    entree = fenetreSysteme.get();
 }
 
 void CFrame::pomperEntree()

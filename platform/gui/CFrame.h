@@ -8,10 +8,12 @@
 #include "platform/gui/CViewContainer.h"
 #include "platform/gui/Surface.h"
 
+#include <memory>
 #include <vector>
 
 class AEffGUIEditor;
 class COptionMenu;
+class FenetreSysteme;
 class SourceEntree;
 
 class CFrame : public CViewContainer
@@ -58,6 +60,10 @@ public:
     // The window system behind the frame (none: no input at all).
     void setSourceEntree(SourceEntree* source) { entree = source; }
     SourceEntree* getSourceEntree() const { return entree; }
+    // A real window: the frame owns it, takes its input from it and shows
+    // every region it draws in it; it goes with the frame.
+    void setFenetre(std::unique_ptr<FenetreSysteme> fenetre);
+    FenetreSysteme* getFenetre() const { return fenetreSysteme.get(); }
     void pomperEntree();
     void attendreEntree(int attenteMs);
     bool choisirDansMenu(COptionMenu& menu, const CPoint& where, std::vector<int>& chemin);
@@ -90,6 +96,7 @@ private:
     void* systemWindow;
     AEffGUIEditor* editor;
     SourceEntree* entree = nullptr;
+    std::unique_ptr<FenetreSysteme> fenetreSysteme;
     CView* modal = nullptr;
     CView* focus = nullptr;
     std::vector<CRect> regions;

@@ -1,10 +1,11 @@
 // The seam between the kit and a window system's input: every backend (a
 // real window, the headless one with scripted input) gives the frame the
 // live mouse state, a pass of its event loop, a bounded wait for input and
-// the pop-up menu.
+// the pop-up menu; a real window also shows what the frame drew.
 #pragma once
 
 #include "platform/gui/CPoint.h"
+#include "platform/gui/CRect.h"
 
 #include <vector>
 
@@ -31,4 +32,7 @@ public:
     // item as the path of entry indices from this menu down through its
     // submenus; false when nothing was chosen.
     virtual bool choisirDansMenu(COptionMenu& menu, const CPoint& position, std::vector<int>& chemin) = 0;
+
+    // A region of the frame's surface drawn anew, to put on the screen.
+    virtual void montrer(const CRect& zone) {}
 };

@@ -376,6 +376,15 @@ enum VstVirtualKey : unsigned char
     VKEY_DELETE,
 };
 
+// Modifier bits of effEditKeyDown and effEditKeyUp (the opt argument).
+enum VstModifierKey
+{
+    MODIFIER_SHIFT = 1 << 0,
+    MODIFIER_ALTERNATE = 1 << 1,
+    MODIFIER_COMMAND = 1 << 2,
+    MODIFIER_CONTROL = 1 << 3
+};
+
 struct ERect
 {
     int16_t top;
