@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "tests/commun/SuffixeProcessus.h"
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,7 @@ protected:
         HoteFactice::courant().reinitialiser();
         const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
         dossier = std::filesystem::path(::testing::TempDir()) /
-                  ("tarvo-" + std::string(t->test_suite_name()) + "-" + t->name());
+                  ("tarvo-" + std::string(t->test_suite_name()) + "-" + t->name() + suffixeProcessus());
         std::error_code ec;
         std::filesystem::remove_all(dossier, ec);
         std::filesystem::create_directories(dossier);

@@ -3,6 +3,7 @@
 // held, into output that is finite, below full scale and clearly not silent;
 // the presets made to be understood carry spoken words clearly.
 #include <gtest/gtest.h>
+#include "tests/commun/SuffixeProcessus.h"
 
 #include <cmath>
 #include <cstdint>
@@ -159,7 +160,7 @@ class InstallationTemporaire
 public:
     InstallationTemporaire(const PresetUsine& p)
     {
-        racine = ::testing::TempDir() + "tarvo-usine-" + std::to_string(p.slot);
+        racine = ::testing::TempDir() + "tarvo-usine-" + std::to_string(p.slot) + suffixeProcessus();
         dossier = racine + "/install/";
         const std::string configuration = racine + "/config";
         const std::string cle = configuration + "/Quenor/Tarvo Vocoder";

@@ -2,6 +2,7 @@
 // by one run, with one preset installed, brings another run, created with
 // another preset, to the same state and the same sound.
 #include <gtest/gtest.h>
+#include "tests/commun/SuffixeProcessus.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -36,7 +37,7 @@ class ProjetHote : public ::testing::Test
 protected:
     void SetUp() override
     {
-        racine = ::testing::TempDir() + "tarvo-projet-hote";
+        racine = ::testing::TempDir() + "tarvo-projet-hote" + suffixeProcessus();
         std::system(("rm -rf '" + racine + "' && mkdir -p '" + racine + "'").c_str());
         const char* maison = std::getenv("XDG_CONFIG_HOME");
         const char* dossiers = std::getenv("XDG_CONFIG_DIRS");

@@ -1,5 +1,6 @@
 // The built plug-in, loaded through its exported entry by our offline host.
 #include <gtest/gtest.h>
+#include "tests/commun/SuffixeProcessus.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,7 +29,7 @@ public:
     void SetUp() override
     {
 #if !defined(_WIN32)
-        const std::string vide = ::testing::TempDir() + "tarvo-sans-installation";
+        const std::string vide = ::testing::TempDir() + "tarvo-sans-installation" + suffixeProcessus();
         std::system(("mkdir -p '" + vide + "'").c_str());
         ::setenv("XDG_CONFIG_HOME", vide.c_str(), 1);
         ::setenv("XDG_CONFIG_DIRS", vide.c_str(), 1);
@@ -138,7 +139,7 @@ TEST(TarvoVocoder, RendersSilenceUntilReady)
 #if !defined(_WIN32)
 TEST(TarvoVocoder, MissingInstallKeyRaisesTheAlert)
 {
-    const std::string vide = ::testing::TempDir() + "tarvo-config-vide";
+    const std::string vide = ::testing::TempDir() + "tarvo-config-vide" + suffixeProcessus();
     std::string commande = "mkdir -p '" + vide + "' && XDG_CONFIG_HOME='" + vide + "' XDG_CONFIG_DIRS='" +
                            vide + "' '" + TARVO_HOST_EXE + "' --info '" + TARVO_PLUGIN + "' 2>&1";
     FILE* sortie = popen(commande.c_str(), "r");
