@@ -1,8 +1,30 @@
 #include "gui/CInterfaceComposantGraphique.h"
 
+#include "gui/CBoutonLineaire.h"
+#include "gui/CBoutonRotatif.h"
+#include "gui/CBoutonRotatifDouble.h"
+#include "gui/CKick.h"
+#include "gui/CLed.h"
 #include "gui/CReceptionMiseAJourComposant.h"
+#include "gui/CSwitch.h"
+#include "gui/CSwitchXPos.h"
+#include "gui/MesuresBitmap.h"
+#include "platform/gui/CViewContainer.h"
 
+#include <algorithm>
 #include <iterator>
+
+namespace
+{
+
+// A rectangle at (x, y) of that size, its edges in order whatever the sign.
+CRect rectangle(int x, int y, int largeur, int hauteur)
+{
+    return CRect(std::min(x, x + largeur), std::min(y, y + hauteur), std::max(x, x + largeur),
+                 std::max(y, y + hauteur));
+}
+
+} // namespace
 
 CInterfaceComposantGraphique::CInterfaceComposantGraphique(CViewContainer* parent)
     : parentDefaut(parent)
@@ -190,4 +212,119 @@ const CStyleVuMetre* CInterfaceComposantGraphique::getStyleVuMetre2(int index)
 const CStyleVuMetreAiguille* CInterfaceComposantGraphique::getStyleVuMetreAiguille(int index)
 {
     return style(kListeVuMetreAiguille, stylesVuMetreAiguille, index);
+}
+
+void CInterfaceComposantGraphique::placer(CView* vue, CReceptionMiseAJourComposant* receveur, int tag,
+                                          CViewContainer* parent)
+{
+    if (CViewContainer* conteneur = parentOuDefaut(parent))
+        conteneur->addView(vue);
+    enregistrer(tag, receveur);
+}
+
+CBoutonLineaire* CInterfaceComposantGraphique::creerBoutonLineaire(int x, int y, int tag, int index,
+                                                                   CControlListener* listener,
+                                                                   CViewContainer* parent)
+{
+    const CStyleBoutonLineaire* s = getStyleBoutonLineaire(index);
+    if (!s)
+        return nullptr;
+    auto* c =
+        new CBoutonLineaire(rectangle(x, y, largeurBitmap(s->piste), hauteurBitmap(s->piste)), listener, tag,
+                            s->limiteHaut, s->limiteBas, s->capuchon, s->piste, s->decalageXCapuchon,
+                            interfaceEffet, parentOuDefaut(parent), s->facteurFin);
+    c->setTransparency(s->transparence);
+    placer(c, c, tag, parent);
+    return c;
+}
+
+CBoutonRotatifDouble* CInterfaceComposantGraphique::creerBoutonRotatifDouble(int x, int y, int tag1, int tag2,
+                                                                             int index,
+                                                                             CControlListener* listener,
+                                                                             CViewContainer* parent)
+{
+    const CStyleBoutonRotatifDouble* s = getStyleBoutonRotatifDouble(index);
+    if (!s)
+        return nullptr;
+    auto* c = new CBoutonRotatifDouble(
+        rectangle(x, y, s->largeurImageBague, s->hauteurImageBague), listener, tag1, tag2,
+        s->nombreImagesBague, s->nombreImagesBouton, s->hauteurImageBague, s->hauteurImageBouton, s->bague,
+        s->bouton, s->centreX, s->centreY, s->rayonInterieur, s->demiHauteurZone, s->demiLargeurZone,
+        interfaceEffet, parentOuDefaut(parent), s->facteurFin);
+    c->setTransparency(s->transparence);
+    placer(c, c, tag1, parent);
+    enregistrer(tag2, c);
+    return c;
+}
+
+CBoutonRotatif* CInterfaceComposantGraphique::creerBoutonRotatif(int x, int y, int tag, int index,
+                                                                 CControlListener* listener,
+                                                                 CViewContainer* parent)
+{
+    const CStyleBoutonRotatif* s = getStyleBoutonRotatif(index);
+    if (!s)
+        return nullptr;
+    auto* c = new CBoutonRotatif(rectangle(x, y, s->largeurImage, s->hauteurImage), listener, tag,
+                                 s->nombreImages, s->hauteurImage, s->bande, interfaceEffet,
+                                 parentOuDefaut(parent), s->demiHauteurZone, s->demiLargeurZone,
+                                 s->centreXZone, s->centreYZone, s->facteurFin);
+    c->setTransparency(s->transparence);
+    placer(c, c, tag, parent);
+    return c;
+}
+
+CSwitch* CInterfaceComposantGraphique::creerSwitch(int x, int y, int tag, int index,
+                                                   CControlListener* listener, CViewContainer* parent)
+{
+    const CStyleSwitch* s = getStyleSwitch(index);
+    if (!s)
+        return nullptr;
+    auto* c = new CSwitch(rectangle(x, y, s->largeurImage, s->hauteurImage), listener, tag, s->nombreImages,
+                          s->hauteurImage, s->inverse, s->bande, s->apparence1, s->apparence2, s->apparence3,
+                          interfaceEffet);
+    c->setTransparency(true);
+    placer(c, c, tag, parent);
+    return c;
+}
+
+CSwitchXPos* CInterfaceComposantGraphique::creerSwitchXPos(int x, int y, int tag, int index,
+                                                           CControlListener* listener, CViewContainer* parent)
+{
+    const CStyleSwitchXPos* s = getStyleSwitchXPos(index);
+    if (!s)
+        return nullptr;
+    auto* c = new CSwitchXPos(rectangle(x, y, s->largeurImage, s->hauteurImage), listener, tag,
+                              s->nombreImages, s->hauteurImage, s->inverse, s->bande, s->apparence1,
+                              interfaceEffet, s->demiHauteurZone, s->demiLargeurZone, parentOuDefaut(parent));
+    c->setTransparency(true);
+    placer(c, c, tag, parent);
+    return c;
+}
+
+CLed* CInterfaceComposantGraphique::creerLed(int x, int y, int tag, int index, CControlListener* listener,
+                                             CViewContainer* parent)
+{
+    const CStyleLed* s = getStyleLed(index);
+    if (!s)
+        return nullptr;
+    auto* c = new CLed(rectangle(x, y, s->largeurImage, s->hauteurImage), listener, tag, s->nombreImages,
+                       s->hauteurImage, s->inverse, s->bande, s->apparence1, interfaceEffet,
+                       parentOuDefaut(parent));
+    c->setTransparency(true);
+    placer(c, c, tag, parent);
+    return c;
+}
+
+CKick* CInterfaceComposantGraphique::creerKick(int x, int y, int tag, int index, CControlListener* listener,
+                                               CViewContainer* parent)
+{
+    const CStyleSwitch* s = getStyleKick(index);
+    if (!s)
+        return nullptr;
+    auto* c = new CKick(rectangle(x, y, s->largeurImage, s->hauteurImage), listener, tag, s->nombreImages,
+                        s->hauteurImage, s->inverse, s->bande, s->apparence1, s->apparence2, s->apparence3,
+                        interfaceEffet);
+    c->setTransparency(true);
+    placer(c, c, tag, parent);
+    return c;
 }

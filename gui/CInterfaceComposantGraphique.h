@@ -28,8 +28,17 @@
 #include <map>
 #include <vector>
 
+class CBoutonLineaire;
+class CBoutonRotatif;
+class CBoutonRotatifDouble;
+class CControlListener;
 class CInterfaceEffetVst;
+class CKick;
+class CLed;
 class CReceptionMiseAJourComposant;
+class CSwitch;
+class CSwitchXPos;
+class CView;
 class CViewContainer;
 
 class CInterfaceComposantGraphique
@@ -115,6 +124,27 @@ public:
     virtual const CStyleVuMetre* getStyleVuMetre2(int index);
     virtual const CStyleVuMetreAiguille* getStyleVuMetreAiguille(int index);
 
+    // The factories: each takes the record of that index from its list, makes
+    // the control at (x, y) in the size the record gives, attaches it to the
+    // container (the default parent when null) and registers it under its
+    // tag. An index outside the list makes nothing and answers null.
+    CBoutonLineaire* creerBoutonLineaire(int x, int y, int tag, int style, CControlListener* listener,
+                                         CViewContainer* parent = nullptr);
+    // Registered under both tags: tag1 the ring, tag2 the inner knob.
+    CBoutonRotatifDouble* creerBoutonRotatifDouble(int x, int y, int tag1, int tag2, int style,
+                                                   CControlListener* listener,
+                                                   CViewContainer* parent = nullptr);
+    CBoutonRotatif* creerBoutonRotatif(int x, int y, int tag, int style, CControlListener* listener,
+                                       CViewContainer* parent = nullptr);
+    CSwitch* creerSwitch(int x, int y, int tag, int style, CControlListener* listener,
+                         CViewContainer* parent = nullptr);
+    CSwitchXPos* creerSwitchXPos(int x, int y, int tag, int style, CControlListener* listener,
+                                 CViewContainer* parent = nullptr);
+    CLed* creerLed(int x, int y, int tag, int style, CControlListener* listener,
+                   CViewContainer* parent = nullptr);
+    CKick* creerKick(int x, int y, int tag, int style, CControlListener* listener,
+                     CViewContainer* parent = nullptr);
+
     // The adapter handed to every control made here; set right after
     // construction, before any control is made.
     void setInterfaceEffet(CInterfaceEffetVst* adaptateur) { interfaceEffet = adaptateur; }
@@ -148,6 +178,10 @@ protected:
     std::vector<CStyleVuMetreAiguille> stylesVuMetreAiguille;
 
 private:
+    CViewContainer* parentOuDefaut(CViewContainer* parent) const { return parent ? parent : parentDefaut; }
+    // Attaches the control and registers it under its tag.
+    void placer(CView* vue, CReceptionMiseAJourComposant* receveur, int tag, CViewContainer* parent);
+
     // Runs the list's filler the first time the list is asked for.
     void remplirUneFois(Liste liste);
 
