@@ -8,6 +8,8 @@
 #include "gui/CReceptionMiseAJourComposant.h"
 #include "gui/CSwitch.h"
 #include "gui/CSwitchXPos.h"
+#include "gui/CVuMetre.h"
+#include "gui/CVuMetreAiguille.h"
 #include "gui/MesuresBitmap.h"
 #include "platform/gui/CViewContainer.h"
 
@@ -325,6 +327,34 @@ CKick* CInterfaceComposantGraphique::creerKick(int x, int y, int tag, int index,
                         s->hauteurImage, s->inverse, s->bande, s->apparence1, s->apparence2, s->apparence3,
                         interfaceEffet);
     c->setTransparency(true);
+    placer(c, c, tag, parent);
+    return c;
+}
+
+CVuMetre* CInterfaceComposantGraphique::creerVuMetre(int x, int y, int tag, int index,
+                                                     CControlListener* listener, CViewContainer* parent)
+{
+    const CStyleVuMetre* s = getStyleVuMetre(index);
+    if (!s)
+        return nullptr;
+    auto* c = new CVuMetre(rectangle(x, y, largeurBitmap(s->fond), hauteurBitmap(s->fond)), listener, tag,
+                           interfaceEffet, parentOuDefaut(parent), s->nombreSegments, s->pasSegments, s->fond,
+                           s->segments[0], s->segments[1], s->segments[2], s->segments[3]);
+    c->setTransparency(s->transparence);
+    placer(c, c, tag, parent);
+    return c;
+}
+
+CVuMetreAiguille* CInterfaceComposantGraphique::creerVuMetreAiguille(int x, int y, int tag, int index,
+                                                                     CControlListener* listener,
+                                                                     CViewContainer* parent)
+{
+    const CStyleVuMetreAiguille* s = getStyleVuMetreAiguille(index);
+    if (!s)
+        return nullptr;
+    auto* c = new CVuMetreAiguille(rectangle(x, y, largeurBitmap(s->fond), hauteurBitmap(s->fond)), listener,
+                                   tag, interfaceEffet, s->nombreImages, s->fond, s->aiguille);
+    c->setTransparency(s->transparence);
     placer(c, c, tag, parent);
     return c;
 }

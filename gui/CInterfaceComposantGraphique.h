@@ -40,6 +40,8 @@ class CSwitch;
 class CSwitchXPos;
 class CView;
 class CViewContainer;
+class CVuMetre;
+class CVuMetreAiguille;
 
 class CInterfaceComposantGraphique
 {
@@ -144,6 +146,10 @@ public:
                    CViewContainer* parent = nullptr);
     CKick* creerKick(int x, int y, int tag, int style, CControlListener* listener,
                      CViewContainer* parent = nullptr);
+    CVuMetre* creerVuMetre(int x, int y, int tag, int style, CControlListener* listener,
+                           CViewContainer* parent = nullptr);
+    CVuMetreAiguille* creerVuMetreAiguille(int x, int y, int tag, int style, CControlListener* listener,
+                                           CViewContainer* parent = nullptr);
 
     // The adapter handed to every control made here; set right after
     // construction, before any control is made.
