@@ -1,10 +1,17 @@
 #include "gui/CInterfaceComposantGraphique.h"
 
+#include "gui/CAfficheTexte.h"
 #include "gui/CBoutonLineaire.h"
 #include "gui/CBoutonRotatif.h"
 #include "gui/CBoutonRotatifDouble.h"
+#include "gui/CChoix.h"
+#include "gui/CEditTexte.h"
+#include "gui/CElementClavier.h"
+#include "gui/CInterfaceEffetVst.h"
 #include "gui/CKick.h"
 #include "gui/CLed.h"
+#include "gui/CMatriceSwitch.h"
+#include "gui/CPopUp.h"
 #include "gui/CReceptionMiseAJourComposant.h"
 #include "gui/CSwitch.h"
 #include "gui/CSwitchXPos.h"
@@ -354,6 +361,95 @@ CVuMetreAiguille* CInterfaceComposantGraphique::creerVuMetreAiguille(int x, int 
         return nullptr;
     auto* c = new CVuMetreAiguille(rectangle(x, y, largeurBitmap(s->fond), hauteurBitmap(s->fond)), listener,
                                    tag, interfaceEffet, s->nombreImages, s->fond, s->aiguille);
+    c->setTransparency(s->transparence);
+    placer(c, c, tag, parent);
+    return c;
+}
+
+CChoix* CInterfaceComposantGraphique::creerChoix(int x, int y, int tag, int index, int nombre,
+                                                 const char* const* textes, CControlListener* listener,
+                                                 CViewContainer* parent)
+{
+    const CStyleChoix* s = getStyleChoix(index);
+    if (!s)
+        return nullptr;
+    const CRect rect = s->fond ? rectangle(x, y, s->largeurFond, s->hauteurFond) : CRect(0, 0, 0, 0);
+    auto* c =
+        new CChoix(rect, listener, tag, s->fond, s->bitmapEnfonce, s->bitmapOuvert, s->style, interfaceEffet);
+    placer(c, c, tag, parent);
+    for (int i = 0; i < nombre && textes; ++i)
+        c->ajouterEntree(textes[i]);
+    c->recevoirValeur(tag, interfaceEffet->getParametre(tag));
+    return c;
+}
+
+CAfficheTexte* CInterfaceComposantGraphique::creerAfficheTexte(int x, int y, int tag, int index,
+                                                               CControlListener* listener,
+                                                               CViewContainer* parent)
+{
+    const CStyleTexte* s = getStyleTexte(index);
+    if (!s)
+        return nullptr;
+    auto* c = new CAfficheTexte(rectangle(x, y, s->largeurFond, s->hauteurFond), listener, tag, s->fond,
+                                s->styleAffichage, interfaceEffet, parentOuDefaut(parent), s->prefixe);
+    c->setTransparency(true);
+    c->setFontColor(s->couleurPolice);
+    c->setFont(s->police);
+    placer(c, c, tag, parent);
+    return c;
+}
+
+CEditTexte* CInterfaceComposantGraphique::creerEditTexte(int x, int y, int tag, int index,
+                                                         CControlListener* listener, CViewContainer* parent)
+{
+    const CStyleTexte* s = getStyleTexte(index);
+    if (!s)
+        return nullptr;
+    auto* c = new CEditTexte(rectangle(x, y, s->largeurFond, s->hauteurFond), listener, tag, s->fond,
+                             s->styleAffichage, interfaceEffet, parentOuDefaut(parent));
+    c->setTransparency(true);
+    c->setFontColor(s->couleurPolice);
+    c->setFont(s->police);
+    c->setBackColor(s->couleurFond);
+    placer(c, c, tag, parent);
+    return c;
+}
+
+CPopUp* CInterfaceComposantGraphique::creerPopUp(int x, int y, int tag, int index, CViewContainer* parent)
+{
+    const CStylePopUp* s = getStylePopUp(index);
+    if (!s)
+        return nullptr;
+    auto* c = new CPopUp(rectangle(x, y, largeurBitmap(s->fonds[0]), hauteurBitmap(s->fonds[0])), s->fonds[0],
+                         s->fonds[1], s->fonds[2], s->fonds[3], interfaceEffet, parentOuDefaut(parent));
+    placer(c, c, tag, parent);
+    return c;
+}
+
+CElementClavier* CInterfaceComposantGraphique::creerClavier(int x, int y, int tag, int index,
+                                                            CControlListener* listener,
+                                                            CViewContainer* parent)
+{
+    const CStyleClavier* s = getStyleClavier(index);
+    if (!s)
+        return nullptr;
+    auto* c = new CElementClavier(rectangle(x, y, s->largeurFond, s->hauteurFond), listener, tag,
+                                  interfaceEffet, s->premiereOctave, s->derniereOctave, s->premierDemiTon,
+                                  s->dernierDemiTon, *s, s->fond);
+    placer(c, c, tag, parent);
+    return c;
+}
+
+CMatriceSwitch* CInterfaceComposantGraphique::creerMatrice(int x, int y, int tag, int index,
+                                                           CControlListener* listener, CViewContainer* parent)
+{
+    const CStyleMatrice* s = getStyleMatrice(index);
+    if (!s)
+        return nullptr;
+    auto* c =
+        new CMatriceSwitch(rectangle(x, y, largeurBitmap(s->fond), hauteurBitmap(s->fond)), listener, tag,
+                           interfaceEffet, s->nombreLignes, s->nombreColonnes, s->centreYPremiereLigne,
+                           s->centreXPremiereColonne, s->pasColonnes, s->pasLignes, s->marqueur, s->fond);
     c->setTransparency(s->transparence);
     placer(c, c, tag, parent);
     return c;

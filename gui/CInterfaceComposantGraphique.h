@@ -28,13 +28,19 @@
 #include <map>
 #include <vector>
 
+class CAfficheTexte;
 class CBoutonLineaire;
 class CBoutonRotatif;
 class CBoutonRotatifDouble;
+class CChoix;
 class CControlListener;
+class CEditTexte;
+class CElementClavier;
 class CInterfaceEffetVst;
 class CKick;
 class CLed;
+class CMatriceSwitch;
+class CPopUp;
 class CReceptionMiseAJourComposant;
 class CSwitch;
 class CSwitchXPos;
@@ -150,6 +156,21 @@ public:
                            CViewContainer* parent = nullptr);
     CVuMetreAiguille* creerVuMetreAiguille(int x, int y, int tag, int style, CControlListener* listener,
                                            CViewContainer* parent = nullptr);
+    // The menu holds the texts as its entries, in order ("-" a separator),
+    // and shows the effect's value for its tag. A record without a
+    // background gives an empty rectangle: a menu that is never drawn, a
+    // holder of entries.
+    CChoix* creerChoix(int x, int y, int tag, int style, int nombre, const char* const* textes,
+                       CControlListener* listener, CViewContainer* parent = nullptr);
+    CAfficheTexte* creerAfficheTexte(int x, int y, int tag, int style, CControlListener* listener,
+                                     CViewContainer* parent = nullptr);
+    CEditTexte* creerEditTexte(int x, int y, int tag, int style, CControlListener* listener,
+                               CViewContainer* parent = nullptr);
+    CPopUp* creerPopUp(int x, int y, int tag, int style, CViewContainer* parent = nullptr);
+    CElementClavier* creerClavier(int x, int y, int tag, int style, CControlListener* listener,
+                                  CViewContainer* parent = nullptr);
+    CMatriceSwitch* creerMatrice(int x, int y, int tag, int style, CControlListener* listener,
+                                 CViewContainer* parent = nullptr);
 
     // The adapter handed to every control made here; set right after
     // construction, before any control is made.
