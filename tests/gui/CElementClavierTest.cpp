@@ -127,5 +127,5 @@ TEST_F(CElementClavierEssai, PressedKeysAreDrawnWithTheImageOfTheirShape)
     p.cadre.dessiner();
     EXPECT_NE(p.cadre.pixel(3 + 8, 60), avantDo);
     EXPECT_EQ(p.cadre.pixel(3 + 17 + 8, 60), avantRe);
-    ecrireSurfacePng(p.cadre.frame->getSurface(), "clavier.png");
+    EXPECT_TRUE(ecrireRendu(p.cadre.frame, "clavier.png"));
 }

@@ -48,7 +48,7 @@ TEST(CMatriceSwitch, MarkersShowOnlyForValuesAboveOneHalfAndClicksChangeNoCell)
     p.cadre.dessiner();
     EXPECT_EQ(centre(0), vide0) << "exactly one half draws no marker";
     EXPECT_NE(centre(45), vide1);
-    ecrireSurfacePng(p.cadre.frame->getSurface(), "matrice.png");
+    EXPECT_TRUE(ecrireRendu(p.cadre.frame, "matrice.png"));
 
     p.effet.appels.clear();
     p.effet.matrice[45] = 0.0f;

@@ -72,5 +72,5 @@ TEST(CPopUp, AMoveShowsOnlyAtTheNextDrawing)
         for (int x = 100; x < pop->getViewSize().right; ++x)
             blanc = blanc || (p.cadre.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
     EXPECT_TRUE(blanc);
-    ecrireSurfacePng(p.cadre.frame->getSurface(), "popup.png");
+    EXPECT_TRUE(ecrireRendu(p.cadre.frame, "popup.png"));
 }

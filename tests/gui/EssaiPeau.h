@@ -8,8 +8,18 @@
 #include "gui/CacheBitmaps.h"
 #include "platform/gui/EcriturePng.h"
 
+#include <filesystem>
+#include <string>
+
 namespace essai
 {
+
+// The frame's picture, to be looked at, in the build's folder of pictures.
+inline bool ecrireRendu(CFrame* frame, const char* nom)
+{
+    std::filesystem::create_directories(TARVO_DOSSIER_RENDUS);
+    return ecrireSurfacePng(frame->getSurface(), std::string(TARVO_DOSSIER_RENDUS) + "/" + nom);
+}
 
 struct CompteEditeur
 {

@@ -154,3 +154,33 @@ TEST(CInterfaceComposantGraphiqueFabriques, TheTwoRingKnobAnswersBothTagsAndBadI
     EXPECT_EQ(p.peau.creerBoutonRotatif(X, Y, T, 999, &p.ecouteur), nullptr);
     EXPECT_EQ(p.peau.creerChoix(X, Y, T, -1, 0, nullptr, &p.ecouteur), nullptr);
 }
+
+TEST(CInterfaceComposantGraphiqueFabriques, OneControlOfEachKindDrawnFromTheSkin)
+{
+    PeauEssai p(620, 420);
+    p.effet.parametres[1] = 0.8f;
+    p.effet.parametres[2] = 0.5f;
+    p.effet.parametres[4] = 0.75f;
+    p.effet.leds[6] = 1.0f;
+    p.effet.textes[9] = "Texte";
+    p.effet.parametres[10] = 1.0f;
+    const char* entrees[] = {"Un", "Deux"};
+    p.peau.creerBoutonLineaire(10, 10, 1, 0, &p.ecouteur);
+    p.peau.creerBoutonRotatif(60, 10, 2, 0, &p.ecouteur);
+    p.peau.creerBoutonRotatifDouble(150, 10, 3, 2, 0, &p.ecouteur);
+    p.peau.creerSwitch(260, 10, 4, 0, &p.ecouteur);
+    p.peau.creerSwitchXPos(320, 10, 5, 0, &p.ecouteur);
+    p.peau.creerLed(380, 10, 6, 0, &p.ecouteur);
+    p.peau.creerKick(420, 10, 7, 0, &p.ecouteur);
+    CVuMetre* metre = p.peau.creerVuMetre(480, 10, 8, 0, &p.ecouteur);
+    CVuMetreAiguille* aiguille = p.peau.creerVuMetreAiguille(10, 150, 8, 0, &p.ecouteur);
+    p.peau.creerAfficheTexte(260, 150, 9, 0, &p.ecouteur);
+    p.peau.creerChoix(260, 200, 10, 1, 2, entrees, &p.ecouteur);
+    p.peau.creerClavier(10, 300, 223, 0, &p.ecouteur);
+    p.peau.envoyerValeur(8, 0.5f);
+    p.peau.envoyerNote(223, 60, 1);
+    p.cadre.dessiner();
+    EXPECT_FLOAT_EQ(metre->getNiveau(), 0.5f);
+    EXPECT_FLOAT_EQ(aiguille->getNiveau(), 0.5f);
+    EXPECT_TRUE(ecrireRendu(p.cadre.frame, "controles.png"));
+}
