@@ -242,3 +242,26 @@ TEST_F(CSwitchEssai, AStripWithFramesOfHeightZeroDrawsNothing)
         cadre.frame->removeView(v);
     }
 }
+
+TEST_F(CSwitchEssai, AnInvertedPositionSwitchReadsItsStripUpsideDown)
+{
+    struct Cas
+    {
+        bool inverse;
+        float valeur;
+        int image;
+    };
+    for (const Cas& c :
+         {Cas{false, 1.0f / 6, 0}, Cas{true, 1.0f / 6, 2}, Cas{true, 0.5f, 1}, Cas{true, 5.0f / 6, 0}})
+    {
+        CBitmap* strip = bande(40, 40, 3);
+        auto* s = new CSwitchXPos(CRect(0, 0, 40, 40), nullptr, kTag, 3, 40, c.inverse, strip, nullptr,
+                                  &effet, 20, 20, cadre.frame);
+        strip->forget();
+        cadre.frame->addView(s);
+        s->recevoirValeur(kTag, c.valeur);
+        cadre.dessiner();
+        EXPECT_EQ(cadre.imageEn(20, 20), c.image) << c.inverse << " " << c.valeur;
+        cadre.frame->removeView(s);
+    }
+}
