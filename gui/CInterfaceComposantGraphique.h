@@ -28,9 +28,26 @@
 #include <map>
 #include <vector>
 
+class CAfficheTexte;
+class CBoutonLineaire;
+class CBoutonRotatif;
+class CBoutonRotatifDouble;
+class CChoix;
+class CControlListener;
+class CEditTexte;
+class CElementClavier;
 class CInterfaceEffetVst;
+class CKick;
+class CLed;
+class CMatriceSwitch;
+class CPopUp;
 class CReceptionMiseAJourComposant;
+class CSwitch;
+class CSwitchXPos;
+class CView;
 class CViewContainer;
+class CVuMetre;
+class CVuMetreAiguille;
 
 class CInterfaceComposantGraphique
 {
@@ -115,6 +132,46 @@ public:
     virtual const CStyleVuMetre* getStyleVuMetre2(int index);
     virtual const CStyleVuMetreAiguille* getStyleVuMetreAiguille(int index);
 
+    // The factories: each takes the record of that index from its list, makes
+    // the control at (x, y) in the size the record gives, attaches it to the
+    // container (the default parent when null) and registers it under its
+    // tag. An index outside the list makes nothing and answers null.
+    CBoutonLineaire* creerBoutonLineaire(int x, int y, int tag, int style, CControlListener* listener,
+                                         CViewContainer* parent = nullptr);
+    // Registered under both tags: tag1 the ring, tag2 the inner knob.
+    CBoutonRotatifDouble* creerBoutonRotatifDouble(int x, int y, int tag1, int tag2, int style,
+                                                   CControlListener* listener,
+                                                   CViewContainer* parent = nullptr);
+    CBoutonRotatif* creerBoutonRotatif(int x, int y, int tag, int style, CControlListener* listener,
+                                       CViewContainer* parent = nullptr);
+    CSwitch* creerSwitch(int x, int y, int tag, int style, CControlListener* listener,
+                         CViewContainer* parent = nullptr);
+    CSwitchXPos* creerSwitchXPos(int x, int y, int tag, int style, CControlListener* listener,
+                                 CViewContainer* parent = nullptr);
+    CLed* creerLed(int x, int y, int tag, int style, CControlListener* listener,
+                   CViewContainer* parent = nullptr);
+    CKick* creerKick(int x, int y, int tag, int style, CControlListener* listener,
+                     CViewContainer* parent = nullptr);
+    CVuMetre* creerVuMetre(int x, int y, int tag, int style, CControlListener* listener,
+                           CViewContainer* parent = nullptr);
+    CVuMetreAiguille* creerVuMetreAiguille(int x, int y, int tag, int style, CControlListener* listener,
+                                           CViewContainer* parent = nullptr);
+    // The menu holds the texts as its entries, in order ("-" a separator),
+    // and shows the effect's value for its tag. A record without a
+    // background gives an empty rectangle: a menu that is never drawn, a
+    // holder of entries.
+    CChoix* creerChoix(int x, int y, int tag, int style, int nombre, const char* const* textes,
+                       CControlListener* listener, CViewContainer* parent = nullptr);
+    CAfficheTexte* creerAfficheTexte(int x, int y, int tag, int style, CControlListener* listener,
+                                     CViewContainer* parent = nullptr);
+    CEditTexte* creerEditTexte(int x, int y, int tag, int style, CControlListener* listener,
+                               CViewContainer* parent = nullptr);
+    CPopUp* creerPopUp(int x, int y, int tag, int style, CViewContainer* parent = nullptr);
+    CElementClavier* creerClavier(int x, int y, int tag, int style, CControlListener* listener,
+                                  CViewContainer* parent = nullptr);
+    CMatriceSwitch* creerMatrice(int x, int y, int tag, int style, CControlListener* listener,
+                                 CViewContainer* parent = nullptr);
+
     // The adapter handed to every control made here; set right after
     // construction, before any control is made.
     void setInterfaceEffet(CInterfaceEffetVst* adaptateur) { interfaceEffet = adaptateur; }
@@ -148,6 +205,10 @@ protected:
     std::vector<CStyleVuMetreAiguille> stylesVuMetreAiguille;
 
 private:
+    CViewContainer* parentOuDefaut(CViewContainer* parent) const { return parent ? parent : parentDefaut; }
+    // Attaches the control and registers it under its tag.
+    void placer(CView* vue, CReceptionMiseAJourComposant* receveur, int tag, CViewContainer* parent);
+
     // Runs the list's filler the first time the list is asked for.
     void remplirUneFois(Liste liste);
 

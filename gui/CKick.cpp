@@ -1,0 +1,89 @@
+#include "gui/CKick.h"
+
+#include "gui/BoutonsSouris.h"
+#include "gui/CInterfaceEffetVst.h"
+#include "platform/gui/CBitmap.h"
+#include "platform/gui/CControlListener.h"
+
+#include <algorithm>
+
+CKick::CKick(const CRect& rect, CControlListener* l, int t, int, int hauteur, bool inv, CBitmap* bande,
+             CBitmap* apparence1, CBitmap* apparence2, CBitmap* apparence3, CInterfaceEffetVst* adaptateur)
+    : CKickButton(rect, l, t, hauteur, bande)
+    , effet(adaptateur)
+    , inverse(inv)
+    , apparences{bande, apparence1, apparence2, apparence3}
+{
+    for (CBitmap* b : apparences)
+        if (b)
+            b->remember();
+    value = effet->getParametre(tag);
+    const int apparence = effet->getApparence(tag);
+    if (apparence >= 0 && apparence < kNombreApparences && apparences[apparence])
+        setBackground(apparences[apparence]);
+}
+
+CKick::~CKick()
+{
+    for (CBitmap* b : apparences)
+        if (b)
+            b->forget();
+}
+
+void CKick::signaler(CDrawContext* context)
+{
+    if (listener && isDirty())
+        listener->valueChanged(context, this);
+}
+
+void CKick::mouse(CDrawContext* context, CPoint&, int buttons)
+{
+    if (!mouseEnabled || !context)
+        return;
+    if (buttons == -1)
+        buttons = context->getMouseButtons();
+    if (!boutons::glisser(buttons))
+        return;
+    beginEdit();
+    do
+    {
+        buttons = context->getMouseButtons();
+        value = kEnfonce;
+        signaler(context);
+        doIdleStuff();
+    } while (boutons::glisser(buttons));
+    value = kRelache;
+    signaler(context);
+    endEdit();
+}
+
+void CKick::draw(CDrawContext* context)
+{
+    if (background && heightOfOneImage > 0)
+    {
+        value = std::min(std::max(value, kRelache), kEnfonce);
+        // 1.99 as a float, the product in double: 0.75 gives 1, 0.25 gives 0.
+        int k = static_cast<int>(static_cast<double>(value) * static_cast<double>(1.99f));
+        if (inverse)
+            k = 1 - k;
+        const CPoint source(0, k * heightOfOneImage);
+        if (transparency)
+            background->drawTransparent(context, size, source);
+        else
+            background->draw(context, size, source);
+    }
+    setDirty(false);
+}
+
+void CKick::recevoirValeur(int, float valeur)
+{
+    value = valeur;
+    setDirty(true);
+}
+
+void CKick::recevoirApparence(int, int variante)
+{
+    if (variante >= 0 && variante < kNombreApparences && apparences[variante])
+        setBackground(apparences[variante]);
+    setDirty(false);
+}

@@ -1,0 +1,32 @@
+// A state lamp: it shows what the effect reports for its tag at every
+// redraw, whatever value it last received; a click is handed to the effect,
+// which decides what it does.
+#pragma once
+
+#include "gui/CReceptionMiseAJourComposant.h"
+#include "gui/VisibiliteControle.h"
+#include "platform/gui/CVerticalSwitch.h"
+
+class CInterfaceEffetVst;
+
+class CLed : public CVerticalSwitch, public CReceptionMiseAJourComposant
+{
+public:
+    CLed(const CRect& size, CControlListener* listener, int tag, int nombreImages, int hauteurImage,
+         bool inverse, CBitmap* bande, CBitmap* apparence1, CInterfaceEffetVst* effet,
+         CViewContainer* parent);
+    ~CLed() override;
+
+    void mouse(CDrawContext* context, CPoint& where, int buttons = -1) override;
+    void draw(CDrawContext* context) override;
+
+    void recevoirValeur(int tag, float valeur) override;
+    void recevoirApparence(int tag, int variante) override;
+    void recevoirVisibilite(int tag, bool visible) override;
+
+private:
+    CInterfaceEffetVst* effet;
+    bool inverse;
+    CBitmap* apparences[2];
+    VisibiliteControle visibilite;
+};

@@ -1,0 +1,107 @@
+#include "gui/CPopUp.h"
+
+#include "gui/CInterfaceEffetVst.h"
+#include "platform/gui/CBitmap.h"
+#include "platform/gui/CDrawContext.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+int largeur(const CBitmap* b)
+{
+    return b ? b->getWidth() : 0;
+}
+int hauteur(const CBitmap* b)
+{
+    return b ? b->getHeight() : 0;
+}
+
+// The text's room: the box bottom less this margin.
+constexpr int kMargeBas = 10;
+constexpr int kPolice = 4;
+
+} // namespace
+
+CPopUp::CPopUp(const CRect& rect, CBitmap* f0, CBitmap* f1, CBitmap* f2, CBitmap* f3,
+               CInterfaceEffetVst* adaptateur, CViewContainer* parentDonne)
+    : CView(rect)
+    , effet(adaptateur)
+    , fonds{f0, f1, f2, f3}
+    , fond(f0)
+{
+    for (CBitmap* b : fonds)
+        if (b)
+            b->remember();
+    visibilite.parent = parentDonne;
+    setBackground(fond);
+}
+
+CPopUp::~CPopUp()
+{
+    for (CBitmap* b : fonds)
+        if (b)
+            b->forget();
+}
+
+void CPopUp::appliquerTaille()
+{
+    setViewSize(CRect(x, y, x + largeur(fond), y + hauteur(fond)));
+}
+
+void CPopUp::composerTexte(int t, bool avecNom)
+{
+    tag = t;
+    if (t == -1)
+        return;
+    const char* nom = avecNom ? effet->getNomParametre(t) : nullptr;
+    const char* valeur = effet->getTexteParametre(t);
+    const char* unite = effet->getUniteParametre(t);
+    std::snprintf(texte, sizeof(texte), "%s%s%s %s", nom ? nom : "", avecNom ? " : " : "",
+                  valeur ? valeur : "", unite ? unite : "");
+    appliquerTaille();
+}
+
+void CPopUp::choisirFond()
+{
+    const int besoin = 5 * static_cast<int>(std::strlen(texte)) + 20;
+    fond = fonds[0];
+    for (int i = kNombreFonds - 1; i >= 0; --i)
+        if (fonds[i] && largeur(fonds[i]) >= besoin)
+        {
+            fond = fonds[i];
+            break;
+        }
+    setBackground(fond);
+    appliquerTaille();
+}
+
+void CPopUp::setPosition(int nx, int ny)
+{
+    x = nx;
+    y = ny;
+}
+
+void CPopUp::draw(CDrawContext* context)
+{
+    appliquerTaille();
+    CView::draw(context);
+    if (!context)
+        return;
+    context->setFont(kPolice);
+    context->setFontColor(kWhiteCColor);
+    context->drawString(texte, CRect(x, y, x + largeur(fond), y + hauteur(fond) - kMargeBas), false,
+                        kCenterText);
+}
+
+void CPopUp::recevoirValeur(int, float)
+{
+    setDirty(true);
+}
+
+void CPopUp::recevoirVisibilite(int, bool visible)
+{
+    visibilite.changer(this, visible);
+}

@@ -1,0 +1,34 @@
+// The switch of two-state buttons and corner switches. Two frames: a click
+// flips between them. More frames: a left click shows the second frame while
+// held and toggles between the two ends; a right or Shift click shows the
+// opposite end while held and springs back. Up to four appearances.
+#pragma once
+
+#include "gui/CReceptionMiseAJourComposant.h"
+#include "platform/gui/CVerticalSwitch.h"
+
+class CInterfaceEffetVst;
+
+class CSwitch : public CVerticalSwitch, public CReceptionMiseAJourComposant
+{
+public:
+    static constexpr int kNombreApparences = 4;
+
+    CSwitch(const CRect& size, CControlListener* listener, int tag, int nombreImages, int hauteurImage,
+            bool inverse, CBitmap* bande, CBitmap* apparence1, CBitmap* apparence2, CBitmap* apparence3,
+            CInterfaceEffetVst* effet);
+    ~CSwitch() override;
+
+    void mouse(CDrawContext* context, CPoint& where, int buttons = -1) override;
+    void draw(CDrawContext* context) override;
+
+    void recevoirValeur(int tag, float valeur) override;
+    void recevoirApparence(int tag, int variante) override;
+
+private:
+    void signaler(CDrawContext* context);
+
+    CInterfaceEffetVst* effet;
+    bool inverse;
+    CBitmap* apparences[kNombreApparences];
+};
