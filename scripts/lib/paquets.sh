@@ -25,7 +25,9 @@ assurer_paquets() {
   $sudo apt-get install -y -qq --no-install-recommends $manquants
 }
 
-PAQUETS_LINUX="cmake make g++ pkg-config libgtest-dev libgmock-dev googletest libsndfile1-dev libpng-dev zlib1g-dev file libfreetype-dev fonts-liberation2"
+# libx11-dev, libxext-dev: the editor's window on Linux (the plug-in and the
+# host are built with them, whether or not a display is there).
+PAQUETS_LINUX="cmake make g++ pkg-config libgtest-dev libgmock-dev googletest libsndfile1-dev libpng-dev zlib1g-dev file libfreetype-dev fonts-liberation2 libx11-dev libxext-dev"
 # The skin generator (tools/GenerateurSkin.cpp) draws with cairo and pango in
 # Liberation Sans; its test regenerates the committed pictures.
 PAQUETS_SKIN="libcairo2-dev libpango1.0-dev fonts-liberation2"
