@@ -133,7 +133,7 @@ public:
     // One idle tick of the open window, on the interface thread: the bend's
     // spring return, the value pop-up, the meters, and every 80 ticks the
     // instance-file check and the channel-dependent controls.
-    void rafraichirInterface();
+    void rafraichirInterface() override;
 
     // The default state and the reset of the state record.
     // Factory values into the default block.
@@ -165,6 +165,8 @@ public:
     float valeurQualite(float x) const;
 
     void livrerEchos() override;
+    void oublierEchos() override;
+    void appliquerCanaux() override;
     uint32_t getEchosEnAttente() const { return echos.enAttente(); }
     uint32_t getEchosPerdus() const { return echos.perdus(); }
 
