@@ -204,6 +204,10 @@ protected:
     // last measured.
     void majCanauxAffiches();
 
+    // Closes a window that is open and deletes the editor; the effect has
+    // none from then on.
+    void fermerEditeur();
+
     void lireRepertoireInstallation();
     int tirerNumeroInstance();
 

@@ -118,6 +118,8 @@ public:
     CMatriceSwitch* getMatrice() const { return matrice; }
     int getPositionMenuBanques(PositionMenuBanques p) const { return positionsMenuBanques[p]; }
     static const char* getDernierTexte() { return dernierTexte; }
+    // Both menus wait for the next idle to be rebuilt.
+    bool getMajMenusDemandee() const { return majMenuPresets != 0 && majMenuBanques != 0; }
 
 private:
     // Opening's steps (NorvaEdit.cpp).
