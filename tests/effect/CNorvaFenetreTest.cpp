@@ -3,7 +3,6 @@
 // to the controls and to the pixels the window draws.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -73,6 +72,8 @@ protected:
     void SetUp() override
     {
         DossierPresets::SetUp();
+        // The clock moves 3 ms at each reading: every idle runs the tick.
+        services.pasHorloge = 3;
         for (const auto& f : std::filesystem::directory_iterator(TARVO_PRESETS_USINE))
             std::filesystem::copy_file(f.path(), dossier / f.path().filename());
         construire();
@@ -80,7 +81,6 @@ protected:
         ASSERT_TRUE(obs.ecouter(effet->getNorvaEdit())) << "the window did not open";
         frame = effet->getNorvaEdit()->getFrame();
         ASSERT_NE(frame, nullptr);
-        attendreTick();
         effet->getNorvaEdit()->idle();
     }
 
@@ -100,13 +100,7 @@ protected:
             });
         audio.join();
     }
-    // The window's tick runs when more than 2 ms passed since the last.
-    static void attendreTick() { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }
-    void idle()
-    {
-        attendreTick();
-        effet->getNorvaEdit()->idle();
-    }
+    void idle() { effet->getNorvaEdit()->idle(); }
 
     CFrame* frame = nullptr;
 };
