@@ -155,6 +155,10 @@ private:
     void boutonPanneau(int tag);
     void libererSousMenus(CChoix* menu);
 
+    // Tests set the panels' pending flags, which nothing in the plug-in
+    // sets yet.
+    friend struct AccesNorvaEdit;
+
     // The effect's service interface, the editor's only way to the effect;
     // null when the effect offers none.
     CNorvaFonctions* services = nullptr;

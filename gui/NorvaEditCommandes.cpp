@@ -165,14 +165,9 @@ void NorvaEdit::creerMenuOptions()
     if (!menuOptions || !composition)
         return;
     // The "Misc" submenu first, then the options menu that holds it.
-    CChoix* reglages =
-        composition->creerChoix(kXSousMenu, kYSousMenu, kTagMenuReglages, kStyleSousMenu, 0, nullptr, this);
-    if (reglages)
-    {
-        for (int i = 0; i < kNombreEntreesReglages; ++i)
-            reglages->ajouterEntree(kEntreesReglages[i]);
+    if (CChoix* reglages = composition->creerChoix(kXSousMenu, kYSousMenu, kTagMenuReglages, kStyleSousMenu,
+                                                   kNombreEntreesReglages, kEntreesReglages, this))
         menuOptions->ajouterSousMenu(reglages, "Misc");
-    }
     menuOptions->ajouterEntree("-");
     menuOptions->ajouterEntree("Options Saved in Host project");
     menuOptions->ajouterEntree("-");
@@ -291,14 +286,9 @@ void NorvaEdit::construireMenuBanques()
     menuBanques->ajouterEntree("Import Bank");
     menuBanques->ajouterEntree("-");
 
-    CChoix* tri =
-        composition->creerChoix(kXSousMenu, kYSousMenu, kTagMenuTri, kStyleSousMenu, 0, nullptr, this);
-    if (tri)
-    {
-        for (int i = 0; i < kNombreEntreesTri; ++i)
-            tri->ajouterEntree(kEntreesTri[i]);
+    if (CChoix* tri = composition->creerChoix(kXSousMenu, kYSousMenu, kTagMenuTri, kStyleSousMenu,
+                                              kNombreEntreesTri, kEntreesTri, this))
         menuBanques->ajouterSousMenu(tri, "Sort By ...");
-    }
     menuBanques->ajouterEntree("-");
     menuBanques->ajouterEntree("Use Factory");
 
@@ -656,7 +646,8 @@ void NorvaEdit::valueChanged(CDrawContext*, CControl* control)
         choixMenuReglages(indexChoisi(v));
         break;
     case kTagMenuTri:
-        adaptateur->setModeTri(indexChoisi(v));
+        if (indexChoisi(v) >= 0)
+            adaptateur->setModeTri(indexChoisi(v));
         break;
     case kTagFermer:
     case kTagNouveauA:
