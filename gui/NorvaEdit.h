@@ -152,6 +152,17 @@ private:
     void majCochesOptions();
     void majCochesMenus();
     void fermerPanneaux();
+    // The dispatch's branches, and the release of a menu's submenus.
+    void choixMenuBanques(int item);
+    void choixMenuPresets(int item);
+    void choixMenuOptions(int item);
+    void choixMenuReglages(int item);
+    void boutonPanneau(int tag);
+    void libererSousMenus(CChoix* menu);
+
+    // Tests set the panels' pending flags, which nothing in the plug-in
+    // sets yet.
+    friend struct AccesNorvaEdit;
 
     // The effect's service interface, the editor's only way to the effect;
     // null when the effect offers none.
