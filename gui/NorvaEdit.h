@@ -25,6 +25,7 @@ class CNorvaFonctions;
 class CNorvaInterface;
 class CNorvaInterfaceGUI;
 class CPopUp;
+class ObservateurEditeur;
 class CViewContainer;
 
 class NorvaEdit : public AEffGUIEditor, public CControlListener, public VstGuiPelmark
@@ -121,6 +122,10 @@ public:
     // Both menus wait for the next idle to be rebuilt.
     bool getMajMenusDemandee() const { return majMenuPresets != 0 && majMenuBanques != 0; }
 
+    // For tests: an observer that sees every update call, open or closed
+    // (null: none).
+    void setObservateur(ObservateurEditeur* nouvelObservateur) { observateur = nouvelObservateur; }
+
 private:
     // Opening's steps (NorvaEdit.cpp).
     void creerBarresMatrice();
@@ -149,10 +154,22 @@ private:
     void majCochesOptions();
     void majCochesMenus();
     void fermerPanneaux();
+    // The dispatch's branches, and the release of a menu's submenus.
+    void choixMenuBanques(int item);
+    void choixMenuPresets(int item);
+    void choixMenuOptions(int item);
+    void choixMenuReglages(int item);
+    void boutonPanneau(int tag);
+    void libererSousMenus(CChoix* menu);
+
+    // Tests set the panels' pending flags, which nothing in the plug-in
+    // sets yet.
+    friend struct AccesNorvaEdit;
 
     // The effect's service interface, the editor's only way to the effect;
     // null when the effect offers none.
     CNorvaFonctions* services = nullptr;
+    ObservateurEditeur* observateur = nullptr;
 
     CNorvaInterface* adaptateur = nullptr;
     CNorvaInterfaceGUI* composition = nullptr;
