@@ -239,6 +239,24 @@ TEST_F(CNorvaHote, CloseDeletesTheEffect)
     EXPECT_EQ(e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f), 1);
 }
 
+// A view of the window that notes, as the window releases it, whether the
+// effect's state record is still there.
+class Temoin : public CView
+{
+public:
+    Temoin(const CNorva& e, int& etatVivant)
+        : CView(CRect(0, 0, 1, 1))
+        , effet(e)
+        , vivant(etatVivant)
+    {
+    }
+    ~Temoin() override { vivant = effet.getEtat() != nullptr ? 1 : 0; }
+
+private:
+    const CNorva& effet;
+    int& vivant;
+};
+
 TEST_F(CNorvaHote, CloseWithTheWindowOpenClosesItFirst)
 {
     // The host forgets effEditClose: the effect's end closes the window
@@ -249,7 +267,10 @@ TEST_F(CNorvaHote, CloseWithTheWindowOpenClosesItFirst)
     ASSERT_EQ(e->dispatcher(e, effEditOpen, 0, 0, nullptr, 0.0f), 1);
     ASSERT_TRUE(effet->getNorvaEdit()->estOuvert());
     e->dispatcher(e, effEditIdle, 0, 0, nullptr, 0.0f);
+    int etatVivant = -1;
+    effet->getNorvaEdit()->getFrame()->addView(new Temoin(*effet, etatVivant));
     EXPECT_EQ(e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f), 1);
+    EXPECT_EQ(etatVivant, 1) << "the window went while the effect's state was still there";
 }
 
 TEST_F(CNorvaHote, SampleRateWaitsForTheAudioThreadWhileRunning)

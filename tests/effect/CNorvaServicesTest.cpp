@@ -332,7 +332,9 @@ TEST_F(ServicesEditeur, EditorIdleDeliversTheAudioThreadsEchoes)
     effet->processEvents(&liste);
     EXPECT_TRUE(o.appels.empty());
     effet->getNorvaEdit()->idle();
-    EXPECT_EQ(o.appels, (std::vector<std::string>{"valeur 98 0.75"}));
+    // The echo first, then the tick of the same idle springs the bend back
+    // a step.
+    EXPECT_EQ(o.appels, (std::vector<std::string>{"valeur 98 0.75", "valeur 98 0.625"}));
     EXPECT_EQ(effet->getEchosEnAttente(), 0u);
 }
 
