@@ -7,13 +7,21 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "effect/CNorva.h"
 #include "gui/NorvaEdit.h"
 #include "platform/gui/CFrame.h"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 namespace
 {
@@ -28,13 +36,37 @@ intptr_t VST_APPEL hote(AEffect*, int32_t opcode, int32_t, intptr_t, void*, floa
     return opcode == audioMasterVersion ? 2400 : 0;
 }
 
-// An effect that processes even without an install folder, so the meters
-// have audio to show.
+// An install folder of its own, empty, named by a configuration folder of
+// its own: the effect finds no presets and raises no alert.
+void dossierVide()
+{
+#if !defined(_WIN32)
+    static std::filesystem::path racine;
+    if (!racine.empty())
+        return;
+    racine = std::filesystem::temp_directory_path() / ("tarvo-banc-fenetre-" + std::to_string(::getpid()));
+    std::atexit(
+        []
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(racine, ec);
+        });
+    const std::filesystem::path config = racine / "config" / "Quenor" / "Tarvo Vocoder";
+    std::filesystem::create_directories(config);
+    std::filesystem::create_directories(racine / "installation");
+    std::ofstream(config / "InstallDirectory") << (racine / "installation").string() << "/\n";
+    ::setenv("XDG_CONFIG_HOME", (racine / "config").c_str(), 1);
+    ::setenv("XDG_CONFIG_DIRS", (racine / "config").c_str(), 1);
+#endif
+}
+
+// An effect that processes even without presets, so the meters have audio
+// to show.
 class CNorvaBanc : public CNorva
 {
 public:
     CNorvaBanc()
-        : CNorva(&hote)
+        : CNorva((dossierVide(), &hote))
     {
         pret = true;
     }
