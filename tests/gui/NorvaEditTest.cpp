@@ -73,7 +73,10 @@ public:
         CNorva::setParametreAutomatise(tag, valeur);
         NorvaEdit* e = getNorvaEdit();
         changements.push_back({tag, e->getPopUpAffiche(), e->getPopUp() ? e->getPopUp()->getTexte() : ""});
+        if (fermerAuChangement && e->estOuvert())
+            e->close();
     }
+    bool fermerAuChangement = false;
     void setPopUpActif(bool actif) { popUpActif = actif; }
 
     struct Changement
@@ -797,4 +800,35 @@ TEST_F(NorvaEditFenetre, ThePopUpFollowsTheValueDuringARealDrag)
     EXPECT_FALSE(editeur->getPopUpAffiche());
     EXPECT_EQ(editeur->getPopUp()->getParentView(), nullptr);
     frame()->setSourceEntree(nullptr);
+}
+
+TEST_F(NorvaEditFenetre, ClosingDuringADragLetsTheDragEnd)
+{
+    ouvrir();
+    editeur->idle();
+    EntreeScriptee souris;
+    frame()->setSourceEntree(&souris);
+    CView* bouton = vueDeTag(frame(), 0);
+    ASSERT_NE(bouton, nullptr);
+    const CRect r = bouton->getViewSize();
+    const CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    services.pasHorloge = 3;
+    std::vector<EchantillonSouris> glisse;
+    for (int k = 0; k <= 6; ++k)
+        glisse.push_back({CPoint(centre.h, centre.v - 4 * k), kLButton});
+    glisse.push_back({CPoint(centre.h, centre.v - 24), 0});
+    souris.rejouer(glisse);
+    // The host closes the window while the knob follows the mouse.
+    effet->fermerAuChangement = true;
+    CFrame* cadre = frame();
+    cadre->souris(glisse.front().position, kLButton);
+    EXPECT_FALSE(editeur->estOuvert());
+    EXPECT_EQ(editeur->getFrame(), nullptr);
+    EXPECT_GE(effet->changements.size(), 1u);
+    // Nothing left once the loop is over.
+    effet->fermerAuChangement = false;
+    editeur->idle();
+    ouvrir();
+    editeur->idle();
+    EXPECT_TRUE(editeur->estOuvert());
 }
