@@ -705,6 +705,18 @@ TEST_F(NorvaEditFenetre, RendersTheOpenedWindow)
             if ((s.ligne(y)[x] & 0xFFFFFFu) == 0)
                 ++noirs;
     EXPECT_LT(noirs, (s.hauteur / 7) * (s.largeur / 7) / 4);
+
+    // With the information panel over it, and a value hinted.
+    CChoix* menu = editeur->getMenuPresets();
+    menu->setValue(1.0f);
+    editeur->valueChanged(nullptr, menu);
+    EntreeScriptee souris({{CPoint(120, 470), 0}});
+    frame()->setSourceEntree(&souris);
+    editeur->afficherPopUp(55, 1);
+    editeur->idle();
+    EXPECT_TRUE(
+        ecrireSurfacePng(frame()->getSurface(), std::string(TARVO_DOSSIER_RENDUS) + "/editeur-panneau.png"));
+    frame()->setSourceEntree(nullptr);
 }
 
 TEST_F(NorvaEditFenetre, OpensWithTheOptionsMenuFilled)
