@@ -25,6 +25,7 @@ class CNorvaFonctions;
 class CNorvaInterface;
 class CNorvaInterfaceGUI;
 class CPopUp;
+class ObservateurEditeur;
 class CViewContainer;
 
 class NorvaEdit : public AEffGUIEditor, public CControlListener, public VstGuiPelmark
@@ -119,6 +120,10 @@ public:
     int getPositionMenuBanques(PositionMenuBanques p) const { return positionsMenuBanques[p]; }
     static const char* getDernierTexte() { return dernierTexte; }
 
+    // For tests: an observer that sees every update call, open or closed
+    // (null: none).
+    void setObservateur(ObservateurEditeur* nouvelObservateur) { observateur = nouvelObservateur; }
+
 private:
     // Opening's steps (NorvaEdit.cpp).
     void creerBarresMatrice();
@@ -162,6 +167,7 @@ private:
     // The effect's service interface, the editor's only way to the effect;
     // null when the effect offers none.
     CNorvaFonctions* services = nullptr;
+    ObservateurEditeur* observateur = nullptr;
 
     CNorvaInterface* adaptateur = nullptr;
     CNorvaInterfaceGUI* composition = nullptr;
