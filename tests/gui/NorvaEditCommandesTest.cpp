@@ -4,6 +4,7 @@
 // effect do and which panels it shows or hides, and the release of the
 // submenus a rebuild replaces.
 #include "EffetFactice.h"
+#include "EssaiPeau.h"
 
 #include "gui/CChoix.h"
 #include "gui/CNorvaInterfaceGUI.h"
@@ -283,7 +284,7 @@ TEST(NorvaEditMenus, ThePresetAndBankMenusMarkTheCurrentGroupPresetSortModeAndFa
     {
         int mode, groupe, preset, usine;
     };
-    for (const Cas& c : {Cas{0, 1, 1, 0}, Cas{0, 2, 0, 1}, Cas{2, 0, 3, 1}, Cas{1, 3, 5, 0}})
+    for (const Cas& c : {Cas{0, 1, 1, 0}, Cas{0, 2, 0, 1}, Cas{2, 0, 3, 1}, Cas{1, 3, 5, 0}, Cas{2, 3, 1, 0}})
     {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " group " + std::to_string(c.groupe));
         FenetreEssai f;
@@ -808,4 +809,20 @@ TEST(NorvaEditMenus, ChoicesMadeWithTheMouseInTheWindowsMenusReachTheEffect)
         EXPECT_EQ(f.effet.appels, c.appels);
         EXPECT_EQ(panneauxAffiches(*f.editeur), c.affiches);
     }
+}
+
+TEST(NorvaEditMenus, TheMenusShowTheirCurrentEntriesInTheWindow)
+{
+    FenetreEssai f;
+    f.effet.parametres[180] = 1.0f;
+    f.effet.parametres[181] = 1.0f;
+    OUVRIR(f);
+    f.editeur->majValeur(180, 1.0f);
+    f.editeur->majValeur(181, 1.0f);
+    f.changer(181, 3.0f);
+    CFrame* frame = f.editeur->getFrame();
+    frame->draw();
+    EXPECT_EQ(f.editeur->getMenuBanques()->getCurrent(), 1);
+    EXPECT_EQ(f.editeur->getMenuPresets()->getCurrent(), 1);
+    EXPECT_TRUE(essai::ecrireRendu(frame, "editeur-menus.png"));
 }
