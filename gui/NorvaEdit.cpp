@@ -196,6 +196,7 @@ NorvaEdit::~NorvaEdit()
     // A window still open goes first, so no control outlives the adapter
     // and composition object it calls.
     close();
+    libererAdaptateurEnSursis(true);
     retirerEditeur();
 }
 
@@ -204,6 +205,7 @@ bool NorvaEdit::open(void* ptr)
     // A host that opens twice gets one window: the first one goes.
     if (ouvert || frame)
         close();
+    libererAdaptateurEnSursis(false);
     // What the audio thread left for a window that was not there is stale:
     // the controls read fresh values as they are made.
     if (services)
@@ -466,7 +468,17 @@ void NorvaEdit::close()
 
     delete composition;
     composition = nullptr;
-    delete adaptateur;
+    if (adaptateur)
+        adaptateur->setInterfaceGraphique(nullptr);
+    if (adaptateur && frame && frame->estEnEvenement())
+    {
+        // The control running the loop goes on calling its adapter until
+        // the loop is over.
+        libererAdaptateurEnSursis(true);
+        adaptateurEnSursis = adaptateur;
+    }
+    else
+        delete adaptateur;
     adaptateur = nullptr;
     // The frame releases every view attached to it; while one of them runs
     // a mouse loop, once that loop is over.
@@ -475,6 +487,14 @@ void NorvaEdit::close()
     menuOptions = menuBanques = menuPresets = nullptr;
     matrice = nullptr;
     AEffGUIEditor::close();
+}
+
+void NorvaEdit::libererAdaptateurEnSursis(bool toujours)
+{
+    if (!adaptateurEnSursis || (!toujours && CFrame::frameEnEvenement()))
+        return;
+    delete adaptateurEnSursis;
+    adaptateurEnSursis = nullptr;
 }
 
 void NorvaEdit::montrerPanneau(Panneau p)
@@ -498,6 +518,7 @@ void NorvaEdit::cacherPanneau(Panneau p)
 
 void NorvaEdit::idle()
 {
+    libererAdaptateurEnSursis(false);
     if (!ouvert)
         return;
 
