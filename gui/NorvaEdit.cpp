@@ -211,7 +211,7 @@ bool NorvaEdit::open(void* ptr)
     if (services)
         services->oublierEchos();
 
-    // 1. The frame, in the host's window when it gives one; without one
+    // The frame, in the host's window when it gives one; without one
     // (tests, tools) the frame draws only into its surface.
     AEffGUIEditor::open(ptr);
     auto* cadre = new CFrame(CRect(0, 0, rect.right - rect.left, rect.bottom - rect.top), ptr, this);
@@ -228,7 +228,7 @@ bool NorvaEdit::open(void* ptr)
     else
         frame = cadre;
 
-    // 2. The adapter and the composition object, each knowing the other.
+    // The adapter and the composition object, each knowing the other.
     if (!adaptateur)
         adaptateur = new CNorvaInterface(services);
     if (!composition)
@@ -236,15 +236,15 @@ bool NorvaEdit::open(void* ptr)
     adaptateur->setInterfaceGraphique(composition);
     composition->setInterfaceEffet(adaptateur);
 
-    // 3. The background.
+    // The background.
     if (largeur(fond) > 0 && hauteur(fond) > 0)
         frame->setBackground(fond);
 
-    // 4. and 5. The band-number strips, shown, and the nine panels, hidden.
+    // The band-number strips, shown, and the nine panels, hidden.
     creerBarresMatrice();
     creerPanneaux();
 
-    // 6. to 13. The front panel with the options menu, the band layout, the
+    // The front panel with the options menu, the band layout, the
     // menu rebuild requests and the detached pop-up.
     creerFacade();
 
@@ -252,7 +252,6 @@ bool NorvaEdit::open(void* ptr)
     // now, not as an earlier window last showed them.
     adaptateur->appliquerCanaux();
 
-    // 14.
     ouvert = 1;
     if (frame->getFenetre())
         frame->draw();
