@@ -826,3 +826,22 @@ TEST(NorvaEditMenus, TheMenusShowTheirCurrentEntriesInTheWindow)
     EXPECT_EQ(f.editeur->getMenuPresets()->getCurrent(), 1);
     EXPECT_TRUE(essai::ecrireRendu(frame, "editeur-menus.png"));
 }
+
+TEST(NorvaEditMenus, NamesAndLabelsOfThirtyOneCharactersShowWhole)
+{
+    const std::string nom(31, 'n'), etiquette(31, 'e'), banque(31, 'b');
+    FenetreEssai f;
+    f.effet.presets[1] = {nom, "Court"};
+    f.effet.etiquettes[1] = etiquette;
+    f.effet.nomsBanques[1] = banque;
+    OUVRIR(f);
+    CChoix* banques = f.editeur->getMenuBanques();
+    EXPECT_EQ(banques->getEntryText(1), " " + etiquette);
+    EXPECT_EQ(banques->getEntryText(5), "Delete Bank : " + banque);
+    EXPECT_EQ(banques->getSubMenu(1)->getEntryText(0), " " + nom);
+    CChoix* presets = f.editeur->getMenuPresets();
+    EXPECT_EQ(presets->getEntryText(0), " " + nom);
+    f.effet.presetCourant = 0;
+    f.reconstruire();
+    EXPECT_EQ(presets->getEntryText(6), "Delete Preset : " + nom);
+}
