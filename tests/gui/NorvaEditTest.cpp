@@ -844,3 +844,49 @@ TEST_F(NorvaEditFenetre, ClosingDuringADragLetsTheDragEnd)
     editeur->idle();
     EXPECT_TRUE(editeur->estOuvert());
 }
+
+TEST_F(NorvaEditFenetre, TheHostsHooksAndWheelReachTheOpenWindow)
+{
+    ouvrir();
+    editeur->idle();
+    EntreeScriptee souris;
+    frame()->setSourceEntree(&souris);
+
+    // A click on the A/B switch through the private mouse hook.
+    CView* ab = vueDeTag(frame(), 207);
+    ASSERT_NE(ab, nullptr);
+    const CRect r = ab->getViewSize();
+    const CPoint dansAB((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    souris.rejouer({{dansAB, kLButton}, {dansAB, 0}});
+    EXPECT_EQ(editeur->evenementSouris(dansAB.h, dansAB.v), 1);
+    ASSERT_FALSE(effet->changements.empty());
+    EXPECT_EQ(effet->changements.back().tag, 207);
+
+    // The wheel over the Output Level knob.
+    effet->changements.clear();
+    CView* bouton = vueDeTag(frame(), 0);
+    const CRect rb = bouton->getViewSize();
+    souris.rejouer({{CPoint((rb.left + rb.right) / 2, (rb.top + rb.bottom) / 2), 0}});
+    EXPECT_TRUE(editeur->onWheel(1.0f));
+    ASSERT_FALSE(effet->changements.empty());
+    EXPECT_EQ(effet->changements.back().tag, 0);
+    // Nowhere near a control, nothing takes it.
+    souris.rejouer({{CPoint(590, 785), 0}});
+    EXPECT_FALSE(editeur->onWheel(1.0f));
+
+    // The private redraw hook: that rectangle drawn again, nothing else.
+    editeur->idle();
+    const Surface& s = frame()->getSurface();
+    const uint32_t avant = s.ligne(300)[300];
+    for (int y = 0; y < s.hauteur; ++y)
+        for (int x = 0; x < s.largeur; ++x)
+            s.ligne(y)[x] = 0xFF123456u;
+    ERect zone{290, 290, 310, 310}; // top, left, bottom, right
+    editeur->dessinerRect(&zone);
+    EXPECT_EQ(s.ligne(300)[300], avant);
+    EXPECT_EQ(s.ligne(289)[300], 0xFF123456u);
+    EXPECT_EQ(s.ligne(300)[311], 0xFF123456u);
+    editeur->dessinerRect(nullptr);
+    EXPECT_NE(s.ligne(10)[10], 0xFF123456u);
+    frame()->setSourceEntree(nullptr);
+}
