@@ -196,6 +196,7 @@ NorvaEdit::~NorvaEdit()
     // A window still open goes first, so no control outlives the adapter
     // and composition object it calls.
     close();
+    libererAdaptateurEnSursis(true);
     retirerEditeur();
 }
 
@@ -204,12 +205,13 @@ bool NorvaEdit::open(void* ptr)
     // A host that opens twice gets one window: the first one goes.
     if (ouvert || frame)
         close();
+    libererAdaptateurEnSursis(false);
     // What the audio thread left for a window that was not there is stale:
     // the controls read fresh values as they are made.
     if (services)
         services->oublierEchos();
 
-    // 1. The frame, in the host's window when it gives one; without one
+    // The frame, in the host's window when it gives one; without one
     // (tests, tools) the frame draws only into its surface.
     AEffGUIEditor::open(ptr);
     auto* cadre = new CFrame(CRect(0, 0, rect.right - rect.left, rect.bottom - rect.top), ptr, this);
@@ -226,7 +228,7 @@ bool NorvaEdit::open(void* ptr)
     else
         frame = cadre;
 
-    // 2. The adapter and the composition object, each knowing the other.
+    // The adapter and the composition object, each knowing the other.
     if (!adaptateur)
         adaptateur = new CNorvaInterface(services);
     if (!composition)
@@ -234,15 +236,15 @@ bool NorvaEdit::open(void* ptr)
     adaptateur->setInterfaceGraphique(composition);
     composition->setInterfaceEffet(adaptateur);
 
-    // 3. The background.
+    // The background.
     if (largeur(fond) > 0 && hauteur(fond) > 0)
         frame->setBackground(fond);
 
-    // 4. and 5. The band-number strips, shown, and the nine panels, hidden.
+    // The band-number strips, shown, and the nine panels, hidden.
     creerBarresMatrice();
     creerPanneaux();
 
-    // 6. to 13. The front panel with the options menu, the band layout, the
+    // The front panel with the options menu, the band layout, the
     // menu rebuild requests and the detached pop-up.
     creerFacade();
 
@@ -250,7 +252,6 @@ bool NorvaEdit::open(void* ptr)
     // now, not as an earlier window last showed them.
     adaptateur->appliquerCanaux();
 
-    // 14.
     ouvert = 1;
     if (frame->getFenetre())
         frame->draw();
@@ -466,7 +467,17 @@ void NorvaEdit::close()
 
     delete composition;
     composition = nullptr;
-    delete adaptateur;
+    if (adaptateur)
+        adaptateur->setInterfaceGraphique(nullptr);
+    if (adaptateur && frame && frame->estEnEvenement())
+    {
+        // The control running the loop goes on calling its adapter until
+        // the loop is over.
+        libererAdaptateurEnSursis(true);
+        adaptateurEnSursis = adaptateur;
+    }
+    else
+        delete adaptateur;
     adaptateur = nullptr;
     // The frame releases every view attached to it; while one of them runs
     // a mouse loop, once that loop is over.
@@ -475,6 +486,14 @@ void NorvaEdit::close()
     menuOptions = menuBanques = menuPresets = nullptr;
     matrice = nullptr;
     AEffGUIEditor::close();
+}
+
+void NorvaEdit::libererAdaptateurEnSursis(bool toujours)
+{
+    if (!adaptateurEnSursis || (!toujours && CFrame::frameEnEvenement()))
+        return;
+    delete adaptateurEnSursis;
+    adaptateurEnSursis = nullptr;
 }
 
 void NorvaEdit::montrerPanneau(Panneau p)
@@ -498,6 +517,7 @@ void NorvaEdit::cacherPanneau(Panneau p)
 
 void NorvaEdit::idle()
 {
+    libererAdaptateurEnSursis(false);
     if (!ouvert)
         return;
 

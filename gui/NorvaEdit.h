@@ -146,6 +146,9 @@ private:
     // the frame; a panel already in the wanted state is left alone.
     void montrerPanneau(Panneau p);
     void cacherPanneau(Panneau p);
+    // Deletes the adapter of a window closed during a mouse loop once no
+    // loop runs.
+    void libererAdaptateurEnSursis(bool toujours);
 
     // Menus, check marks and the panels' closing (NorvaEditCommandes.cpp).
     void creerMenuOptions();
@@ -173,6 +176,9 @@ private:
 
     CNorvaInterface* adaptateur = nullptr;
     CNorvaInterfaceGUI* composition = nullptr;
+    // The adapter of a window closed while one of its controls ran a mouse
+    // loop: that control still calls it until the loop is over.
+    CNorvaInterface* adaptateurEnSursis = nullptr;
     int64_t dernierTick = 0;
     int ouvert = 0;
     CBitmap* fond = nullptr;

@@ -354,7 +354,9 @@ void NorvaEdit::majCochesMenus()
         cocher(menuPresets, n + kDecalageInfoPreset, false);
         cocher(menuPresets, n + kDecalageNouveauPreset, false);
         cocher(menuPresets, n + kDecalageSupprimerPreset, false);
-        cocher(menuPresets, cur, true);
+        // A current preset beyond the group's would mark a command.
+        if (cur < n)
+            cocher(menuPresets, cur, true);
     }
 
     if (!menuBanques)

@@ -4,6 +4,7 @@
 // effect do and which panels it shows or hides, and the release of the
 // submenus a rebuild replaces.
 #include "EffetFactice.h"
+#include "EssaiPeau.h"
 
 #include "gui/CChoix.h"
 #include "gui/CNorvaInterfaceGUI.h"
@@ -11,6 +12,7 @@
 #include "platform/gui/CControl.h"
 #include "platform/gui/CFrame.h"
 #include "platform/gui/CTextEdit.h"
+#include "platform/gui/EntreeScriptee.h"
 
 #include <gtest/gtest.h>
 
@@ -282,7 +284,7 @@ TEST(NorvaEditMenus, ThePresetAndBankMenusMarkTheCurrentGroupPresetSortModeAndFa
     {
         int mode, groupe, preset, usine;
     };
-    for (const Cas& c : {Cas{0, 1, 1, 0}, Cas{0, 2, 0, 1}, Cas{2, 0, 3, 1}, Cas{1, 3, 5, 0}})
+    for (const Cas& c : {Cas{0, 1, 1, 0}, Cas{0, 2, 0, 1}, Cas{2, 0, 3, 1}, Cas{1, 3, 5, 0}, Cas{2, 3, 1, 0}})
     {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " group " + std::to_string(c.groupe));
         FenetreEssai f;
@@ -762,4 +764,84 @@ TEST(NorvaEditMenus, ReopeningBuildsTheMenusAgainWithoutLeftovers)
     OUVRIR(f);
     EXPECT_EQ(sousMenusBanquesAttaches(f.editeur->getFrame()), 4);
     EXPECT_EQ(f.editeur->getMenuBanques()->getNbEntries(), 13);
+}
+
+// ------------------------------------------------------- through the mouse
+
+TEST(NorvaEditMenus, ChoicesMadeWithTheMouseInTheWindowsMenusReachTheEffect)
+{
+    struct Cas
+    {
+        const char* nom;
+        int tag;
+        std::vector<int> chemin;
+        std::vector<std::string> appels;
+        int affiches;
+    };
+    const Cas cas[] = {
+        {"a preset of group 2 from the bank menu", 180, {2, 1}, {"chargerPresetBanque(2, 1)"}, 0},
+        {"a sort mode from the bank menu", 180, {10, 1}, {"setModeTri(1)"}, 0},
+        {"Use Factory", 180, {12}, {"basculerFactory()"}, 0},
+        {"a preset of the current group", 181, {1}, {"chargerPreset(1)"}, 0},
+        {"Open Preset Information", 181, {3}, {}, bit(NorvaEdit::kPanneauInfoPreset)},
+        {"the about panel from Misc", 192, {0, 13}, {}, bit(NorvaEdit::kPanneauAPropos)},
+        {"the wheel step from Misc", 192, {0, 7}, {"setParametre(162, 2)"}, 0},
+        {"Save Options", 192, {6}, {"sauverOptions()"}, 0},
+        {"a separator chooses nothing", 192, {5}, {}, 0},
+    };
+    for (const Cas& c : cas)
+    {
+        SCOPED_TRACE(c.nom);
+        FenetreEssai f;
+        OUVRIR(f);
+        CFrame* frame = f.editeur->getFrame();
+        std::vector<CControl*> menus = controlesDuTag(frame, c.tag);
+        ASSERT_EQ(menus.size(), 1u);
+        const CRect r = menus[0]->getViewSize();
+        const CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        EntreeScriptee souris;
+        frame->setSourceEntree(&souris);
+        souris.ajouterChoixMenu(c.chemin);
+        souris.rejouer({{centre, kLButton}, {centre, 0}});
+        frame->souris(centre, kLButton);
+        frame->setSourceEntree(nullptr);
+        EXPECT_EQ(souris.menusMontres(), 1);
+        EXPECT_EQ(f.effet.appels, c.appels);
+        EXPECT_EQ(panneauxAffiches(*f.editeur), c.affiches);
+    }
+}
+
+TEST(NorvaEditMenus, TheMenusShowTheirCurrentEntriesInTheWindow)
+{
+    FenetreEssai f;
+    f.effet.parametres[180] = 1.0f;
+    f.effet.parametres[181] = 1.0f;
+    OUVRIR(f);
+    f.editeur->majValeur(180, 1.0f);
+    f.editeur->majValeur(181, 1.0f);
+    f.changer(181, 3.0f);
+    CFrame* frame = f.editeur->getFrame();
+    frame->draw();
+    EXPECT_EQ(f.editeur->getMenuBanques()->getCurrent(), 1);
+    EXPECT_EQ(f.editeur->getMenuPresets()->getCurrent(), 1);
+    EXPECT_TRUE(essai::ecrireRendu(frame, "editeur-menus.png"));
+}
+
+TEST(NorvaEditMenus, NamesAndLabelsOfThirtyOneCharactersShowWhole)
+{
+    const std::string nom(31, 'n'), etiquette(31, 'e'), banque(31, 'b');
+    FenetreEssai f;
+    f.effet.presets[1] = {nom, "Court"};
+    f.effet.etiquettes[1] = etiquette;
+    f.effet.nomsBanques[1] = banque;
+    OUVRIR(f);
+    CChoix* banques = f.editeur->getMenuBanques();
+    EXPECT_EQ(banques->getEntryText(1), " " + etiquette);
+    EXPECT_EQ(banques->getEntryText(5), "Delete Bank : " + banque);
+    EXPECT_EQ(banques->getSubMenu(1)->getEntryText(0), " " + nom);
+    CChoix* presets = f.editeur->getMenuPresets();
+    EXPECT_EQ(presets->getEntryText(0), " " + nom);
+    f.effet.presetCourant = 0;
+    f.reconstruire();
+    EXPECT_EQ(presets->getEntryText(6), "Delete Preset : " + nom);
 }

@@ -67,9 +67,27 @@ public:
         ++lecturesLampes[tag];
         return CNorva::getEtatLed(tag);
     }
+    // Each user change, with what the pop-up showed as it came.
+    void setParametreAutomatise(int tag, float valeur) override
+    {
+        CNorva::setParametreAutomatise(tag, valeur);
+        NorvaEdit* e = getNorvaEdit();
+        changements.push_back({tag, e->getPopUpAffiche(), e->getPopUp() ? e->getPopUp()->getTexte() : ""});
+        if (fermerAuChangement && e->estOuvert())
+            e->close();
+    }
+    bool fermerAuChangement = false;
+    void setPopUpActif(bool actif) { popUpActif = actif; }
 
+    struct Changement
+    {
+        int tag;
+        bool popUpAffiche;
+        std::string texte;
+    };
     int ticks = 0;
     std::map<int, int> lecturesLampes;
+    std::vector<Changement> changements;
 };
 
 class NorvaEditFenetre : public ::testing::Test
@@ -687,4 +705,188 @@ TEST_F(NorvaEditFenetre, RendersTheOpenedWindow)
             if ((s.ligne(y)[x] & 0xFFFFFFu) == 0)
                 ++noirs;
     EXPECT_LT(noirs, (s.hauteur / 7) * (s.largeur / 7) / 4);
+
+    // With the information panel over it, and a value hinted.
+    CChoix* menu = editeur->getMenuPresets();
+    menu->setValue(1.0f);
+    editeur->valueChanged(nullptr, menu);
+    EntreeScriptee souris({{CPoint(120, 470), 0}});
+    frame()->setSourceEntree(&souris);
+    editeur->afficherPopUp(55, 1);
+    editeur->idle();
+    EXPECT_TRUE(
+        ecrireSurfacePng(frame()->getSurface(), std::string(TARVO_DOSSIER_RENDUS) + "/editeur-panneau.png"));
+    frame()->setSourceEntree(nullptr);
+}
+
+TEST_F(NorvaEditFenetre, OpensWithTheOptionsMenuFilled)
+{
+    ouvrir();
+    CChoix* options = editeur->getMenuOptions();
+    ASSERT_NE(options, nullptr);
+    const std::vector<std::string> attendues = {
+        "Misc", "-", "Options Saved in Host project", "-", "Read Options", "-", "Save Options"};
+    ASSERT_EQ(options->getNbEntries(), static_cast<int>(attendues.size()));
+    for (int i = 0; i < options->getNbEntries(); ++i)
+        EXPECT_EQ(options->getEntryText(i), attendues[static_cast<size_t>(i)]) << i;
+    COptionMenu* divers = options->getSubMenu(0);
+    ASSERT_NE(divers, nullptr);
+    EXPECT_EQ(divers->getNbEntries(), 14);
+    EXPECT_STREQ(divers->getEntryText(0), "Init settings from current settings");
+    EXPECT_STREQ(divers->getEntryText(13), "Tarvo Vocoder About");
+}
+
+TEST_F(NorvaEditFenetre, ThePresetAndBankMenusAreFilledAtTheFirstIdle)
+{
+    ouvrir();
+    CChoix* presets = editeur->getMenuPresets();
+    CChoix* banques = editeur->getMenuBanques();
+    ASSERT_NE(presets, nullptr);
+    ASSERT_NE(banques, nullptr);
+    EXPECT_EQ(presets->getNbEntries(), 0);
+    EXPECT_EQ(banques->getNbEntries(), 0);
+    editeur->idle();
+    // No preset in this install folder: group 0, empty.
+    ASSERT_EQ(presets->getNbEntries(), 5);
+    EXPECT_STREQ(presets->getEntryText(1), "Open Preset Information");
+    EXPECT_GT(banques->getNbEntries(), 0);
+    EXPECT_STREQ(banques->getEntryText(banques->getNbEntries() - 1), "Use Factory");
+}
+
+TEST_F(NorvaEditFenetre, ARebuildRequestMadeWhileClosedWaitsForTheNextOpening)
+{
+    EXPECT_EQ(editeur->demanderMajMenus(), 1);
+    VstMidiEvent bend{};
+    bend.type = kVstMidiType;
+    bend.byteSize = sizeof bend;
+    bend.midiData[0] = static_cast<char>(0xE0);
+    bend.midiData[2] = 0x60;
+    VstEvents liste{};
+    liste.numEvents = 1;
+    liste.events[0] = reinterpret_cast<VstEvent*>(&bend);
+    effet->processEvents(&liste);
+    const uint32_t enAttente = effet->getEchosEnAttente();
+    // Closed, the idle does nothing at all: no menu, no echo, no tick.
+    editeur->idle();
+    EXPECT_EQ(effet->getEchosEnAttente(), enAttente);
+    EXPECT_EQ(effet->ticks, 0);
+    ouvrir();
+    editeur->idle();
+    EXPECT_EQ(editeur->getMenuPresets()->getNbEntries(), 5);
+    EXPECT_GT(editeur->getMenuBanques()->getNbEntries(), 0);
+}
+
+TEST_F(NorvaEditFenetre, ThePopUpFollowsTheValueDuringARealDrag)
+{
+    effet->setPopUpActif(true);
+    ouvrir();
+    editeur->idle();
+    EntreeScriptee souris;
+    frame()->setSourceEntree(&souris);
+    CView* bouton = vueDeTag(frame(), 0);
+    ASSERT_NE(bouton, nullptr);
+    const CRect r = bouton->getViewSize();
+    const CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    // Every reading of the clock moves it on: each pass of the mouse loop
+    // runs the window's tick.
+    services.pasHorloge = 3;
+    std::vector<EchantillonSouris> glisse;
+    for (int k = 0; k <= 12; ++k)
+        glisse.push_back({CPoint(centre.h, centre.v - 4 * k), kLButton});
+    glisse.push_back({CPoint(centre.h, centre.v - 48), 0});
+    souris.rejouer(glisse);
+    frame()->souris(glisse.front().position, kLButton);
+
+    std::vector<std::string> textes;
+    for (const EffetFenetre::Changement& c : effet->changements)
+        if (c.tag == 0 && c.popUpAffiche && (textes.empty() || textes.back() != c.texte))
+            textes.push_back(c.texte);
+    // One text for each step of the drag, the tick of each pass of the loop
+    // having shown the value of the step before.
+    EXPECT_GE(textes.size(), 10u) << "the text follows the knob";
+    for (const std::string& t : textes)
+        EXPECT_EQ(t.rfind("Output Level : ", 0), 0u) << t;
+    EXPECT_EQ(editeur->getPopUp()->getTag(), 0);
+    // Released, the next tick hides it.
+    editeur->idle();
+    EXPECT_FALSE(editeur->getPopUpAffiche());
+    EXPECT_EQ(editeur->getPopUp()->getParentView(), nullptr);
+    frame()->setSourceEntree(nullptr);
+}
+
+TEST_F(NorvaEditFenetre, ClosingDuringADragLetsTheDragEnd)
+{
+    ouvrir();
+    editeur->idle();
+    EntreeScriptee souris;
+    frame()->setSourceEntree(&souris);
+    CView* bouton = vueDeTag(frame(), 0);
+    ASSERT_NE(bouton, nullptr);
+    const CRect r = bouton->getViewSize();
+    const CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    services.pasHorloge = 3;
+    std::vector<EchantillonSouris> glisse;
+    for (int k = 0; k <= 6; ++k)
+        glisse.push_back({CPoint(centre.h, centre.v - 4 * k), kLButton});
+    glisse.push_back({CPoint(centre.h, centre.v - 24), 0});
+    souris.rejouer(glisse);
+    // The host closes the window while the knob follows the mouse.
+    effet->fermerAuChangement = true;
+    CFrame* cadre = frame();
+    cadre->souris(glisse.front().position, kLButton);
+    EXPECT_FALSE(editeur->estOuvert());
+    EXPECT_EQ(editeur->getFrame(), nullptr);
+    EXPECT_GE(effet->changements.size(), 1u);
+    // Nothing left once the loop is over.
+    effet->fermerAuChangement = false;
+    editeur->idle();
+    ouvrir();
+    editeur->idle();
+    EXPECT_TRUE(editeur->estOuvert());
+}
+
+TEST_F(NorvaEditFenetre, TheHostsHooksAndWheelReachTheOpenWindow)
+{
+    ouvrir();
+    editeur->idle();
+    EntreeScriptee souris;
+    frame()->setSourceEntree(&souris);
+
+    // A click on the A/B switch through the private mouse hook.
+    CView* ab = vueDeTag(frame(), 207);
+    ASSERT_NE(ab, nullptr);
+    const CRect r = ab->getViewSize();
+    const CPoint dansAB((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    souris.rejouer({{dansAB, kLButton}, {dansAB, 0}});
+    EXPECT_EQ(editeur->evenementSouris(dansAB.h, dansAB.v), 1);
+    ASSERT_FALSE(effet->changements.empty());
+    EXPECT_EQ(effet->changements.back().tag, 207);
+
+    // The wheel over the Output Level knob.
+    effet->changements.clear();
+    CView* bouton = vueDeTag(frame(), 0);
+    const CRect rb = bouton->getViewSize();
+    souris.rejouer({{CPoint((rb.left + rb.right) / 2, (rb.top + rb.bottom) / 2), 0}});
+    EXPECT_TRUE(editeur->onWheel(1.0f));
+    ASSERT_FALSE(effet->changements.empty());
+    EXPECT_EQ(effet->changements.back().tag, 0);
+    // Nowhere near a control, nothing takes it.
+    souris.rejouer({{CPoint(590, 785), 0}});
+    EXPECT_FALSE(editeur->onWheel(1.0f));
+
+    // The private redraw hook: that rectangle drawn again, nothing else.
+    editeur->idle();
+    const Surface& s = frame()->getSurface();
+    const uint32_t avant = s.ligne(300)[300];
+    for (int y = 0; y < s.hauteur; ++y)
+        for (int x = 0; x < s.largeur; ++x)
+            s.ligne(y)[x] = 0xFF123456u;
+    ERect zone{290, 290, 310, 310}; // top, left, bottom, right
+    editeur->dessinerRect(&zone);
+    EXPECT_EQ(s.ligne(300)[300], avant);
+    EXPECT_EQ(s.ligne(289)[300], 0xFF123456u);
+    EXPECT_EQ(s.ligne(300)[311], 0xFF123456u);
+    editeur->dessinerRect(nullptr);
+    EXPECT_NE(s.ligne(10)[10], 0xFF123456u);
+    frame()->setSourceEntree(nullptr);
 }
