@@ -424,6 +424,10 @@ TEST_F(NorvaEditFenetre, TheBandLayoutPlacesTheMatrixAndItsStrip)
         EXPECT_EQ(dansFrame(frame(), 47), c.fadersVisibles);
         EXPECT_EQ(dansFrame(frame(), 48), c.fadersVisibles);
         EXPECT_TRUE(dansFrame(frame(), 46));
+        editeur->idle();
+        std::filesystem::create_directories(TARVO_DOSSIER_RENDUS);
+        ecrireSurfacePng(frame()->getSurface(), std::string(TARVO_DOSSIER_RENDUS) + "/editeur-" +
+                                                    std::to_string(c.bandes) + "-bandes.png");
         editeur->close();
     }
 }

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -148,13 +151,27 @@ TEST(HorlogeWin32, FollowsTheSystemTimeInMilliseconds)
     EXPECT_LE(t0, apres);
 
     // Waited on, the clock moves by a millisecond or so, not by a timer tick
-    // of 15 ms: callers that wait for it to move wait that long.
-    int64_t t1 = t0;
+    // of 15 ms: callers that wait for it to move wait that long. A reader
+    // that loses the processor while it waits sees a longer step, never a
+    // shorter one, so the clock's step is the smallest of several it takes;
+    // with a 15 ms tick every one of them is 15 ms.
+    constexpr int kPas = 20;
+    int64_t plusPetitPas = std::numeric_limits<int64_t>::max();
+    int pasVus = 0;
+    int64_t precedent = systeme.tempsMs();
     const DWORD debut = GetTickCount();
-    while (t1 == t0 && GetTickCount() - debut < 2000)
-        t1 = systeme.tempsMs();
-    EXPECT_GT(t1, t0);
-    EXPECT_LT(t1 - t0, 5);
+    while (pasVus < kPas && GetTickCount() - debut < 2000)
+    {
+        const int64_t t = systeme.tempsMs();
+        if (t == precedent)
+            continue;
+        plusPetitPas = std::min(plusPetitPas, t - precedent);
+        precedent = t;
+        ++pasVus;
+    }
+    ASSERT_EQ(pasVus, kPas) << "the clock stood still";
+    EXPECT_GT(plusPetitPas, 0);
+    EXPECT_LT(plusPetitPas, 5);
 }
 
 TEST(CheminsWin32, SeparatorIsTheBackslash)

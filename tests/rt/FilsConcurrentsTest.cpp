@@ -2,8 +2,8 @@
 // with MIDI while the interface thread changes parameters, loads presets and
 // project chunks, plays the window's keyboard and runs the idle tick, as a
 // host and an open window do. Built with the thread sanitizer, any data race
-// fails the run; in every build the output stays finite and all notes off
-// leaves silence.
+// fails the run; in every build the output stays finite, a chord played
+// afterwards is heard and all notes off leaves silence.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +41,9 @@ constexpr double kFrequence = 44100.0;
 constexpr int kNiveauParole = 24;
 constexpr int kNiveauExcitation = 25;
 constexpr int kNiveauVocodeur = 26;
+// The input gate's level and attack time.
+constexpr int kNiveauPorte = 50;
+constexpr int kAttaquePorte = 53;
 
 class FilsConcurrents : public ::testing::Test
 {
@@ -95,6 +98,47 @@ protected:
             crete = std::max(crete, std::max(std::fabs(g), std::fabs(d)));
         }
         return crete;
+    }
+
+    // From the known state: only the vocoder layer heard. With speech coming
+    // in, a held chord is heard, and none sounds once all notes are off.
+    void entendreAccordPuisSilence(ListeMidiFixe& midi, long& phase)
+    {
+        effet->setParametre(kNiveauParole, 0.0f);
+        effet->setParametre(kNiveauExcitation, 0.0f);
+        effet->setParametre(kNiveauVocodeur, 0.9f);
+        // The test presets leave the input gate at its default, which opens
+        // only at full scale: with its level at the bottom it opens on the
+        // first sample of speech and stays open, so the speech reaches the
+        // analysis whatever glide a storm left the gate in.
+        effet->setParametre(kNiveauPorte, 0.0f);
+        effet->setParametre(kAttaquePorte, 0.0f);
+        for (uint8_t note : {45, 57, 64})
+            midi.ajouter(0, 0x90, note, 110);
+        float crete = 0.0f;
+        for (int b = 0; b < static_cast<int>(0.5 * kFrequence) / kBloc; ++b)
+            crete = std::max(crete, bloc(midi, 0.4f, phase));
+        ASSERT_GT(crete, 1e-3f) << "a held chord should be heard through the vocoder";
+
+        // All notes off on every channel, the pedals up; the speech goes on.
+        for (uint8_t canal = 0; canal < 16; ++canal)
+        {
+            midi.ajouter(0, static_cast<uint8_t>(0xB0 | canal), 64, 0);
+            midi.ajouter(0, static_cast<uint8_t>(0xB0 | canal), 123, 0);
+            midi.ajouter(0, static_cast<uint8_t>(0xB0 | canal), 124, 0);
+        }
+        crete = 0.0f;
+        const int blocsFin = static_cast<int>(3.0 * kFrequence) / kBloc;
+        for (int b = 0; b < blocsFin; ++b)
+        {
+            const float c = bloc(midi, 0.4f, phase);
+            ASSERT_FALSE(std::isnan(c)) << "block " << b;
+            if (b >= blocsFin - static_cast<int>(0.5 * kFrequence) / kBloc)
+                crete = std::max(crete, c);
+            effet->rafraichirInterface();
+            effet->livrerEchos();
+        }
+        EXPECT_LT(crete, 1e-4f) << "a note still sounds after all notes off";
     }
 
     InstallationEssai installation{"fils"};
@@ -194,37 +238,17 @@ TEST_F(FilsConcurrents, AudioAndInterfaceThreadsTogether)
     EXPECT_EQ(blocsNonFinis.load(), 0);
     EXPECT_GT(blocsRendus.load(), 0);
 
-    // Only the vocoder layer heard: with speech coming in, a note that still
-    // sounds is heard, and none sounds once all notes are off.
-    effet->setParametre(kNiveauParole, 0.0f);
-    effet->setParametre(kNiveauExcitation, 0.0f);
-    effet->setParametre(kNiveauVocodeur, 0.9f);
-    for (uint8_t note : {45, 57, 64})
-        midi.ajouter(0, 0x90, note, 110);
-    float crete = 0.0f;
-    for (int b = 0; b < static_cast<int>(0.5 * kFrequence) / kBloc; ++b)
-        crete = std::max(crete, bloc(midi, 0.4f, phase));
-    ASSERT_GT(crete, 1e-3f) << "a held chord should be heard through the vocoder";
+    entendreAccordPuisSilence(midi, phase);
+}
 
-    // All notes off on every channel, the pedals up; the speech goes on.
-    for (uint8_t canal = 0; canal < 16; ++canal)
-    {
-        midi.ajouter(0, static_cast<uint8_t>(0xB0 | canal), 64, 0);
-        midi.ajouter(0, static_cast<uint8_t>(0xB0 | canal), 123, 0);
-        midi.ajouter(0, static_cast<uint8_t>(0xB0 | canal), 124, 0);
-    }
-    crete = 0.0f;
-    const int blocsFin = static_cast<int>(3.0 * kFrequence) / kBloc;
-    for (int b = 0; b < blocsFin; ++b)
-    {
-        const float c = bloc(midi, 0.4f, phase);
-        ASSERT_FALSE(std::isnan(c)) << "block " << b;
-        if (b >= blocsFin - static_cast<int>(0.5 * kFrequence) / kBloc)
-            crete = std::max(crete, c);
-        effet->rafraichirInterface();
-        effet->livrerEchos();
-    }
-    EXPECT_LT(crete, 1e-4f) << "a note still sounds after all notes off";
+// The closing check alone, from the known state with no storm before it:
+// what it hears owes nothing to what a storm leaves behind.
+TEST_F(FilsConcurrents, AChordAfterThePresetLoadIsHeardAndAllNotesOffSilencesIt)
+{
+    ListeMidiFixe midi;
+    long phase = 0;
+    effet->chargerPreset(0);
+    entendreAccordPuisSilence(midi, phase);
 }
 
 } // namespace
