@@ -19,7 +19,6 @@
 #include "gui/CVuMetreAiguille.h"
 #include "gui/CacheBitmaps.h"
 #include "gui/DispositionEditeur.h"
-#include "gui/ObservateurEditeur.h"
 #include "model/CNorvaFonctions.h"
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CDrawContext.h"
@@ -564,8 +563,6 @@ void NorvaEdit::idle()
 
 bool NorvaEdit::onWheel(float distance)
 {
-    if (observateur)
-        observateur->molette(distance);
     if (!frame)
         return false;
     CDrawContext contexte(frame);
@@ -576,48 +573,36 @@ bool NorvaEdit::onWheel(float distance)
 
 void NorvaEdit::majValeur(int tag, float valeur)
 {
-    if (observateur)
-        observateur->valeur(tag, valeur);
     if (frame && composition)
         composition->envoyerValeur(tag, valeur);
 }
 
 void NorvaEdit::majApparence(int tag, int variante)
 {
-    if (observateur)
-        observateur->apparence(tag, variante);
     if (composition)
         composition->envoyerApparence(tag, variante);
 }
 
 void NorvaEdit::majVisibilite(int tag, bool visible)
 {
-    if (observateur)
-        observateur->visibilite(tag, visible);
     if (frame && composition)
         composition->envoyerVisibilite(tag, visible);
 }
 
 void NorvaEdit::majNote(int tag, int note, int etat)
 {
-    if (observateur)
-        observateur->note(tag, note, etat);
     if (composition)
         composition->envoyerNote(tag, note, etat);
 }
 
 void NorvaEdit::rafraichirFrame()
 {
-    if (observateur)
-        observateur->rafraichissement();
     if (frame)
         frame->setDirty(true);
 }
 
 int NorvaEdit::demanderMajMenus()
 {
-    if (observateur)
-        observateur->menus();
     majMenuPresets = 1;
     majMenuBanques = 1;
     return 1;
@@ -625,8 +610,6 @@ int NorvaEdit::demanderMajMenus()
 
 void NorvaEdit::afficherPopUp(int tag, int avecNom)
 {
-    if (observateur)
-        observateur->popUp(tag, avecNom);
     if (!ouvert || !frame || !popUp)
         return;
 
@@ -670,8 +653,6 @@ void NorvaEdit::afficherPopUp(int tag, int avecNom)
 
 void NorvaEdit::dessinerRect(ERect* zone)
 {
-    if (observateur)
-        observateur->rectangle(zone);
     if (!frame)
         return;
     if (!zone)
@@ -688,8 +669,6 @@ void NorvaEdit::dessinerRect(ERect* zone)
 
 intptr_t NorvaEdit::evenementSouris(int x, int y)
 {
-    if (observateur)
-        observateur->souris(x, y);
     if (frame)
     {
         CDrawContext contexte(frame);

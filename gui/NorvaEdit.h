@@ -25,7 +25,6 @@ class CNorvaFonctions;
 class CNorvaInterface;
 class CNorvaInterfaceGUI;
 class CPopUp;
-class ObservateurEditeur;
 class CViewContainer;
 
 class NorvaEdit : public AEffGUIEditor, public CControlListener, public VstGuiPelmark
@@ -122,10 +121,6 @@ public:
     // Both menus wait for the next idle to be rebuilt.
     bool getMajMenusDemandee() const { return majMenuPresets != 0 && majMenuBanques != 0; }
 
-    // For tests: an observer that sees every update call, open or closed
-    // (null: none).
-    void setObservateur(ObservateurEditeur* nouvelObservateur) { observateur = nouvelObservateur; }
-
 private:
     // Opening's steps (NorvaEdit.cpp).
     void creerBarresMatrice();
@@ -172,7 +167,6 @@ private:
     // The effect's service interface, the editor's only way to the effect;
     // null when the effect offers none.
     CNorvaFonctions* services = nullptr;
-    ObservateurEditeur* observateur = nullptr;
 
     CNorvaInterface* adaptateur = nullptr;
     CNorvaInterfaceGUI* composition = nullptr;
