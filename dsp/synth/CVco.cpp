@@ -124,6 +124,9 @@ int CVco::prepare(float fs, int numeroVco, const DescripteurTableSinus* sinus)
         anneauScie.assign(n, 0.0f);
         anneauImpulsion.assign(n, 0.0f);
         anneauCarre.assign(n, 0.0f);
+        naifScie.assign(n, 0.0f);
+        naifImpulsion.assign(n, 0.0f);
+        naifCarre.assign(n, 0.0f);
         anneauTriangle.assign(n, 0.0f);
         anneauSinus.assign(n, 0.0f);
         anneauPositions.assign(n, positionVide);
@@ -340,6 +343,9 @@ void CVco::libere()
     vide(anneauScie);
     vide(anneauImpulsion);
     vide(anneauCarre);
+    vide(naifScie);
+    vide(naifImpulsion);
+    vide(naifCarre);
     vide(anneauTriangle);
     vide(anneauSinus);
     vide(anneauPositions);
@@ -358,6 +364,9 @@ void CVco::reinitialise()
     std::fill(anneauScie.begin(), anneauScie.end(), 0.0f);
     std::fill(anneauImpulsion.begin(), anneauImpulsion.end(), 0.0f);
     std::fill(anneauCarre.begin(), anneauCarre.end(), 0.0f);
+    std::fill(naifScie.begin(), naifScie.end(), 0.0f);
+    std::fill(naifImpulsion.begin(), naifImpulsion.end(), 0.0f);
+    std::fill(naifCarre.begin(), naifCarre.end(), 0.0f);
     std::fill(anneauTriangle.begin(), anneauTriangle.end(), 0.0f);
     std::fill(anneauSinus.begin(), anneauSinus.end(), 0.0f);
     std::fill(anneauPositions.begin(), anneauPositions.end(), positionVide);
@@ -416,6 +425,8 @@ void CVco::reinitialise()
     renduDepuisReset = false;
     departTire = false;
     configGeometrie = -1;
+    formesRendues = 0;
+    formesNouvelles = 0;
 }
 
 void CVco::traite()
@@ -464,6 +475,12 @@ void CVco::traite()
         avecSinus = (niveauSinus != 0.0f || cibleSinus != 0.0f);
         if (avecSinus)
             rendSinus = 1;
+        const int formes = pasScie | (pasImpulsion << 1) | (rendTriangle << 2);
+        formesNouvelles = formes & ~formesRendues;
+        for (int r = 0; r < 3; ++r)
+            if (formesNouvelles & (1 << r))
+                premierSlotRendu[r] = ecriture;
+        formesRendues = formes;
         calculeFormes();
         mixeSorties();
         premierBloc = false;
@@ -531,6 +548,8 @@ void CVco::calculeFormes()
             if (pasNecessaires && !largeurGlisse)
                 j += suitEchantillons(tailleBloc - 1 - j);
         }
+        // Later passes never go back before this block.
+        formesNouvelles = 0;
     }
 }
 
@@ -556,9 +575,9 @@ int CVco::suitEchantillons(int disponibles)
     int dernier = slotDernierPas;
     const int limite = quart;
     const int m = masque;
-    float* scie = pasScie ? anneauScie.data() : nullptr;
-    float* impulsion = pasImpulsion ? anneauImpulsion.data() : nullptr;
-    float* carre = rendTriangle ? anneauCarre.data() : nullptr;
+    float* scie = pasScie ? naifScie.data() : nullptr;
+    float* impulsion = pasImpulsion ? naifImpulsion.data() : nullptr;
+    float* carre = rendTriangle ? naifCarre.data() : nullptr;
     int* positionsAnneau = anneauPositions.data();
     float* periodes = histPeriode.data();
     float* largeurs = histLargeur.data();
@@ -584,11 +603,11 @@ int CVco::suitEchantillons(int disponibles)
         }
         const size_t i = static_cast<size_t>(w);
         if (scie)
-            scie[i] += static_cast<float>(ph);
+            scie[i] = static_cast<float>(ph);
         if (impulsion)
-            impulsion[i] += impulsionNiveau;
+            impulsion[i] = impulsionNiveau;
         if (carre)
-            carre[i] += carreNiveau;
+            carre[i] = carreNiveau;
         positionsAnneau[i] = static_cast<int>(pts);
         const bool encore = dernier != -1 && dernier != w;
         if (!encore && autres)
@@ -899,10 +918,11 @@ void ajoutePondere(float* anneau, const float* valeurs, int n, float h, float re
 }
 } // namespace
 
-void CVco::insereEchelon(float* anneau, float hauteur) const
+void CVco::insereEchelon(float* anneau, float hauteur, int recul) const
 {
-    // The rise adds h x table; from the current slot on the naive value
-    // already holds the full step, so h x table - h. Subtracting zero
+    // The rise adds h x table; the slots rendered again with the new state
+    // (the `recul` slots before the current one) and those after it hold
+    // the full step in their naive value, so h x table - h. Subtracting zero
     // leaves the rise's products as they are.
     const int taille = tailleAnneau;
     auto parcours = [&](int slot, const float* valeurs, int n, float retrait)
@@ -911,8 +931,39 @@ void CVco::insereEchelon(float* anneau, float hauteur) const
         ajoutePondere(anneau + slot, valeurs, premier, hauteur, retrait);
         ajoutePondere(anneau, valeurs + premier, n - premier, hauteur, retrait);
     };
-    parcours(slotEchelon, valeursEchelon, avantEchelon, 0.0f);
-    parcours(ecriture, valeursEchelon + avantEchelon, apresEchelon, hauteur);
+    const int avant = avantEchelon;
+    if (avant >= recul)
+    {
+        parcours(slotEchelon, valeursEchelon, avant - recul, 0.0f);
+        parcours((ecriture - recul) & masque, valeursEchelon + (avant - recul), recul + apresEchelon,
+                 hauteur);
+        return;
+    }
+    // A step whose rise starts after the first slot rendered again: those
+    // slots before the rise take the full step alone.
+    for (int k = recul; k > avant; --k)
+        anneau[(ecriture - k) & masque] -= hauteur;
+    parcours(slotEchelon, valeursEchelon, avant + apresEchelon, hauteur);
+}
+
+// A slot rendered before this block's first one, while the waveform had no
+// steps, holds no naive value of the state before the step: the step's
+// height is not taken from it, the new naive value is.
+void CVco::corrigeRenduSansForme(int slot, float saut, float hauteur, float hauteurCarre)
+{
+    const float hauteurs[3] = {saut, hauteur, hauteurCarre};
+    const float nouveaux[3] = {static_cast<float>(phase), niveauImpulsion, niveauCarre};
+    float* anneaux[3] = {anneauScie.data(), anneauImpulsion.data(), anneauCarre.data()};
+    for (int r = 0; r < 3; ++r)
+    {
+        if (!(formesNouvelles & (1 << r)))
+            continue;
+        const int distance = (premierSlotRendu[r] - slot) & masque;
+        if (distance == 0 || distance > tailleAnneau / 2)
+            continue;
+        anneaux[r][static_cast<size_t>(slot)] += hauteurs[r] - nouveaux[r];
+        premierSlotRendu[r] = slot;
+    }
 }
 
 int CVco::traitePas()
@@ -981,31 +1032,25 @@ int CVco::traitePas()
             slotDernierPas = ecriture;
             prepareEchelon(decalage);
             if (pasScie)
-                insereEchelon(anneauScie.data(), saut);
+                insereEchelon(anneauScie.data(), saut, recul);
             if (pasImpulsion)
-                insereEchelon(anneauImpulsion.data(), hauteur);
+                insereEchelon(anneauImpulsion.data(), hauteur, recul);
             if (rendTriangle)
-                insereEchelon(anneauCarre.data(), hauteurCarre);
+                insereEchelon(anneauCarre.data(), hauteurCarre, recul);
 
             phase += saut;
             niveauImpulsion += hauteur;
             niveauCarre += hauteurCarre;
             croisementPendant = false;
             // Back to the step's time: those samples are rendered again
-            // with the new state.
+            // with the new state, their naive values replaced.
             for (int k = 0; k < recul; ++k)
             {
                 points -= P;
                 phase = static_cast<float>(phase + pasPhase);
                 ecriture = (ecriture - 1) & masque;
-                const size_t w = static_cast<size_t>(ecriture);
-                if (pasScie)
-                    anneauScie[w] -= static_cast<float>(phase);
-                anneauPositions[w] = static_cast<int>(points);
-                if (pasImpulsion)
-                    anneauImpulsion[w] -= niveauImpulsion;
-                if (rendTriangle)
-                    anneauCarre[w] -= niveauCarre;
+                if (formesNouvelles)
+                    corrigeRenduSansForme(ecriture, saut, hauteur, hauteurCarre);
             }
             points = pointsDepuisPhase();
             if (haut)
@@ -1029,11 +1074,11 @@ int CVco::traitePas()
 
     const size_t w = static_cast<size_t>(ecriture);
     if (pasScie)
-        anneauScie[w] += static_cast<float>(phase);
+        naifScie[w] = static_cast<float>(phase);
     if (pasImpulsion)
-        anneauImpulsion[w] += niveauImpulsion;
+        naifImpulsion[w] = niveauImpulsion;
     if (rendTriangle)
-        anneauCarre[w] += niveauCarre;
+        naifCarre[w] = niveauCarre;
     anneauPositions[w] = static_cast<int>(points);
     return recul;
 }
@@ -1068,7 +1113,8 @@ void CVco::echantillonTriangle()
         else
             integrateur = 0.5f * (1.0f - K) * J / P - 0.5f / echelle;
     }
-    const float v = anneauCarre[static_cast<size_t>(lectureTriangle)];
+    const float v =
+        anneauCarre[static_cast<size_t>(lectureTriangle)] + naifCarre[static_cast<size_t>(lectureTriangle)];
     const float c = histPeriode[h];
     const float K = histLargeur[h];
     if (c != periodeVue || K != largeurVue)
@@ -1110,7 +1156,8 @@ void CVco::echantillonSinus()
     anneauSinus[static_cast<size_t>(ecriture)] = (1.0f - f) * tableSinus[i] + f * tableSinus[i + 1];
 }
 
-bool CVco::mixeForme(float* anneau, float& niveau, float cible, bool premier, bool effaceDerriere)
+bool CVco::mixeForme(float* anneau, float* naif, float& niveau, float cible, bool premier,
+                     bool effaceDerriere)
 {
     float* out = audio.data();
     if (std::fabs(niveau - cible) <= 0.01f)
@@ -1121,9 +1168,23 @@ bool CVco::mixeForme(float* anneau, float& niveau, float cible, bool premier, bo
             std::fill(audio.begin(), audio.end(), 0.0f);
         return true;
     }
-    // The block's slots in at most two runs of the ring.
+    // The block's slots in at most two runs of the ring; a ring of steps
+    // adds its naive values first.
     const int premierRun = std::min(tailleBloc, tailleAnneau - lecture);
-    const float* runs[2] = {anneau + lecture, anneau};
+    float somme[kBlocMax];
+    const float* source = anneau;
+    int debut = lecture;
+    if (naif != nullptr)
+    {
+        for (int j = 0; j < premierRun; ++j)
+            somme[j] = anneau[lecture + j] + naif[lecture + j];
+        for (int j = premierRun; j < tailleBloc; ++j)
+            somme[j] = anneau[j - premierRun] + naif[j - premierRun];
+        source = somme;
+        debut = 0;
+    }
+    const bool enUnRun = naif != nullptr;
+    const float* runs[2] = {source + debut, enUnRun ? source + premierRun : anneau};
     const int longueurs[2] = {premierRun, tailleBloc - premierRun};
     if (niveau == cible)
     {
@@ -1161,7 +1222,12 @@ bool CVco::mixeForme(float* anneau, float& niveau, float cible, bool premier, bo
     // block: cleared after the reading.
     if (effaceDerriere)
         for (int j = 0; j < tailleBloc; ++j)
-            anneau[(lecture + j - anticipation) & masque] = 0.0f;
+        {
+            const size_t slot = static_cast<size_t>((lecture + j - anticipation) & masque);
+            anneau[slot] = 0.0f;
+            if (naif != nullptr)
+                naif[slot] = 0.0f;
+        }
     return true;
 }
 
@@ -1172,6 +1238,8 @@ void CVco::effaceAnneaux()
         const size_t slot = static_cast<size_t>((lecture - anticipation + j) & masque);
         anneauImpulsion[slot] = 0.0f;
         anneauCarre[slot] = 0.0f;
+        naifImpulsion[slot] = 0.0f;
+        naifCarre[slot] = 0.0f;
     }
 }
 
@@ -1181,7 +1249,7 @@ void CVco::mixeSorties()
     bool mixe = false;
     if (avecTriangle)
     {
-        mixeForme(anneauTriangle.data(), niveauTriangle, cibleTriangle, premier, false);
+        mixeForme(anneauTriangle.data(), nullptr, niveauTriangle, cibleTriangle, premier, false);
         premier = false;
         saleTriangle = 1;
         saleImpulsionCarre = 1;
@@ -1193,7 +1261,7 @@ void CVco::mixeSorties()
     }
     if (avecPulse)
     {
-        mixeForme(anneauImpulsion.data(), niveauPulse, ciblePulse, premier, false);
+        mixeForme(anneauImpulsion.data(), naifImpulsion.data(), niveauPulse, ciblePulse, premier, false);
         premier = false;
         saleImpulsionCarre = 1;
     }
@@ -1201,23 +1269,26 @@ void CVco::mixeSorties()
     {
         std::fill(anneauImpulsion.begin(), anneauImpulsion.end(), 0.0f);
         std::fill(anneauCarre.begin(), anneauCarre.end(), 0.0f);
+        std::fill(naifImpulsion.begin(), naifImpulsion.end(), 0.0f);
+        std::fill(naifCarre.begin(), naifCarre.end(), 0.0f);
         saleImpulsionCarre = 0;
     }
     const bool impulsionOuTriangle = !premier;
     if (avecScie)
     {
-        mixeForme(anneauScie.data(), niveauScie, cibleScie, premier, true);
+        mixeForme(anneauScie.data(), naifScie.data(), niveauScie, cibleScie, premier, true);
         premier = false;
         saleScie = 1;
     }
     else if (saleScie)
     {
         std::fill(anneauScie.begin(), anneauScie.end(), 0.0f);
+        std::fill(naifScie.begin(), naifScie.end(), 0.0f);
         saleScie = 0;
     }
     if (avecSinus)
     {
-        mixeForme(anneauSinus.data(), niveauSinus, cibleSinus, premier, false);
+        mixeForme(anneauSinus.data(), nullptr, niveauSinus, cibleSinus, premier, false);
         premier = false;
         saleSinus = 1;
     }
