@@ -594,6 +594,36 @@ int CVco::suitEchantillons(int disponibles)
         const bool croise = seuil >= suivante;
         if (croise && compteur + 1 > limite)
             break;
+        if (croise && compteur == 0 && k + limite < disponibles)
+        {
+            // A crossing starts its count and the sample that confirms its
+            // step lies in this pass: every slot up to that one is rendered
+            // again from the step's time, so only the phase, the points, the
+            // count and what the triangle and the sine render once move on.
+            ph = suivante;
+            for (int n = 0; n < limite; ++n)
+            {
+                if (n > 0)
+                    ph = ph - pas;
+                pts += P;
+                const bool encore = dernier != -1 && dernier != w;
+                if (!encore && autres)
+                {
+                    ecriture = w;
+                    if (rendTriangle)
+                        echantillonTriangle();
+                    if (rendSinus)
+                        echantillonSinus();
+                }
+                if (dernier == w)
+                    dernier = -1;
+                w = (w + 1) & m;
+            }
+            compteur = limite;
+            pendant = true;
+            k += limite - 1;
+            continue;
+        }
         ph = suivante;
         pts += P;
         if (croise)
