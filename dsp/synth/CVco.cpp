@@ -36,18 +36,22 @@ float eteintSousNormal(float x)
     return (std::fabs(x) < 1e-37f) ? 0.0f : x;
 }
 
+// Values read past a step's last slot, four at a time: a full step, whose
+// correction h x 1 - h is zero.
+constexpr int kMarge = 4;
+
 // A step table laid out by sub-sample phase: row r holds the points r,
 // r + P, r + 2P, ... one after the other, so the values a step adds to
-// consecutive slots lie side by side. Rows are padded with zeros, never read.
+// consecutive slots lie side by side. Rows are padded with the full step.
 struct TableParPhase
 {
     std::vector<float> valeurs;
     int largeur = 0;
 
     TableParPhase(const float* t, int P, int L)
-        : largeur((L + P - 1) / P)
+        : largeur((L + P - 1) / P + kMarge)
     {
-        valeurs.assign(static_cast<size_t>(P) * static_cast<size_t>(largeur), 0.0f);
+        valeurs.assign(static_cast<size_t>(P) * static_cast<size_t>(largeur), 1.0f);
         for (int i = 0; i < L; ++i)
             valeurs[static_cast<size_t>(i % P) * static_cast<size_t>(largeur) + static_cast<size_t>(i / P)] =
                 t[i];
@@ -119,11 +123,13 @@ int CVco::prepare(float fs, int numeroVco, const DescripteurTableSinus* sinus)
     try
     {
         const size_t n = static_cast<size_t>(tailleAnneau);
+        // The steps' rings reach a few slots past their end (adding zero).
+        const size_t marge = 4;
         audio.assign(static_cast<size_t>(tailleBloc), 0.0f);
         positions.assign(static_cast<size_t>(tailleBloc), positionVide);
-        anneauScie.assign(n, 0.0f);
-        anneauImpulsion.assign(n, 0.0f);
-        anneauCarre.assign(n, 0.0f);
+        anneauScie.assign(n + marge, 0.0f);
+        anneauImpulsion.assign(n + marge, 0.0f);
+        anneauCarre.assign(n + marge, 0.0f);
         naifScie.assign(n, 0.0f);
         naifImpulsion.assign(n, 0.0f);
         naifCarre.assign(n, 0.0f);
@@ -923,57 +929,102 @@ void CVco::prepareEchelon(int64_t decalage)
         echelon[avant - 1 - k] = t[debutAvant - k * P];
     for (int k = 0; k < apres; ++k)
         echelon[avant + k] = t[debutApres + k * P];
+    for (int k = 0; k < kMarge; ++k)
+        echelon[avant + apres + k] = 1.0f;
     valeursEchelon = echelon;
 }
 
 namespace
 {
-// anneau[k] += h x valeurs[k] - retrait over n contiguous slots, each slot
-// with the same single-precision operations in the same order whether four
-// go at once or one.
-void ajoutePondere(float* anneau, const float* valeurs, int n, float h, float retrait)
+// 0 then 1: from a given slot of a step on, its height is taken off.
+constexpr int kBascule = 64;
+struct Bascule
 {
+    float v[2 * kBascule + 2 * CVco::kEchelonMax] = {};
+    Bascule()
+    {
+        for (int k = kBascule; k < 2 * kBascule + 2 * CVco::kEchelonMax; ++k)
+            v[k] = 1.0f;
+    }
+};
+const Bascule bascule;
+
+// The rings of the saw, the pulse and the square (null when without steps)
+// from the same slot on, n slots: anneau[k] += h x valeurs[k] - retrait,
+// where retrait is 0 for the first `sansRetrait` slots and h from there,
+// each slot with the same single-precision operations in the same order
+// whether four go at once or one. The table values are read once for the
+// three. `marge`: the rings and the values reach three slots past n, the
+// values there being full steps, so whole groups of four go.
+struct TroisAnneaux
+{
+    float* a[3];
+    float h[3];
+};
+
+void ajouteTrois(const TroisAnneaux& t, int decalage, const float* valeurs, int n, int sansRetrait,
+                 bool marge)
+{
+    float* a[3];
+    for (int r = 0; r < 3; ++r)
+        a[r] = t.a[r] != nullptr ? t.a[r] + decalage : nullptr;
+    const float* m = bascule.v + kBascule - sansRetrait;
     int k = 0;
 #if defined(__SSE2__)
-    const __m128 hh = _mm_set1_ps(h);
-    const __m128 rr = _mm_set1_ps(retrait);
-    for (; k + 4 <= n; k += 4)
+    const int groupes = marge ? n : n - 3;
+    const __m128 h0 = _mm_set1_ps(t.h[0]), h1 = _mm_set1_ps(t.h[1]), h2 = _mm_set1_ps(t.h[2]);
+    for (; k < groupes; k += 4)
     {
-        const __m128 v = _mm_sub_ps(_mm_mul_ps(hh, _mm_loadu_ps(valeurs + k)), rr);
-        _mm_storeu_ps(anneau + k, _mm_add_ps(_mm_loadu_ps(anneau + k), v));
+        const __m128 v = _mm_loadu_ps(valeurs + k);
+        const __m128 b = _mm_loadu_ps(m + k);
+        if (a[0] != nullptr)
+            _mm_storeu_ps(a[0] + k, _mm_add_ps(_mm_loadu_ps(a[0] + k),
+                                               _mm_sub_ps(_mm_mul_ps(h0, v), _mm_mul_ps(h0, b))));
+        if (a[1] != nullptr)
+            _mm_storeu_ps(a[1] + k, _mm_add_ps(_mm_loadu_ps(a[1] + k),
+                                               _mm_sub_ps(_mm_mul_ps(h1, v), _mm_mul_ps(h1, b))));
+        if (a[2] != nullptr)
+            _mm_storeu_ps(a[2] + k, _mm_add_ps(_mm_loadu_ps(a[2] + k),
+                                               _mm_sub_ps(_mm_mul_ps(h2, v), _mm_mul_ps(h2, b))));
     }
+#else
+    (void)marge;
 #endif
     for (; k < n; ++k)
-        anneau[k] += h * valeurs[k] - retrait;
+        for (int r = 0; r < 3; ++r)
+            if (a[r] != nullptr)
+                a[r][k] += t.h[r] * valeurs[k] - t.h[r] * m[k];
 }
 } // namespace
 
-void CVco::insereEchelon(float* anneau, float hauteur, int recul) const
+void CVco::insereEchelons(float saut, float hauteur, float hauteurCarre, int recul)
 {
     // The rise adds h x table; the slots rendered again with the new state
     // (the `recul` slots before the current one) and those after it hold
-    // the full step in their naive value, so h x table - h. Subtracting zero
-    // leaves the rise's products as they are.
+    // the full step in their naive value, so h x table - h.
+    const TroisAnneaux t{{pasScie ? anneauScie.data() : nullptr,
+                          pasImpulsion ? anneauImpulsion.data() : nullptr,
+                          rendTriangle ? anneauCarre.data() : nullptr},
+                         {saut, hauteur, hauteurCarre}};
     const int taille = tailleAnneau;
-    auto parcours = [&](int slot, const float* valeurs, int n, float retrait)
-    {
-        const int premier = std::min(n, taille - slot);
-        ajoutePondere(anneau + slot, valeurs, premier, hauteur, retrait);
-        ajoutePondere(anneau, valeurs + premier, n - premier, hauteur, retrait);
-    };
-    const int avant = avantEchelon;
-    if (avant >= recul)
-    {
-        parcours(slotEchelon, valeursEchelon, avant - recul, 0.0f);
-        parcours((ecriture - recul) & masque, valeursEchelon + (avant - recul), recul + apresEchelon,
-                 hauteur);
-        return;
-    }
+    int avant = avantEchelon;
+    int slot = slotEchelon;
     // A step whose rise starts after the first slot rendered again: those
     // slots before the rise take the full step alone.
     for (int k = recul; k > avant; --k)
-        anneau[(ecriture - k) & masque] -= hauteur;
-    parcours(slotEchelon, valeursEchelon, avant + apresEchelon, hauteur);
+        for (int r = 0; r < 3; ++r)
+            if (t.a[r] != nullptr)
+                t.a[r][(ecriture - k) & masque] -= t.h[r];
+    const int sansRetrait = std::max(0, avant - recul);
+    const int n = avant + apresEchelon;
+    if (slot + n <= taille)
+    {
+        ajouteTrois(t, slot, valeursEchelon, n, sansRetrait, true);
+        return;
+    }
+    const int premier = taille - slot;
+    ajouteTrois(t, slot, valeursEchelon, premier, sansRetrait, false);
+    ajouteTrois(t, 0, valeursEchelon + premier, n - premier, sansRetrait - premier, true);
 }
 
 // A slot rendered before this block's first one, while the waveform had no
@@ -1061,12 +1112,7 @@ int CVco::traitePas()
             points -= reduction;
             slotDernierPas = ecriture;
             prepareEchelon(decalage);
-            if (pasScie)
-                insereEchelon(anneauScie.data(), saut, recul);
-            if (pasImpulsion)
-                insereEchelon(anneauImpulsion.data(), hauteur, recul);
-            if (rendTriangle)
-                insereEchelon(anneauCarre.data(), hauteurCarre, recul);
+            insereEchelons(saut, hauteur, hauteurCarre, recul);
 
             phase += saut;
             niveauImpulsion += hauteur;

@@ -70,6 +70,10 @@ public:
     static void reinitialiseGenerateurDerive();
     static double valeurGenerateurDerive();
 
+public:
+    // Longest step in slots.
+    static constexpr int kEchelonMax = 128;
+
 private:
     friend struct AccesCablage;
     void choisitTableBlep();
@@ -83,7 +87,7 @@ private:
     int suitEchantillons(int disponibles);
     void metAJourGigue(float& saut, float& hauteur);
     void prepareEchelon(int64_t decalage);
-    void insereEchelon(float* anneau, float hauteur, int recul) const;
+    void insereEchelons(float saut, float hauteur, float hauteurCarre, int recul);
     void corrigeRenduSansForme(int slot, float saut, float hauteur, float hauteurCarre);
     int64_t pointsDepuisPhase();
     void echantillonTriangle();
@@ -194,10 +198,10 @@ private:
     // The step being inserted: its table values in slot order, the first
     // slot and how many slots lie before the current one (the rise) and
     // from it on. The three rings share them.
-    static constexpr int kEchelonMax = 128;
     // The engine's block, the longest an output block can be.
     static constexpr int kBlocMax = 44;
-    float echelon[kEchelonMax] = {};
+    // With room for four values past the step's end.
+    float echelon[kEchelonMax + 4] = {};
     const float* valeursEchelon = echelon;
     int slotEchelon = 0;
     int avantEchelon = 0;
