@@ -962,8 +962,9 @@ struct TroisAnneaux
     float h[3];
 };
 
-void ajouteTrois(const TroisAnneaux& t, int decalage, const float* valeurs, int n, int sansRetrait,
-                 bool marge)
+template <bool S, bool I, bool C>
+void ajouteTroisAvec(const TroisAnneaux& t, int decalage, const float* valeurs, int n, int sansRetrait,
+                     bool marge)
 {
     float* a[3];
     for (int r = 0; r < 3; ++r)
@@ -977,13 +978,13 @@ void ajouteTrois(const TroisAnneaux& t, int decalage, const float* valeurs, int 
     {
         const __m128 v = _mm_loadu_ps(valeurs + k);
         const __m128 b = _mm_loadu_ps(m + k);
-        if (a[0] != nullptr)
+        if (S)
             _mm_storeu_ps(a[0] + k, _mm_add_ps(_mm_loadu_ps(a[0] + k),
                                                _mm_sub_ps(_mm_mul_ps(h0, v), _mm_mul_ps(h0, b))));
-        if (a[1] != nullptr)
+        if (I)
             _mm_storeu_ps(a[1] + k, _mm_add_ps(_mm_loadu_ps(a[1] + k),
                                                _mm_sub_ps(_mm_mul_ps(h1, v), _mm_mul_ps(h1, b))));
-        if (a[2] != nullptr)
+        if (C)
             _mm_storeu_ps(a[2] + k, _mm_add_ps(_mm_loadu_ps(a[2] + k),
                                                _mm_sub_ps(_mm_mul_ps(h2, v), _mm_mul_ps(h2, b))));
     }
@@ -994,6 +995,31 @@ void ajouteTrois(const TroisAnneaux& t, int decalage, const float* valeurs, int 
         for (int r = 0; r < 3; ++r)
             if (a[r] != nullptr)
                 a[r][k] += t.h[r] * valeurs[k] - t.h[r] * m[k];
+}
+
+void ajouteTrois(const TroisAnneaux& t, int decalage, const float* valeurs, int n, int sansRetrait,
+                 bool marge)
+{
+    const int cas = (t.a[0] != nullptr ? 1 : 0) | (t.a[1] != nullptr ? 2 : 0) | (t.a[2] != nullptr ? 4 : 0);
+    switch (cas)
+    {
+    case 1:
+        return ajouteTroisAvec<true, false, false>(t, decalage, valeurs, n, sansRetrait, marge);
+    case 2:
+        return ajouteTroisAvec<false, true, false>(t, decalage, valeurs, n, sansRetrait, marge);
+    case 3:
+        return ajouteTroisAvec<true, true, false>(t, decalage, valeurs, n, sansRetrait, marge);
+    case 6:
+        return ajouteTroisAvec<false, true, true>(t, decalage, valeurs, n, sansRetrait, marge);
+    case 4:
+        return ajouteTroisAvec<false, false, true>(t, decalage, valeurs, n, sansRetrait, marge);
+    case 5:
+        return ajouteTroisAvec<true, false, true>(t, decalage, valeurs, n, sansRetrait, marge);
+    case 7:
+        return ajouteTroisAvec<true, true, true>(t, decalage, valeurs, n, sansRetrait, marge);
+    default:
+        return;
+    }
 }
 } // namespace
 
@@ -1120,13 +1146,24 @@ int CVco::traitePas()
             croisementPendant = false;
             // Back to the step's time: those samples are rendered again
             // with the new state, their naive values replaced.
-            for (int k = 0; k < recul; ++k)
+            points -= static_cast<int64_t>(recul) * P;
+            if (formesNouvelles)
             {
-                points -= P;
-                phase = static_cast<float>(phase + pasPhase);
-                ecriture = (ecriture - 1) & masque;
-                if (formesNouvelles)
+                for (int k = 0; k < recul; ++k)
+                {
+                    phase = static_cast<float>(phase + pasPhase);
+                    ecriture = (ecriture - 1) & masque;
                     corrigeRenduSansForme(ecriture, saut, hauteur, hauteurCarre);
+                }
+            }
+            else
+            {
+                double ph = phase;
+                const double pas = pasPhase;
+                for (int k = 0; k < recul; ++k)
+                    ph = static_cast<float>(ph + pas);
+                phase = ph;
+                ecriture = (ecriture - recul) & masque;
             }
             points = pointsDepuisPhase();
             if (haut)
