@@ -1282,22 +1282,10 @@ bool CVco::mixeForme(float* anneau, float* naif, float& niveau, float cible, boo
         return true;
     }
     // The block's slots in at most two runs of the ring; a ring of steps
-    // adds its naive values first.
+    // adds its naive values to its corrections.
     const int premierRun = std::min(tailleBloc, tailleAnneau - lecture);
-    float somme[kBlocMax];
-    const float* source = anneau;
-    int debut = lecture;
-    if (naif != nullptr)
-    {
-        for (int j = 0; j < premierRun; ++j)
-            somme[j] = anneau[lecture + j] + naif[lecture + j];
-        for (int j = premierRun; j < tailleBloc; ++j)
-            somme[j] = anneau[j - premierRun] + naif[j - premierRun];
-        source = somme;
-        debut = 0;
-    }
-    const bool enUnRun = naif != nullptr;
-    const float* runs[2] = {source + debut, enUnRun ? source + premierRun : anneau};
+    const float* runs[2] = {anneau + lecture, anneau};
+    const float* naifs[2] = {naif != nullptr ? naif + lecture : nullptr, naif};
     const int longueurs[2] = {premierRun, tailleBloc - premierRun};
     if (niveau == cible)
     {
@@ -1305,8 +1293,15 @@ bool CVco::mixeForme(float* anneau, float* naif, float& niveau, float cible, boo
         for (int r = 0; r < 2; ++r)
         {
             const float* a = runs[r];
+            const float* v = naifs[r];
             const int n = longueurs[r];
-            if (premier)
+            if (v != nullptr && premier)
+                for (int j = 0; j < n; ++j)
+                    o[j] = a[j] + v[j];
+            else if (v != nullptr)
+                for (int j = 0; j < n; ++j)
+                    o[j] = o[j] + (a[j] + v[j]);
+            else if (premier)
                 std::copy(a, a + n, o);
             else
                 for (int j = 0; j < n; ++j)
@@ -1321,11 +1316,13 @@ bool CVco::mixeForme(float* anneau, float* naif, float& niveau, float cible, boo
         for (int r = 0; r < 2; ++r)
         {
             const float* a = runs[r];
+            const float* nv = naifs[r];
             const int n = longueurs[r];
             for (int j = 0; j < n; ++j)
             {
                 niveau = eteintSousNormal(niveau - (niveau - cible) * coef);
-                const float v = a[j] * niveau;
+                const float x = nv != nullptr ? a[j] + nv[j] : a[j];
+                const float v = x * niveau;
                 o[j] = premier ? v : o[j] + v;
             }
             o += n;
@@ -1334,26 +1331,29 @@ bool CVco::mixeForme(float* anneau, float* naif, float& niveau, float cible, boo
     // The slots a look-ahead behind those read never meet them within a
     // block: cleared after the reading.
     if (effaceDerriere)
-        for (int j = 0; j < tailleBloc; ++j)
-        {
-            const size_t slot = static_cast<size_t>((lecture + j - anticipation) & masque);
-            anneau[slot] = 0.0f;
-            if (naif != nullptr)
-                naif[slot] = 0.0f;
-        }
+    {
+        effaceBloc(anneau, lecture - anticipation);
+        if (naif != nullptr)
+            effaceBloc(naif, lecture - anticipation);
+    }
     return true;
+}
+
+void CVco::effaceBloc(float* anneau, int debut) const
+{
+    const int premier = debut & masque;
+    const int n = std::min(tailleBloc, tailleAnneau - premier);
+    std::fill(anneau + premier, anneau + premier + n, 0.0f);
+    std::fill(anneau, anneau + (tailleBloc - n), 0.0f);
 }
 
 void CVco::effaceAnneaux()
 {
-    for (int j = 0; j < tailleBloc; ++j)
-    {
-        const size_t slot = static_cast<size_t>((lecture - anticipation + j) & masque);
-        anneauImpulsion[slot] = 0.0f;
-        anneauCarre[slot] = 0.0f;
-        naifImpulsion[slot] = 0.0f;
-        naifCarre[slot] = 0.0f;
-    }
+    const int debut = lecture - anticipation;
+    effaceBloc(anneauImpulsion.data(), debut);
+    effaceBloc(anneauCarre.data(), debut);
+    effaceBloc(naifImpulsion.data(), debut);
+    effaceBloc(naifCarre.data(), debut);
 }
 
 void CVco::mixeSorties()

@@ -94,6 +94,8 @@ private:
     void echantillonSinus();
     void mixeSorties();
     bool mixeForme(float* anneau, float* naif, float& niveau, float cible, bool premier, bool effaceDerriere);
+    // Zeroes one block of slots of a ring from `debut` (taken modulo the ring).
+    void effaceBloc(float* anneau, int debut) const;
     void effaceAnneaux();
     void appliqueFrequence();
 
