@@ -607,24 +607,26 @@ int CVco::suitEchantillons(int disponibles)
             // again from the step's time, so only the phase, the points, the
             // count and what the triangle and the sine render once move on.
             ph = suivante;
-            for (int n = 0; n < limite; ++n)
+            for (int n = 1; n < limite; ++n)
+                ph = ph - pas;
+            pts += static_cast<int64_t>(limite) * P;
+            // The slots from the last confirmed one on are rendered for the
+            // first time.
+            const int premierNeuf = dernier == -1 ? 0 : ((dernier - w) & m);
+            if (premierNeuf < limite)
             {
-                if (n > 0)
-                    ph = ph - pas;
-                pts += P;
-                const bool encore = dernier != -1 && dernier != w;
-                if (!encore && autres)
-                {
-                    ecriture = w;
-                    if (rendTriangle)
-                        echantillonTriangle();
-                    if (rendSinus)
-                        echantillonSinus();
-                }
-                if (dernier == w)
-                    dernier = -1;
-                w = (w + 1) & m;
+                if (autres)
+                    for (int n = premierNeuf; n < limite; ++n)
+                    {
+                        ecriture = (w + n) & m;
+                        if (rendTriangle)
+                            echantillonTriangle();
+                        if (rendSinus)
+                            echantillonSinus();
+                    }
+                dernier = -1;
             }
+            w = (w + limite) & m;
             compteur = limite;
             pendant = true;
             k += limite - 1;
