@@ -559,14 +559,38 @@ void CVco::calculeFormes()
     }
 }
 
-// The samples up to the next confirmed step, in one run: while no pass
-// begins and the width holds still no pitch or width update is due, and
-// each sample takes the path the loop above would take, with the same
-// operations: the phase and the points move on, a crossing starts or
-// continues its count, the rings and the history receive the sample. The
-// sample that confirms a step is left to the loop above. Renders at most
-// `disponibles` samples (those left in the pass) and returns how many.
+// The rest of the pass while no pass begins and the width holds still, so
+// no pitch or width update is due: each sample takes the path the loop
+// above would take. `disponibles`: the samples left in the pass; returns how
+// far the write position moved on (all of them).
 int CVco::suitEchantillons(int disponibles)
+{
+    int avance = 0;
+    while (true)
+    {
+        avance += suitJusquAuPas(disponibles - avance);
+        if (avance >= disponibles)
+            return avance;
+        // The next sample confirms a step: the loop above's turn for it.
+        const int recul = traitePas();
+        if (slotDernierPas == ecriture)
+            slotDernierPas = -1;
+        const size_t w = static_cast<size_t>(ecriture);
+        histPeriode[w] = periodeCourante;
+        histLargeur[w] = largeurCourante;
+        histPoints[w] = static_cast<int>(points);
+        histHaute[w] = static_cast<int>(longueurHaute);
+        ecriture = (ecriture + 1) & masque;
+        avance += 1 - recul;
+    }
+}
+
+// The samples up to the next confirmed step, in one run, with the same
+// operations as the loop above: the phase and the points move on, a
+// crossing starts or continues its count, the rings and the history receive
+// the sample. The sample that confirms a step is left to the caller. Renders
+// at most `disponibles` samples and returns how many.
+int CVco::suitJusquAuPas(int disponibles)
 {
     const int P = pointsParEchantillon;
     const double seuil =

@@ -85,6 +85,7 @@ private:
     void tireEtatDepart();
     int traitePas();
     int suitEchantillons(int disponibles);
+    int suitJusquAuPas(int disponibles);
     void metAJourGigue(float& saut, float& hauteur);
     void prepareEchelon(int64_t decalage);
     void insereEchelons(float saut, float hauteur, float hauteurCarre, int recul);
