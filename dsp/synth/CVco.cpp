@@ -1157,7 +1157,14 @@ int CVco::traitePas()
                 hauteur = (i % 2 == 0) ? -1.0f : 1.0f;
                 hauteurCarre = 0.0f;
                 reduction = 0;
-                decalage = moitieTable - (longueurHaute / (2 * n + 1)) * (i + 1);
+                if (longueurHaute != hauteDecoupee || n != trainsDecoupes)
+                {
+                    // The quotient is worth keeping: a 64-bit division is slow.
+                    hauteDecoupee = longueurHaute;
+                    trainsDecoupes = n;
+                    longueurSousPulse = longueurHaute / (2 * n + 1);
+                }
+                decalage = moitieTable - longueurSousPulse * (i + 1);
                 sousPas = i + 1;
             }
             metAJourGigue(saut, hauteur);

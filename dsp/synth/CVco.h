@@ -195,6 +195,11 @@ private:
     int sousPas = 0;
     double seuilTrain = 1.0;
     double pasTrain = 1.0;
+    // The high length cut into 2n + 1 sub-pulses, for the length and count
+    // it was last cut for.
+    int64_t longueurSousPulse = 0;
+    int64_t hauteDecoupee = -1;
+    int trainsDecoupes = -1;
     int compteurCroisement = 0;
     bool croisementPendant = false;
     int slotDernierPas = -1;
