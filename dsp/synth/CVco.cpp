@@ -1054,9 +1054,11 @@ void CVco::insereEchelons(float saut, float hauteur, float hauteurCarre, int rec
     // The rise adds h x table; the slots rendered again with the new state
     // (the `recul` slots before the current one) and those after it hold
     // the full step in their naive value, so h x table - h.
-    const TroisAnneaux t{{pasScie ? anneauScie.data() : nullptr,
-                          pasImpulsion ? anneauImpulsion.data() : nullptr,
-                          rendTriangle ? anneauCarre.data() : nullptr},
+    // A step of height zero (the saw and the square inside a pulse train)
+    // adds nothing.
+    const TroisAnneaux t{{pasScie && saut != 0.0f ? anneauScie.data() : nullptr,
+                          pasImpulsion && hauteur != 0.0f ? anneauImpulsion.data() : nullptr,
+                          rendTriangle && hauteurCarre != 0.0f ? anneauCarre.data() : nullptr},
                          {saut, hauteur, hauteurCarre}};
     const int taille = tailleAnneau;
     int avant = avantEchelon;
