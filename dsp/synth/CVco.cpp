@@ -194,6 +194,9 @@ void CVco::choisitTableBlep()
         longueurTable = 40400;
     }
     longueurTable -= longueurTable % 2;
+    decalagePoints = 0;
+    while ((1 << decalagePoints) < pointsParEchantillon)
+        ++decalagePoints;
     const TablesParPhase& parPhase = tablesParPhase();
     const TableParPhase& choisie = (tableBlep == TableBlep44k)   ? parPhase.t44k
                                    : (tableBlep == TableBlep48k) ? parPhase.t48k
@@ -911,12 +914,21 @@ int64_t CVco::pointsDepuisPhase()
 
 void CVco::metAJourGigue(float& saut, float& hauteur)
 {
-    const int n = pointGigue;
-    const int n1 = pointGigueSuivant;
-    const float f = fractionGigue;
-    const float profondeurPeriode = TableGiguePeriode[n] + (TableGiguePeriode[n1] - TableGiguePeriode[n]) * f;
-    const float profondeurAmplitude =
-        TableGigueAmplitude[n] + (TableGigueAmplitude[n1] - TableGigueAmplitude[n]) * f;
+    if (pointGigue != pointGigueVu || pointGigueSuivant != pointGigueSuivantVu ||
+        fractionGigue != fractionGigueVue)
+    {
+        const int n = pointGigue;
+        const int n1 = pointGigueSuivant;
+        const float f = fractionGigue;
+        profondeurPeriodeGigue = TableGiguePeriode[n] + (TableGiguePeriode[n1] - TableGiguePeriode[n]) * f;
+        profondeurAmplitudeGigue =
+            TableGigueAmplitude[n] + (TableGigueAmplitude[n1] - TableGigueAmplitude[n]) * f;
+        pointGigueVu = pointGigue;
+        pointGigueSuivantVu = pointGigueSuivant;
+        fractionGigueVue = fractionGigue;
+    }
+    const float profondeurPeriode = profondeurPeriodeGigue;
+    const float profondeurAmplitude = profondeurAmplitudeGigue;
     saut = static_cast<float>(saut * (1.0 - profondeurPeriode * gigue));
     hauteur = static_cast<float>(hauteur * (1.0 - profondeurAmplitude * gigue));
     double r = 4.0 * 0.98 * gigue * (1.0 - gigue);
@@ -931,14 +943,17 @@ void CVco::prepareEchelon(int64_t decalage)
 {
     const int64_t P = pointsParEchantillon;
     const int64_t L = longueurTable;
+    // P is a power of two and every quotient below is of a value that is
+    // not negative: shifts, where a division would be slow.
+    const int d = decalagePoints;
     // Before the current sample: the step's rise, sample by sample back.
     const int64_t brutAvant = points - P + decalage;
     const int64_t debutAvant = std::min(brutAvant, L - 1);
-    const int avant = debutAvant > 0 ? static_cast<int>((debutAvant - 1) / P + 1) : 0;
+    const int avant = debutAvant > 0 ? static_cast<int>(((debutAvant - 1) >> d) + 1) : 0;
     // From the current sample on: the difference from the full step.
     const int64_t brutApres = points + decalage;
     const int64_t debutApres = std::max<int64_t>(brutApres, 0);
-    const int apres = debutApres < L ? static_cast<int>((L - 1 - debutApres) / P + 1) : 0;
+    const int apres = debutApres < L ? static_cast<int>(((L - 1 - debutApres) >> d) + 1) : 0;
     avantEchelon = avant;
     apresEchelon = apres;
     slotEchelon = (ecriture - avant) & masque;
@@ -947,7 +962,7 @@ void CVco::prepareEchelon(int64_t decalage)
         // Neither end cut: the points of both parts follow one another by P,
         // one run of the table laid out by phase.
         const int64_t premier = avant > 0 ? debutAvant - (avant - 1) * P : debutApres;
-        valeursEchelon = tableParPhase + (premier % P) * largeurParPhase + premier / P;
+        valeursEchelon = tableParPhase + (premier & (P - 1)) * largeurParPhase + (premier >> d);
         return;
     }
     const float* t = tableBlep;

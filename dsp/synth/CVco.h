@@ -112,6 +112,8 @@ private:
     const float* tableParPhase = nullptr;
     int64_t largeurParPhase = 0;
     int pointsParEchantillon = 512;
+    // log2 of the points per sample.
+    int decalagePoints = 9;
     int longueurTable = 16384;
     int moitieTable = 8192;
     int etendue = 32;
@@ -176,6 +178,12 @@ private:
     int pointGigue = 0;
     int pointGigueSuivant = 1;
     float fractionGigue = 0.0f;
+    // The depths at the jitter point and fraction they were worked out for.
+    int pointGigueVu = -1;
+    int pointGigueSuivantVu = -1;
+    float fractionGigueVue = -1.0f;
+    float profondeurPeriodeGigue = 0.0f;
+    float profondeurAmplitudeGigue = 0.0f;
 
     // Cycle geometry, in table points.
     int64_t periodePoints = 0;
