@@ -9,7 +9,8 @@
 //
 // The cases cover the oscillator alone (every waveform, pulse trains, low to
 // the highest pitches, gliding pitch and width, the same under pitch and
-// width modulation through the inputs, three rates), the filter of
+// width modulation through the inputs and with waveforms and train counts
+// switched while it runs, three rates), the filter of
 // every type (odd block sizes, in place, glides, silence, tiny inputs) and
 // engine renders of several seconds (held chords across the keyboard, high
 // pulse trains, odd chunk sizes, 96 kHz, stereo). A case is also the unit a
@@ -83,7 +84,7 @@ const FormeVco formesVco[] = {
 // `modulation`, a 5.3 Hz vibrato of a semitone and a 3.1 Hz sweep of the
 // width come through the pitch and width inputs, new values every block.
 Rendu rendVco(float fs, const FormeVco& forme, float f0, float f1, float w0, float w1, int blocs,
-              bool modulation = false)
+              bool modulation = false, bool bascules = false)
 {
     CVco::reinitialiseGenerateurDerive();
     CTableSinus table;
@@ -120,6 +121,14 @@ Rendu rendVco(float fs, const FormeVco& forme, float f0, float f1, float w0, flo
                   static_cast<float>(0.6 * std::sin(2.0 * 3.14159265358979 * 3.1 * t)));
         vco.setFrequenceBase(f0 * std::pow(f1 / f0, u));
         vco.setLargeur(w0 + (w1 - w0) * u);
+        if (bascules && b % 7 == 3)
+        {
+            // Waveforms and train counts switched while the oscillator runs,
+            // steps pending or not: steps that start, stop and come back.
+            const FormeVco& suivante = formesVco[(b / 7) % (sizeof(formesVco) / sizeof(formesVco[0]))];
+            vco.setFormeOnde(suivante.scie, suivante.impulsion, suivante.triangle, suivante.sinus,
+                             suivante.trains + (b / 7) % 3);
+        }
         if (b == 2 * blocs / 3)
             vco.setActif(0);
         if (b == 2 * blocs / 3 + 3)
@@ -156,6 +165,8 @@ void ajouteCasVco(std::vector<Cas>& cas)
                 cas.push_back({nom, [=] { return rendVco(fs, f, h.f0, h.f1, h.w0, h.w1, 600); }});
                 cas.push_back(
                     {nom + "/module", [=] { return rendVco(fs, f, h.f0, h.f1, h.w0, h.w1, 600, true); }});
+                cas.push_back({nom + "/bascules",
+                               [=] { return rendVco(fs, f, h.f0, h.f1, h.w0, h.w1, 600, true, true); }});
             }
 }
 
