@@ -84,7 +84,7 @@ const FormeVco formesVco[] = {
 // `modulation`, a 5.3 Hz vibrato of a semitone and a 3.1 Hz sweep of the
 // width come through the pitch and width inputs, new values every block.
 Rendu rendVco(float fs, const FormeVco& forme, float f0, float f1, float w0, float w1, int blocs,
-              bool modulation = false, bool bascules = false)
+              bool modulation, bool bascules, bool positionsPas)
 {
     CVco::reinitialiseGenerateurDerive();
     CTableSinus table;
@@ -135,9 +135,11 @@ Rendu rendVco(float fs, const FormeVco& forme, float f0, float f1, float w0, flo
             vco.setActif(1);
         vco.traite();
         const float* a = vco.getSortie();
-        sortie.insert(sortie.end(), a, a + vco.getTailleBloc());
-        for (int j = 0; j < vco.getTailleBloc(); ++j)
-            sortie.push_back(static_cast<float>(positions->idata[j]));
+        if (!positionsPas)
+            sortie.insert(sortie.end(), a, a + vco.getTailleBloc());
+        else
+            for (int j = 0; j < vco.getTailleBloc(); ++j)
+                sortie.push_back(static_cast<float>(positions->idata[j]));
     }
     vco.libere();
     table.relache();
@@ -162,11 +164,20 @@ void ajouteCasVco(std::vector<Cas>& cas)
             {
                 const std::string nom =
                     "vco/" + std::to_string(static_cast<int>(fs)) + "/" + f.nom + "/" + h.nom;
-                cas.push_back({nom, [=] { return rendVco(fs, f, h.f0, h.f1, h.w0, h.w1, 600); }});
-                cas.push_back(
-                    {nom + "/module", [=] { return rendVco(fs, f, h.f0, h.f1, h.w0, h.w1, 600, true); }});
-                cas.push_back({nom + "/bascules",
-                               [=] { return rendVco(fs, f, h.f0, h.f1, h.w0, h.w1, 600, true, true); }});
+                // The audio and the step positions apart: each compared
+                // against its own level.
+                struct Variante
+                {
+                    const char* suffixe;
+                    bool modulation, bascules;
+                };
+                for (const Variante v : {Variante{"", false, false}, Variante{"/module", true, false},
+                                         Variante{"/bascules", true, true}})
+                    for (bool p : {false, true})
+                        cas.push_back({nom + v.suffixe + (p ? "/positions" : ""), [=] {
+                                           return rendVco(fs, f, h.f0, h.f1, h.w0, h.w1, 600, v.modulation,
+                                                          v.bascules, p);
+                                       }});
             }
 }
 
