@@ -130,9 +130,6 @@ int CVco::prepare(float fs, int numeroVco, const DescripteurTableSinus* sinus)
         anneauScie.assign(n + marge, 0.0f);
         anneauImpulsion.assign(n + marge, 0.0f);
         anneauCarre.assign(n + marge, 0.0f);
-        naifScie.assign(n, 0.0f);
-        naifImpulsion.assign(n, 0.0f);
-        naifCarre.assign(n, 0.0f);
         anneauTriangle.assign(n, 0.0f);
         anneauSinus.assign(n, 0.0f);
         anneauPositions.assign(n, positionVide);
@@ -352,9 +349,6 @@ void CVco::libere()
     vide(anneauScie);
     vide(anneauImpulsion);
     vide(anneauCarre);
-    vide(naifScie);
-    vide(naifImpulsion);
-    vide(naifCarre);
     vide(anneauTriangle);
     vide(anneauSinus);
     vide(anneauPositions);
@@ -373,9 +367,6 @@ void CVco::reinitialise()
     std::fill(anneauScie.begin(), anneauScie.end(), 0.0f);
     std::fill(anneauImpulsion.begin(), anneauImpulsion.end(), 0.0f);
     std::fill(anneauCarre.begin(), anneauCarre.end(), 0.0f);
-    std::fill(naifScie.begin(), naifScie.end(), 0.0f);
-    std::fill(naifImpulsion.begin(), naifImpulsion.end(), 0.0f);
-    std::fill(naifCarre.begin(), naifCarre.end(), 0.0f);
     std::fill(anneauTriangle.begin(), anneauTriangle.end(), 0.0f);
     std::fill(anneauSinus.begin(), anneauSinus.end(), 0.0f);
     std::fill(anneauPositions.begin(), anneauPositions.end(), positionVide);
@@ -434,8 +425,6 @@ void CVco::reinitialise()
     renduDepuisReset = false;
     departTire = false;
     configGeometrie = -1;
-    formesRendues = 0;
-    formesNouvelles = 0;
 }
 
 void CVco::traite()
@@ -484,12 +473,6 @@ void CVco::traite()
         avecSinus = (niveauSinus != 0.0f || cibleSinus != 0.0f);
         if (avecSinus)
             rendSinus = 1;
-        const int formes = pasScie | (pasImpulsion << 1) | (rendTriangle << 2);
-        formesNouvelles = formes & ~formesRendues;
-        for (int r = 0; r < 3; ++r)
-            if (formesNouvelles & (1 << r))
-                premierSlotRendu[r] = ecriture;
-        formesRendues = formes;
         calculeFormes();
         mixeSorties();
         premierBloc = false;
@@ -557,8 +540,6 @@ void CVco::calculeFormes()
             if (pasNecessaires && !largeurGlisse)
                 j += suitEchantillons(tailleBloc - 1 - j);
         }
-        // Later passes never go back before this block.
-        formesNouvelles = 0;
     }
 }
 
@@ -608,9 +589,9 @@ int CVco::suitJusquAuPas(int disponibles)
     int dernier = slotDernierPas;
     const int limite = quart;
     const int m = masque;
-    float* scie = pasScie ? naifScie.data() : nullptr;
-    float* impulsion = pasImpulsion ? naifImpulsion.data() : nullptr;
-    float* carre = rendTriangle ? naifCarre.data() : nullptr;
+    float* scie = pasScie ? anneauScie.data() : nullptr;
+    float* impulsion = pasImpulsion ? anneauImpulsion.data() : nullptr;
+    float* carre = rendTriangle ? anneauCarre.data() : nullptr;
     int* positionsAnneau = anneauPositions.data();
     float* periodes = histPeriode.data();
     float* largeurs = histLargeur.data();
@@ -631,11 +612,22 @@ int CVco::suitJusquAuPas(int disponibles)
         {
             // A crossing starts its count and the sample that confirms its
             // step lies in this pass: every slot up to that one is rendered
-            // again from the step's time, so only the phase, the points, the
-            // count and what the triangle and the sine render once move on.
+            // again from the step's time, so beside the rings' naive values
+            // (taken off again then) only the phase, the points, the count and
+            // what the triangle and the sine render once move on.
             ph = suivante;
-            for (int n = 1; n < limite; ++n)
-                ph = ph - pas;
+            for (int n = 0; n < limite; ++n)
+            {
+                if (n > 0)
+                    ph = ph - pas;
+                const size_t i = static_cast<size_t>((w + n) & m);
+                if (scie)
+                    scie[i] += static_cast<float>(ph);
+                if (impulsion)
+                    impulsion[i] += impulsionNiveau;
+                if (carre)
+                    carre[i] += carreNiveau;
+            }
             pts += static_cast<int64_t>(limite) * P;
             // The slots from the last confirmed one on are rendered for the
             // first time.
@@ -668,11 +660,11 @@ int CVco::suitJusquAuPas(int disponibles)
         }
         const size_t i = static_cast<size_t>(w);
         if (scie)
-            scie[i] = static_cast<float>(ph);
+            scie[i] += static_cast<float>(ph);
         if (impulsion)
-            impulsion[i] = impulsionNiveau;
+            impulsion[i] += impulsionNiveau;
         if (carre)
-            carre[i] = carreNiveau;
+            carre[i] += carreNiveau;
         positionsAnneau[i] = static_cast<int>(pts);
         const bool encore = dernier != -1 && dernier != w;
         if (!encore && autres)
@@ -1064,56 +1056,27 @@ void ajouteTrois(const TroisAnneaux& t, int decalage, const float* valeurs, int 
 }
 } // namespace
 
-void CVco::insereEchelons(float saut, float hauteur, float hauteurCarre, int recul)
+void CVco::insereEchelons(float saut, float hauteur, float hauteurCarre)
 {
-    // The rise adds h x table; the slots rendered again with the new state
-    // (the `recul` slots before the current one) and those after it hold
-    // the full step in their naive value, so h x table - h.
-    // A step of height zero (the saw and the square inside a pulse train)
-    // adds nothing.
+    // The rise adds h x table; from the current slot on the naive value
+    // already holds the full step, so h x table - h. A step of height zero
+    // (the saw and the square inside a pulse train) adds nothing.
     const TroisAnneaux t{{pasScie && saut != 0.0f ? anneauScie.data() : nullptr,
                           pasImpulsion && hauteur != 0.0f ? anneauImpulsion.data() : nullptr,
                           rendTriangle && hauteurCarre != 0.0f ? anneauCarre.data() : nullptr},
                          {saut, hauteur, hauteurCarre}};
     const int taille = tailleAnneau;
-    int avant = avantEchelon;
-    int slot = slotEchelon;
-    // A step whose rise starts after the first slot rendered again: those
-    // slots before the rise take the full step alone.
-    for (int k = recul; k > avant; --k)
-        for (int r = 0; r < 3; ++r)
-            if (t.a[r] != nullptr)
-                t.a[r][(ecriture - k) & masque] -= t.h[r];
-    const int sansRetrait = std::max(0, avant - recul);
+    const int avant = avantEchelon;
+    const int slot = slotEchelon;
     const int n = avant + apresEchelon;
     if (slot + n <= taille)
     {
-        ajouteTrois(t, slot, valeursEchelon, n, sansRetrait, true);
+        ajouteTrois(t, slot, valeursEchelon, n, avant, true);
         return;
     }
     const int premier = taille - slot;
-    ajouteTrois(t, slot, valeursEchelon, premier, sansRetrait, false);
-    ajouteTrois(t, 0, valeursEchelon + premier, n - premier, sansRetrait - premier, true);
-}
-
-// A slot rendered before this block's first one, while the waveform had no
-// steps, holds no naive value of the state before the step: the step's
-// height is not taken from it, the new naive value is.
-void CVco::corrigeRenduSansForme(int slot, float saut, float hauteur, float hauteurCarre)
-{
-    const float hauteurs[3] = {saut, hauteur, hauteurCarre};
-    const float nouveaux[3] = {static_cast<float>(phase), niveauImpulsion, niveauCarre};
-    float* anneaux[3] = {anneauScie.data(), anneauImpulsion.data(), anneauCarre.data()};
-    for (int r = 0; r < 3; ++r)
-    {
-        if (!(formesNouvelles & (1 << r)))
-            continue;
-        const int distance = (premierSlotRendu[r] - slot) & masque;
-        if (distance == 0 || distance > tailleAnneau / 2)
-            continue;
-        anneaux[r][static_cast<size_t>(slot)] += hauteurs[r] - nouveaux[r];
-        premierSlotRendu[r] = slot;
-    }
+    ajouteTrois(t, slot, valeursEchelon, premier, avant, false);
+    ajouteTrois(t, 0, valeursEchelon + premier, n - premier, avant - premier, true);
 }
 
 int CVco::traitePas()
@@ -1188,32 +1151,38 @@ int CVco::traitePas()
             points -= reduction;
             slotDernierPas = ecriture;
             prepareEchelon(decalage);
-            insereEchelons(saut, hauteur, hauteurCarre, recul);
+            insereEchelons(saut, hauteur, hauteurCarre);
 
             phase += saut;
             niveauImpulsion += hauteur;
             niveauCarre += hauteurCarre;
             croisementPendant = false;
             // Back to the step's time: those samples are rendered again
-            // with the new state, their naive values replaced.
+            // with the new state, their naive values of the old one taken
+            // off. (Their step positions are all written again.)
             points -= static_cast<int64_t>(recul) * P;
-            if (formesNouvelles)
-            {
-                for (int k = 0; k < recul; ++k)
-                {
-                    phase = static_cast<float>(phase + pasPhase);
-                    ecriture = (ecriture - 1) & masque;
-                    corrigeRenduSansForme(ecriture, saut, hauteur, hauteurCarre);
-                }
-            }
-            else
             {
                 double ph = phase;
                 const double pas = pasPhase;
+                const int m = masque;
+                float* scie = pasScie ? anneauScie.data() : nullptr;
+                float* impulsion = pasImpulsion ? anneauImpulsion.data() : nullptr;
+                float* carre = rendTriangle ? anneauCarre.data() : nullptr;
+                const float niveauI = niveauImpulsion, niveauC = niveauCarre;
+                int w = ecriture;
                 for (int k = 0; k < recul; ++k)
+                {
                     ph = static_cast<float>(ph + pas);
+                    w = (w - 1) & m;
+                    if (scie)
+                        scie[w] -= static_cast<float>(ph);
+                    if (impulsion)
+                        impulsion[w] -= niveauI;
+                    if (carre)
+                        carre[w] -= niveauC;
+                }
                 phase = ph;
-                ecriture = (ecriture - recul) & masque;
+                ecriture = w;
             }
             points = pointsDepuisPhase();
             if (haut)
@@ -1237,11 +1206,11 @@ int CVco::traitePas()
 
     const size_t w = static_cast<size_t>(ecriture);
     if (pasScie)
-        naifScie[w] = static_cast<float>(phase);
+        anneauScie[w] += static_cast<float>(phase);
     if (pasImpulsion)
-        naifImpulsion[w] = niveauImpulsion;
+        anneauImpulsion[w] += niveauImpulsion;
     if (rendTriangle)
-        naifCarre[w] = niveauCarre;
+        anneauCarre[w] += niveauCarre;
     anneauPositions[w] = static_cast<int>(points);
     return recul;
 }
@@ -1276,8 +1245,7 @@ void CVco::echantillonTriangle()
         else
             integrateur = 0.5f * (1.0f - K) * J / P - 0.5f / echelle;
     }
-    const float v =
-        anneauCarre[static_cast<size_t>(lectureTriangle)] + naifCarre[static_cast<size_t>(lectureTriangle)];
+    const float v = anneauCarre[static_cast<size_t>(lectureTriangle)];
     const float c = histPeriode[h];
     const float K = histLargeur[h];
     if (c != periodeVue || K != largeurVue)
@@ -1319,8 +1287,7 @@ void CVco::echantillonSinus()
     anneauSinus[static_cast<size_t>(ecriture)] = (1.0f - f) * tableSinus[i] + f * tableSinus[i + 1];
 }
 
-bool CVco::mixeForme(float* anneau, float* naif, float& niveau, float cible, bool premier,
-                     bool effaceDerriere)
+bool CVco::mixeForme(float* anneau, float& niveau, float cible, bool premier, bool effaceDerriere)
 {
     float* out = audio.data();
     if (std::fabs(niveau - cible) <= 0.01f)
@@ -1331,11 +1298,9 @@ bool CVco::mixeForme(float* anneau, float* naif, float& niveau, float cible, boo
             std::fill(audio.begin(), audio.end(), 0.0f);
         return true;
     }
-    // The block's slots in at most two runs of the ring; a ring of steps
-    // adds its naive values to its corrections.
+    // The block's slots in at most two runs of the ring.
     const int premierRun = std::min(tailleBloc, tailleAnneau - lecture);
     const float* runs[2] = {anneau + lecture, anneau};
-    const float* naifs[2] = {naif != nullptr ? naif + lecture : nullptr, naif};
     const int longueurs[2] = {premierRun, tailleBloc - premierRun};
     if (niveau == cible)
     {
@@ -1343,15 +1308,8 @@ bool CVco::mixeForme(float* anneau, float* naif, float& niveau, float cible, boo
         for (int r = 0; r < 2; ++r)
         {
             const float* a = runs[r];
-            const float* v = naifs[r];
             const int n = longueurs[r];
-            if (v != nullptr && premier)
-                for (int j = 0; j < n; ++j)
-                    o[j] = a[j] + v[j];
-            else if (v != nullptr)
-                for (int j = 0; j < n; ++j)
-                    o[j] = o[j] + (a[j] + v[j]);
-            else if (premier)
+            if (premier)
                 std::copy(a, a + n, o);
             else
                 for (int j = 0; j < n; ++j)
@@ -1366,13 +1324,11 @@ bool CVco::mixeForme(float* anneau, float* naif, float& niveau, float cible, boo
         for (int r = 0; r < 2; ++r)
         {
             const float* a = runs[r];
-            const float* nv = naifs[r];
             const int n = longueurs[r];
             for (int j = 0; j < n; ++j)
             {
                 niveau = eteintSousNormal(niveau - (niveau - cible) * coef);
-                const float x = nv != nullptr ? a[j] + nv[j] : a[j];
-                const float v = x * niveau;
+                const float v = a[j] * niveau;
                 o[j] = premier ? v : o[j] + v;
             }
             o += n;
@@ -1381,11 +1337,7 @@ bool CVco::mixeForme(float* anneau, float* naif, float& niveau, float cible, boo
     // The slots a look-ahead behind those read never meet them within a
     // block: cleared after the reading.
     if (effaceDerriere)
-    {
         effaceBloc(anneau, lecture - anticipation);
-        if (naif != nullptr)
-            effaceBloc(naif, lecture - anticipation);
-    }
     return true;
 }
 
@@ -1402,8 +1354,6 @@ void CVco::effaceAnneaux()
     const int debut = lecture - anticipation;
     effaceBloc(anneauImpulsion.data(), debut);
     effaceBloc(anneauCarre.data(), debut);
-    effaceBloc(naifImpulsion.data(), debut);
-    effaceBloc(naifCarre.data(), debut);
 }
 
 void CVco::mixeSorties()
@@ -1412,7 +1362,7 @@ void CVco::mixeSorties()
     bool mixe = false;
     if (avecTriangle)
     {
-        mixeForme(anneauTriangle.data(), nullptr, niveauTriangle, cibleTriangle, premier, false);
+        mixeForme(anneauTriangle.data(), niveauTriangle, cibleTriangle, premier, false);
         premier = false;
         saleTriangle = 1;
         saleImpulsionCarre = 1;
@@ -1424,7 +1374,7 @@ void CVco::mixeSorties()
     }
     if (avecPulse)
     {
-        mixeForme(anneauImpulsion.data(), naifImpulsion.data(), niveauPulse, ciblePulse, premier, false);
+        mixeForme(anneauImpulsion.data(), niveauPulse, ciblePulse, premier, false);
         premier = false;
         saleImpulsionCarre = 1;
     }
@@ -1432,26 +1382,23 @@ void CVco::mixeSorties()
     {
         std::fill(anneauImpulsion.begin(), anneauImpulsion.end(), 0.0f);
         std::fill(anneauCarre.begin(), anneauCarre.end(), 0.0f);
-        std::fill(naifImpulsion.begin(), naifImpulsion.end(), 0.0f);
-        std::fill(naifCarre.begin(), naifCarre.end(), 0.0f);
         saleImpulsionCarre = 0;
     }
     const bool impulsionOuTriangle = !premier;
     if (avecScie)
     {
-        mixeForme(anneauScie.data(), naifScie.data(), niveauScie, cibleScie, premier, true);
+        mixeForme(anneauScie.data(), niveauScie, cibleScie, premier, true);
         premier = false;
         saleScie = 1;
     }
     else if (saleScie)
     {
         std::fill(anneauScie.begin(), anneauScie.end(), 0.0f);
-        std::fill(naifScie.begin(), naifScie.end(), 0.0f);
         saleScie = 0;
     }
     if (avecSinus)
     {
-        mixeForme(anneauSinus.data(), nullptr, niveauSinus, cibleSinus, premier, false);
+        mixeForme(anneauSinus.data(), niveauSinus, cibleSinus, premier, false);
         premier = false;
         saleSinus = 1;
     }

@@ -88,13 +88,12 @@ private:
     int suitJusquAuPas(int disponibles);
     void metAJourGigue(float& saut, float& hauteur);
     void prepareEchelon(int64_t decalage);
-    void insereEchelons(float saut, float hauteur, float hauteurCarre, int recul);
-    void corrigeRenduSansForme(int slot, float saut, float hauteur, float hauteurCarre);
+    void insereEchelons(float saut, float hauteur, float hauteurCarre);
     int64_t pointsDepuisPhase();
     void echantillonTriangle();
     void echantillonSinus();
     void mixeSorties();
-    bool mixeForme(float* anneau, float* naif, float& niveau, float cible, bool premier, bool effaceDerriere);
+    bool mixeForme(float* anneau, float& niveau, float cible, bool premier, bool effaceDerriere);
     // Zeroes one block of slots of a ring from `debut` (taken modulo the ring).
     void effaceBloc(float* anneau, int debut) const;
     void effaceAnneaux();
@@ -129,19 +128,13 @@ private:
     float poleDcTriangle = 0.0f;
     float unMoinsPoleDcTriangle = 1.0f;
 
-    // Rings. The saw, pulse and square rings hold the steps' corrections;
-    // the naive waveform of each slot is kept beside them (naif...), written
-    // whenever the slot is rendered, so a slot rendered again simply takes
-    // the new value. A slot's waveform is the sum of the two.
+    // Rings.
     int tailleAnneau = 256;
     int masque = 255;
     int anticipation = 88;
     std::vector<float> anneauScie;
     std::vector<float> anneauImpulsion;
     std::vector<float> anneauCarre;
-    std::vector<float> naifScie;
-    std::vector<float> naifImpulsion;
-    std::vector<float> naifCarre;
     std::vector<float> anneauTriangle;
     std::vector<float> anneauSinus;
     std::vector<int> anneauPositions;
@@ -214,22 +207,12 @@ private:
     // The step being inserted: its table values in slot order, the first
     // slot and how many slots lie before the current one (the rise) and
     // from it on. The three rings share them.
-    // The engine's block, the longest an output block can be.
-    static constexpr int kBlocMax = 44;
     // With room for four values past the step's end.
     float echelon[kEchelonMax + 4] = {};
     const float* valeursEchelon = echelon;
     int slotEchelon = 0;
     int avantEchelon = 0;
     int apresEchelon = 0;
-    // Waveforms whose steps were switched on at this block (bit 0 saw, 1
-    // pulse, 2 square) and the first slot they rendered: a step going back
-    // over slots rendered before finds there no naive value of the old
-    // state to take the step's height from. Only the first pass can go back
-    // that far.
-    int formesRendues = 0;
-    int formesNouvelles = 0;
-    int premierSlotRendu[3] = {0, 0, 0};
     // Set once the start state of this run is drawn.
     bool departTire = false;
     // Render flags and train count the geometry was last computed for.
