@@ -362,6 +362,7 @@ void CVco::libere()
 
 void CVco::reinitialise()
 {
+    fenetreDifferee = false;
     std::fill(audio.begin(), audio.end(), 0.0f);
     std::fill(positions.begin(), positions.end(), positionVide);
     std::fill(anneauScie.begin(), anneauScie.end(), 0.0f);
@@ -612,22 +613,19 @@ int CVco::suitJusquAuPas(int disponibles)
         {
             // A crossing starts its count and the sample that confirms its
             // step lies in this pass: every slot up to that one is rendered
-            // again from the step's time, so beside the rings' naive values
-            // (taken off again then) only the phase, the points, the count and
-            // what the triangle and the sine render once move on.
+            // again from the step's time, so only the phase, the points, the
+            // count and what the triangle and the sine render once move on.
+            // The rings' naive values of these slots (taken off again then)
+            // are added when the step is confirmed, before anything else
+            // reaches those slots.
             ph = suivante;
             for (int n = 0; n < limite; ++n)
             {
                 if (n > 0)
                     ph = ph - pas;
-                const size_t i = static_cast<size_t>((w + n) & m);
-                if (scie)
-                    scie[i] += static_cast<float>(ph);
-                if (impulsion)
-                    impulsion[i] += impulsionNiveau;
-                if (carre)
-                    carre[i] += carreNiveau;
+                scieFenetre[n] = static_cast<float>(ph);
             }
+            fenetreDifferee = true;
             pts += static_cast<int64_t>(limite) * P;
             // The slots from the last confirmed one on are rendered for the
             // first time.
@@ -1079,6 +1077,110 @@ void CVco::insereEchelons(float saut, float hauteur, float hauteurCarre)
     ajouteTrois(t, 0, valeursEchelon + premier, n - premier, avant - premier, true);
 }
 
+namespace
+{
+// x[k] += v[k] (or -=) over n slots, four at a time where SSE2 is, with
+// the same single-precision operation on each slot either way.
+template <bool Ajoute>
+void ajouteSuite(float* x, const float* v, int n)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 4 <= n; k += 4)
+    {
+        const __m128 a = _mm_loadu_ps(x + k);
+        const __m128 b = _mm_loadu_ps(v + k);
+        _mm_storeu_ps(x + k, Ajoute ? _mm_add_ps(a, b) : _mm_sub_ps(a, b));
+    }
+#endif
+    for (; k < n; ++k)
+        x[k] = Ajoute ? x[k] + v[k] : x[k] - v[k];
+}
+
+template <bool Ajoute>
+void ajouteConstante(float* x, float v, int n)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 b = _mm_set1_ps(v);
+    for (; k + 4 <= n; k += 4)
+    {
+        const __m128 a = _mm_loadu_ps(x + k);
+        _mm_storeu_ps(x + k, Ajoute ? _mm_add_ps(a, b) : _mm_sub_ps(a, b));
+    }
+#endif
+    for (; k < n; ++k)
+        x[k] = Ajoute ? x[k] + v : x[k] - v;
+}
+} // namespace
+
+// Adds (or takes off) the naive values of `n` slots from `debut` (taken
+// modulo the ring): the saw's from `scie`, the pulse's and the square's
+// levels, in each ring that takes steps.
+template <bool Ajoute>
+void CVco::ajouteNaifs(int debut, const float* scie, int n)
+{
+    fenetreDifferee = false;
+    const int premier = debut & masque;
+    float* s = pasScie ? anneauScie.data() + premier : nullptr;
+    float* i = pasImpulsion ? anneauImpulsion.data() + premier : nullptr;
+    float* c = rendTriangle ? anneauCarre.data() + premier : nullptr;
+    if (premier + n > tailleAnneau)
+    {
+        // Across the ring's end: two runs.
+        const int n1 = tailleAnneau - premier;
+        const int n2 = n - n1;
+        if (s != nullptr)
+        {
+            ajouteSuite<Ajoute>(s, scie, n1);
+            ajouteSuite<Ajoute>(anneauScie.data(), scie + n1, n2);
+        }
+        if (i != nullptr)
+        {
+            ajouteConstante<Ajoute>(i, niveauImpulsion, n1);
+            ajouteConstante<Ajoute>(anneauImpulsion.data(), niveauImpulsion, n2);
+        }
+        if (c != nullptr)
+        {
+            ajouteConstante<Ajoute>(c, niveauCarre, n1);
+            ajouteConstante<Ajoute>(anneauCarre.data(), niveauCarre, n2);
+        }
+        return;
+    }
+    const float ni = niveauImpulsion, nc = niveauCarre;
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 vi = _mm_set1_ps(ni), vc = _mm_set1_ps(nc);
+    for (; k + 4 <= n; k += 4)
+    {
+        if (s != nullptr)
+        {
+            const __m128 a = _mm_loadu_ps(s + k), b = _mm_loadu_ps(scie + k);
+            _mm_storeu_ps(s + k, Ajoute ? _mm_add_ps(a, b) : _mm_sub_ps(a, b));
+        }
+        if (i != nullptr)
+        {
+            const __m128 a = _mm_loadu_ps(i + k);
+            _mm_storeu_ps(i + k, Ajoute ? _mm_add_ps(a, vi) : _mm_sub_ps(a, vi));
+        }
+        if (c != nullptr)
+        {
+            const __m128 a = _mm_loadu_ps(c + k);
+            _mm_storeu_ps(c + k, Ajoute ? _mm_add_ps(a, vc) : _mm_sub_ps(a, vc));
+        }
+    }
+#endif
+    for (; k < n; ++k)
+    {
+        if (s != nullptr)
+            s[k] = Ajoute ? s[k] + scie[k] : s[k] - scie[k];
+        if (i != nullptr)
+            i[k] = Ajoute ? i[k] + ni : i[k] - ni;
+        if (c != nullptr)
+            c[k] = Ajoute ? c[k] + nc : c[k] - nc;
+    }
+}
+
 int CVco::traitePas()
 {
     const int P = pointsParEchantillon;
@@ -1151,6 +1253,8 @@ int CVco::traitePas()
             points -= reduction;
             slotDernierPas = ecriture;
             prepareEchelon(decalage);
+            if (fenetreDifferee)
+                ajouteNaifs<true>(ecriture - quart, scieFenetre, quart);
             insereEchelons(saut, hauteur, hauteurCarre);
 
             phase += saut;
@@ -1164,25 +1268,15 @@ int CVco::traitePas()
             {
                 double ph = phase;
                 const double pas = pasPhase;
-                const int m = masque;
-                float* scie = pasScie ? anneauScie.data() : nullptr;
-                float* impulsion = pasImpulsion ? anneauImpulsion.data() : nullptr;
-                float* carre = rendTriangle ? anneauCarre.data() : nullptr;
-                const float niveauI = niveauImpulsion, niveauC = niveauCarre;
-                int w = ecriture;
+                float retour[kFenetreMax];
                 for (int k = 0; k < recul; ++k)
                 {
                     ph = static_cast<float>(ph + pas);
-                    w = (w - 1) & m;
-                    if (scie)
-                        scie[w] -= static_cast<float>(ph);
-                    if (impulsion)
-                        impulsion[w] -= niveauI;
-                    if (carre)
-                        carre[w] -= niveauC;
+                    retour[recul - 1 - k] = static_cast<float>(ph);
                 }
                 phase = ph;
-                ecriture = w;
+                ajouteNaifs<false>(ecriture - recul, retour, recul);
+                ecriture = (ecriture - recul) & masque;
             }
             points = pointsDepuisPhase();
             if (haut)

@@ -89,6 +89,8 @@ private:
     void metAJourGigue(float& saut, float& hauteur);
     void prepareEchelon(int64_t decalage);
     void insereEchelons(float saut, float hauteur, float hauteurCarre);
+    template <bool Ajoute>
+    void ajouteNaifs(int debut, const float* scie, int n);
     int64_t pointsDepuisPhase();
     void echantillonTriangle();
     void echantillonSinus();
@@ -207,6 +209,12 @@ private:
     // The step being inserted: its table values in slot order, the first
     // slot and how many slots lie before the current one (the rise) and
     // from it on. The three rings share them.
+    // The saw's naive values of the samples waiting for a step's
+    // confirmation, added to the rings when it is confirmed (while the flag
+    // is set).
+    static constexpr int kFenetreMax = 16;
+    float scieFenetre[kFenetreMax] = {};
+    bool fenetreDifferee = false;
     // With room for four values past the step's end.
     float echelon[kEchelonMax + 4] = {};
     const float* valeursEchelon = echelon;
