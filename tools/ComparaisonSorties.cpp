@@ -10,8 +10,9 @@
 // The cases cover the oscillator alone (every waveform, pulse trains, low to
 // the highest pitches, gliding pitch and width, the same under pitch and
 // width modulation through the inputs and with waveforms and train counts
-// switched while it runs, three rates), the filter of
-// every type (odd block sizes, in place, glides, silence, tiny inputs) and
+// switched while it runs, three rates; its audio and its step positions
+// apart, each measured against its own level), the filter of every type
+// (odd block sizes, in place, glides, silence, tiny inputs) and
 // engine renders of several seconds (held chords across the keyboard, high
 // pulse trains, odd chunk sizes, 96 kHz, stereo). A case is also the unit a
 // profile is taken of: `valgrind --tool=callgrind tarvo-comparaison ecrit
