@@ -1268,6 +1268,8 @@ int CVco::traitePas()
             {
                 double ph = phase;
                 const double pas = pasPhase;
+                // The longest table spans 34 samples: at most 9 slots go back.
+                static_assert(kFenetreMax >= 34 / 4 + 1, "the slots going back fit");
                 float retour[kFenetreMax];
                 for (int k = 0; k < recul; ++k)
                 {
