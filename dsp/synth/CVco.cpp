@@ -607,47 +607,51 @@ int CVco::suitJusquAuPas(int disponibles)
     {
         const double suivante = ph - pas;
         const bool croise = seuil >= suivante;
-        if (croise && compteur + 1 > limite)
-            break;
-        if (croise && compteur == 0 && k + limite < disponibles)
+        // Crossings are rare between steps: one test for them.
+        if (croise)
         {
-            // A crossing starts its count and the sample that confirms its
-            // step lies in this pass: every slot up to that one is rendered
-            // again from the step's time, so only the phase, the points, the
-            // count and what the triangle and the sine render once move on.
-            // The rings' naive values of these slots (taken off again then)
-            // are added when the step is confirmed, before anything else
-            // reaches those slots.
-            ph = suivante;
-            for (int n = 0; n < limite; ++n)
+            if (compteur + 1 > limite)
+                break;
+            if (compteur == 0 && k + limite < disponibles)
             {
-                if (n > 0)
-                    ph = ph - pas;
-                scieFenetre[n] = static_cast<float>(ph);
+                // A crossing starts its count and the sample that confirms its
+                // step lies in this pass: every slot up to that one is rendered
+                // again from the step's time, so only the phase, the points, the
+                // count and what the triangle and the sine render once move on.
+                // The rings' naive values of these slots (taken off again then)
+                // are added when the step is confirmed, before anything else
+                // reaches those slots.
+                ph = suivante;
+                for (int n = 0; n < limite; ++n)
+                {
+                    if (n > 0)
+                        ph = ph - pas;
+                    scieFenetre[n] = static_cast<float>(ph);
+                }
+                fenetreDifferee = true;
+                pts += static_cast<int64_t>(limite) * P;
+                // The slots from the last confirmed one on are rendered for the
+                // first time.
+                const int premierNeuf = dernier == -1 ? 0 : ((dernier - w) & m);
+                if (premierNeuf < limite)
+                {
+                    if (autres)
+                        for (int n = premierNeuf; n < limite; ++n)
+                        {
+                            ecriture = (w + n) & m;
+                            if (rendTriangle)
+                                echantillonTriangle();
+                            if (rendSinus)
+                                echantillonSinus();
+                        }
+                    dernier = -1;
+                }
+                w = (w + limite) & m;
+                compteur = limite;
+                pendant = true;
+                k += limite - 1;
+                continue;
             }
-            fenetreDifferee = true;
-            pts += static_cast<int64_t>(limite) * P;
-            // The slots from the last confirmed one on are rendered for the
-            // first time.
-            const int premierNeuf = dernier == -1 ? 0 : ((dernier - w) & m);
-            if (premierNeuf < limite)
-            {
-                if (autres)
-                    for (int n = premierNeuf; n < limite; ++n)
-                    {
-                        ecriture = (w + n) & m;
-                        if (rendTriangle)
-                            echantillonTriangle();
-                        if (rendSinus)
-                            echantillonSinus();
-                    }
-                dernier = -1;
-            }
-            w = (w + limite) & m;
-            compteur = limite;
-            pendant = true;
-            k += limite - 1;
-            continue;
         }
         ph = suivante;
         pts += P;
@@ -664,8 +668,8 @@ int CVco::suitJusquAuPas(int disponibles)
         if (carre)
             carre[i] += carreNiveau;
         positionsAnneau[i] = static_cast<int>(pts);
-        const bool encore = dernier != -1 && dernier != w;
-        if (!encore && autres)
+        // A slot rendered for the first time (not again after a step).
+        if (autres && (dernier == -1 || dernier == w))
         {
             // The triangle and the sine read the write position.
             ecriture = w;
