@@ -8,8 +8,11 @@
 //   tarvo-comparaison liste                        the case names
 //
 // The cases cover the oscillator alone (every waveform, pulse trains, low to
-// the highest pitches, gliding pitch and width, three rates), the filter of
-// every type (odd block sizes, in place, glides, silence, tiny inputs) and
+// the highest pitches, gliding pitch and width, the same under pitch and
+// width modulation through the inputs and with waveforms and train counts
+// switched while it runs, three rates; its audio and its step positions
+// apart, each measured against its own level), the filter of every type
+// (odd block sizes, in place, glides, silence, tiny inputs) and
 // engine renders of several seconds (held chords across the keyboard, high
 // pulse trains, odd chunk sizes, 96 kHz, stereo). A case is also the unit a
 // profile is taken of: `valgrind --tool=callgrind tarvo-comparaison ecrit
@@ -78,8 +81,11 @@ const FormeVco formesVco[] = {
 
 // `blocs` blocks at a base frequency gliding from f0 to f1 (geometrically),
 // the width from w0 to w1, every waveform switched on after a few blocks and
-// the oscillator stopped and restarted two thirds of the way.
-Rendu rendVco(float fs, const FormeVco& forme, float f0, float f1, float w0, float w1, int blocs)
+// the oscillator stopped and restarted two thirds of the way. With
+// `modulation`, a 5.3 Hz vibrato of a semitone and a 3.1 Hz sweep of the
+// width come through the pitch and width inputs, new values every block.
+Rendu rendVco(float fs, const FormeVco& forme, float f0, float f1, float w0, float w1, int blocs,
+              bool modulation, bool bascules, bool positionsPas)
 {
     CVco::reinitialiseGenerateurDerive();
     CTableSinus table;
@@ -95,20 +101,46 @@ Rendu rendVco(float fs, const FormeVco& forme, float f0, float f1, float w0, flo
     vco.setFormeOnde(forme.scie, forme.impulsion, forme.triangle, forme.sinus, forme.trains);
     vco.setActif(1);
     const SortieDescripteur* positions = vco.acquiertSource(CVco::sortiePositions);
+    std::vector<float> hauteur(static_cast<size_t>(vco.getTailleBloc()), 0.0f);
+    std::vector<float> largeur(static_cast<size_t>(vco.getTailleBloc()), 0.0f);
+    SortieDescripteur sourceHauteur{3, 1, hauteur.data(), nullptr, 1.0f, 1.0f};
+    SortieDescripteur sourceLargeur{3, 1, largeur.data(), nullptr, 1.0f, 1.0f};
+    if (modulation)
+    {
+        vco.connecteDestination(CVco::entreeHauteur, &sourceHauteur, 28);
+        vco.setQuantiteModulation(28, CVco::entreeHauteur, 0, 1.0f / 48.0f);
+        vco.connecteDestination(CVco::entreeLargeur, &sourceLargeur, 29);
+        vco.setQuantiteModulation(29, CVco::entreeLargeur, 0, 0.5f);
+    }
     for (int b = 0; b < blocs; ++b)
     {
         const float u = static_cast<float>(b) / static_cast<float>(blocs);
+        const double t = static_cast<double>(b) * vco.getTailleBloc() / fs;
+        std::fill(hauteur.begin(), hauteur.end(),
+                  static_cast<float>(std::sin(2.0 * 3.14159265358979 * 5.3 * t)));
+        std::fill(largeur.begin(), largeur.end(),
+                  static_cast<float>(0.6 * std::sin(2.0 * 3.14159265358979 * 3.1 * t)));
         vco.setFrequenceBase(f0 * std::pow(f1 / f0, u));
         vco.setLargeur(w0 + (w1 - w0) * u);
+        if (bascules && b % 7 == 3)
+        {
+            // Waveforms and train counts switched while the oscillator runs,
+            // steps pending or not: steps that start, stop and come back.
+            const FormeVco& suivante = formesVco[(b / 7) % (sizeof(formesVco) / sizeof(formesVco[0]))];
+            vco.setFormeOnde(suivante.scie, suivante.impulsion, suivante.triangle, suivante.sinus,
+                             suivante.trains + (b / 7) % 3);
+        }
         if (b == 2 * blocs / 3)
             vco.setActif(0);
         if (b == 2 * blocs / 3 + 3)
             vco.setActif(1);
         vco.traite();
         const float* a = vco.getSortie();
-        sortie.insert(sortie.end(), a, a + vco.getTailleBloc());
-        for (int j = 0; j < vco.getTailleBloc(); ++j)
-            sortie.push_back(static_cast<float>(positions->idata[j]));
+        if (!positionsPas)
+            sortie.insert(sortie.end(), a, a + vco.getTailleBloc());
+        else
+            for (int j = 0; j < vco.getTailleBloc(); ++j)
+                sortie.push_back(static_cast<float>(positions->idata[j]));
     }
     vco.libere();
     table.relache();
@@ -133,7 +165,20 @@ void ajouteCasVco(std::vector<Cas>& cas)
             {
                 const std::string nom =
                     "vco/" + std::to_string(static_cast<int>(fs)) + "/" + f.nom + "/" + h.nom;
-                cas.push_back({nom, [=] { return rendVco(fs, f, h.f0, h.f1, h.w0, h.w1, 600); }});
+                // The audio and the step positions apart: each compared
+                // against its own level.
+                struct Variante
+                {
+                    const char* suffixe;
+                    bool modulation, bascules;
+                };
+                for (const Variante v : {Variante{"", false, false}, Variante{"/module", true, false},
+                                         Variante{"/bascules", true, true}})
+                    for (bool p : {false, true})
+                        cas.push_back({nom + v.suffixe + (p ? "/positions" : ""), [=] {
+                                           return rendVco(fs, f, h.f0, h.f1, h.w0, h.w1, 600, v.modulation,
+                                                          v.bascules, p);
+                                       }});
             }
 }
 

@@ -36,18 +36,22 @@ float eteintSousNormal(float x)
     return (std::fabs(x) < 1e-37f) ? 0.0f : x;
 }
 
+// Values read past a step's last slot, four at a time: a full step, whose
+// correction h x 1 - h is zero.
+constexpr int kMarge = 4;
+
 // A step table laid out by sub-sample phase: row r holds the points r,
 // r + P, r + 2P, ... one after the other, so the values a step adds to
-// consecutive slots lie side by side. Rows are padded with zeros, never read.
+// consecutive slots lie side by side. Rows are padded with the full step.
 struct TableParPhase
 {
     std::vector<float> valeurs;
     int largeur = 0;
 
     TableParPhase(const float* t, int P, int L)
-        : largeur((L + P - 1) / P)
+        : largeur((L + P - 1) / P + kMarge)
     {
-        valeurs.assign(static_cast<size_t>(P) * static_cast<size_t>(largeur), 0.0f);
+        valeurs.assign(static_cast<size_t>(P) * static_cast<size_t>(largeur), 1.0f);
         for (int i = 0; i < L; ++i)
             valeurs[static_cast<size_t>(i % P) * static_cast<size_t>(largeur) + static_cast<size_t>(i / P)] =
                 t[i];
@@ -119,11 +123,13 @@ int CVco::prepare(float fs, int numeroVco, const DescripteurTableSinus* sinus)
     try
     {
         const size_t n = static_cast<size_t>(tailleAnneau);
+        // The steps' rings reach a few slots past their end (adding zero).
+        const size_t marge = 4;
         audio.assign(static_cast<size_t>(tailleBloc), 0.0f);
         positions.assign(static_cast<size_t>(tailleBloc), positionVide);
-        anneauScie.assign(n, 0.0f);
-        anneauImpulsion.assign(n, 0.0f);
-        anneauCarre.assign(n, 0.0f);
+        anneauScie.assign(n + marge, 0.0f);
+        anneauImpulsion.assign(n + marge, 0.0f);
+        anneauCarre.assign(n + marge, 0.0f);
         anneauTriangle.assign(n, 0.0f);
         anneauSinus.assign(n, 0.0f);
         anneauPositions.assign(n, positionVide);
@@ -185,6 +191,9 @@ void CVco::choisitTableBlep()
         longueurTable = 40400;
     }
     longueurTable -= longueurTable % 2;
+    decalagePoints = 0;
+    while ((1 << decalagePoints) < pointsParEchantillon)
+        ++decalagePoints;
     const TablesParPhase& parPhase = tablesParPhase();
     const TableParPhase& choisie = (tableBlep == TableBlep44k)   ? parPhase.t44k
                                    : (tableBlep == TableBlep48k) ? parPhase.t48k
@@ -353,6 +362,7 @@ void CVco::libere()
 
 void CVco::reinitialise()
 {
+    fenetreDifferee = false;
     std::fill(audio.begin(), audio.end(), 0.0f);
     std::fill(positions.begin(), positions.end(), positionVide);
     std::fill(anneauScie.begin(), anneauScie.end(), 0.0f);
@@ -534,14 +544,38 @@ void CVco::calculeFormes()
     }
 }
 
-// The samples up to the next confirmed step, in one run: while no pass
-// begins and the width holds still no pitch or width update is due, and
-// each sample takes the path the loop above would take, with the same
-// operations: the phase and the points move on, a crossing starts or
-// continues its count, the rings and the history receive the sample. The
-// sample that confirms a step is left to the loop above. Renders at most
-// `disponibles` samples (those left in the pass) and returns how many.
+// The rest of the pass while no pass begins and the width holds still, so
+// no pitch or width update is due: each sample takes the path the loop
+// above would take. `disponibles`: the samples left in the pass; returns how
+// far the write position moved on (all of them).
 int CVco::suitEchantillons(int disponibles)
+{
+    int avance = 0;
+    while (true)
+    {
+        avance += suitJusquAuPas(disponibles - avance);
+        if (avance >= disponibles)
+            return avance;
+        // The next sample confirms a step: the loop above's turn for it.
+        const int recul = traitePas();
+        if (slotDernierPas == ecriture)
+            slotDernierPas = -1;
+        const size_t w = static_cast<size_t>(ecriture);
+        histPeriode[w] = periodeCourante;
+        histLargeur[w] = largeurCourante;
+        histPoints[w] = static_cast<int>(points);
+        histHaute[w] = static_cast<int>(longueurHaute);
+        ecriture = (ecriture + 1) & masque;
+        avance += 1 - recul;
+    }
+}
+
+// The samples up to the next confirmed step, in one run, with the same
+// operations as the loop above: the phase and the points move on, a
+// crossing starts or continues its count, the rings and the history receive
+// the sample. The sample that confirms a step is left to the caller. Renders
+// at most `disponibles` samples and returns how many.
+int CVco::suitJusquAuPas(int disponibles)
 {
     const int P = pointsParEchantillon;
     const double seuil =
@@ -573,8 +607,52 @@ int CVco::suitEchantillons(int disponibles)
     {
         const double suivante = ph - pas;
         const bool croise = seuil >= suivante;
-        if (croise && compteur + 1 > limite)
-            break;
+        // Crossings are rare between steps: one test for them.
+        if (croise)
+        {
+            if (compteur + 1 > limite)
+                break;
+            if (compteur == 0 && k + limite < disponibles)
+            {
+                // A crossing starts its count and the sample that confirms its
+                // step lies in this pass: every slot up to that one is rendered
+                // again from the step's time, so only the phase, the points, the
+                // count and what the triangle and the sine render once move on.
+                // The rings' naive values of these slots (taken off again then)
+                // are added when the step is confirmed, before anything else
+                // reaches those slots.
+                ph = suivante;
+                for (int n = 0; n < limite; ++n)
+                {
+                    if (n > 0)
+                        ph = ph - pas;
+                    scieFenetre[n] = static_cast<float>(ph);
+                }
+                fenetreDifferee = true;
+                pts += static_cast<int64_t>(limite) * P;
+                // The slots from the last confirmed one on are rendered for the
+                // first time.
+                const int premierNeuf = dernier == -1 ? 0 : ((dernier - w) & m);
+                if (premierNeuf < limite)
+                {
+                    if (autres)
+                        for (int n = premierNeuf; n < limite; ++n)
+                        {
+                            ecriture = (w + n) & m;
+                            if (rendTriangle)
+                                echantillonTriangle();
+                            if (rendSinus)
+                                echantillonSinus();
+                        }
+                    dernier = -1;
+                }
+                w = (w + limite) & m;
+                compteur = limite;
+                pendant = true;
+                k += limite - 1;
+                continue;
+            }
+        }
         ph = suivante;
         pts += P;
         if (croise)
@@ -590,8 +668,8 @@ int CVco::suitEchantillons(int disponibles)
         if (carre)
             carre[i] += carreNiveau;
         positionsAnneau[i] = static_cast<int>(pts);
-        const bool encore = dernier != -1 && dernier != w;
-        if (!encore && autres)
+        // A slot rendered for the first time (not again after a step).
+        if (autres && (dernier == -1 || dernier == w))
         {
             // The triangle and the sine read the write position.
             ecriture = w;
@@ -830,12 +908,21 @@ int64_t CVco::pointsDepuisPhase()
 
 void CVco::metAJourGigue(float& saut, float& hauteur)
 {
-    const int n = pointGigue;
-    const int n1 = pointGigueSuivant;
-    const float f = fractionGigue;
-    const float profondeurPeriode = TableGiguePeriode[n] + (TableGiguePeriode[n1] - TableGiguePeriode[n]) * f;
-    const float profondeurAmplitude =
-        TableGigueAmplitude[n] + (TableGigueAmplitude[n1] - TableGigueAmplitude[n]) * f;
+    if (pointGigue != pointGigueVu || pointGigueSuivant != pointGigueSuivantVu ||
+        fractionGigue != fractionGigueVue)
+    {
+        const int n = pointGigue;
+        const int n1 = pointGigueSuivant;
+        const float f = fractionGigue;
+        profondeurPeriodeGigue = TableGiguePeriode[n] + (TableGiguePeriode[n1] - TableGiguePeriode[n]) * f;
+        profondeurAmplitudeGigue =
+            TableGigueAmplitude[n] + (TableGigueAmplitude[n1] - TableGigueAmplitude[n]) * f;
+        pointGigueVu = pointGigue;
+        pointGigueSuivantVu = pointGigueSuivant;
+        fractionGigueVue = fractionGigue;
+    }
+    const float profondeurPeriode = profondeurPeriodeGigue;
+    const float profondeurAmplitude = profondeurAmplitudeGigue;
     saut = static_cast<float>(saut * (1.0 - profondeurPeriode * gigue));
     hauteur = static_cast<float>(hauteur * (1.0 - profondeurAmplitude * gigue));
     double r = 4.0 * 0.98 * gigue * (1.0 - gigue);
@@ -850,14 +937,17 @@ void CVco::prepareEchelon(int64_t decalage)
 {
     const int64_t P = pointsParEchantillon;
     const int64_t L = longueurTable;
+    // P is a power of two and every quotient below is of a value that is
+    // not negative: shifts, where a division would be slow.
+    const int d = decalagePoints;
     // Before the current sample: the step's rise, sample by sample back.
     const int64_t brutAvant = points - P + decalage;
     const int64_t debutAvant = std::min(brutAvant, L - 1);
-    const int avant = debutAvant > 0 ? static_cast<int>((debutAvant - 1) / P + 1) : 0;
+    const int avant = debutAvant > 0 ? static_cast<int>(((debutAvant - 1) >> d) + 1) : 0;
     // From the current sample on: the difference from the full step.
     const int64_t brutApres = points + decalage;
     const int64_t debutApres = std::max<int64_t>(brutApres, 0);
-    const int apres = debutApres < L ? static_cast<int>((L - 1 - debutApres) / P + 1) : 0;
+    const int apres = debutApres < L ? static_cast<int>(((L - 1 - debutApres) >> d) + 1) : 0;
     avantEchelon = avant;
     apresEchelon = apres;
     slotEchelon = (ecriture - avant) & masque;
@@ -866,7 +956,7 @@ void CVco::prepareEchelon(int64_t decalage)
         // Neither end cut: the points of both parts follow one another by P,
         // one run of the table laid out by phase.
         const int64_t premier = avant > 0 ? debutAvant - (avant - 1) * P : debutApres;
-        valeursEchelon = tableParPhase + (premier % P) * largeurParPhase + premier / P;
+        valeursEchelon = tableParPhase + (premier & (P - 1)) * largeurParPhase + (premier >> d);
         return;
     }
     const float* t = tableBlep;
@@ -874,45 +964,225 @@ void CVco::prepareEchelon(int64_t decalage)
         echelon[avant - 1 - k] = t[debutAvant - k * P];
     for (int k = 0; k < apres; ++k)
         echelon[avant + k] = t[debutApres + k * P];
+    for (int k = 0; k < kMarge; ++k)
+        echelon[avant + apres + k] = 1.0f;
     valeursEchelon = echelon;
 }
 
 namespace
 {
-// anneau[k] += h x valeurs[k] - retrait over n contiguous slots, each slot
-// with the same single-precision operations in the same order whether four
-// go at once or one.
-void ajoutePondere(float* anneau, const float* valeurs, int n, float h, float retrait)
+// 0 then 1: from a given slot of a step on, its height is taken off.
+constexpr int kBascule = 64;
+struct Bascule
 {
+    float v[2 * kBascule + 2 * CVco::kEchelonMax] = {};
+    Bascule()
+    {
+        for (int k = kBascule; k < 2 * kBascule + 2 * CVco::kEchelonMax; ++k)
+            v[k] = 1.0f;
+    }
+};
+const Bascule bascule;
+
+// The rings of the saw, the pulse and the square (null when without steps)
+// from the same slot on, n slots: anneau[k] += h x valeurs[k] - retrait,
+// where retrait is 0 for the first `sansRetrait` slots and h from there,
+// each slot with the same single-precision operations in the same order
+// whether four go at once or one. The table values are read once for the
+// three. `marge`: the rings and the values reach three slots past n, the
+// values there being full steps, so whole groups of four go.
+struct TroisAnneaux
+{
+    float* a[3];
+    float h[3];
+};
+
+template <bool S, bool I, bool C>
+void ajouteTroisAvec(const TroisAnneaux& t, int decalage, const float* valeurs, int n, int sansRetrait,
+                     bool marge)
+{
+    float* a[3];
+    for (int r = 0; r < 3; ++r)
+        a[r] = t.a[r] != nullptr ? t.a[r] + decalage : nullptr;
+    const float* m = bascule.v + kBascule - sansRetrait;
     int k = 0;
 #if defined(__SSE2__)
-    const __m128 hh = _mm_set1_ps(h);
-    const __m128 rr = _mm_set1_ps(retrait);
-    for (; k + 4 <= n; k += 4)
+    const int groupes = marge ? n : n - 3;
+    const __m128 h0 = _mm_set1_ps(t.h[0]), h1 = _mm_set1_ps(t.h[1]), h2 = _mm_set1_ps(t.h[2]);
+    for (; k < groupes; k += 4)
     {
-        const __m128 v = _mm_sub_ps(_mm_mul_ps(hh, _mm_loadu_ps(valeurs + k)), rr);
-        _mm_storeu_ps(anneau + k, _mm_add_ps(_mm_loadu_ps(anneau + k), v));
+        const __m128 v = _mm_loadu_ps(valeurs + k);
+        const __m128 b = _mm_loadu_ps(m + k);
+        if (S)
+            _mm_storeu_ps(a[0] + k, _mm_add_ps(_mm_loadu_ps(a[0] + k),
+                                               _mm_sub_ps(_mm_mul_ps(h0, v), _mm_mul_ps(h0, b))));
+        if (I)
+            _mm_storeu_ps(a[1] + k, _mm_add_ps(_mm_loadu_ps(a[1] + k),
+                                               _mm_sub_ps(_mm_mul_ps(h1, v), _mm_mul_ps(h1, b))));
+        if (C)
+            _mm_storeu_ps(a[2] + k, _mm_add_ps(_mm_loadu_ps(a[2] + k),
+                                               _mm_sub_ps(_mm_mul_ps(h2, v), _mm_mul_ps(h2, b))));
     }
+#else
+    (void)marge;
 #endif
     for (; k < n; ++k)
-        anneau[k] += h * valeurs[k] - retrait;
+        for (int r = 0; r < 3; ++r)
+            if (a[r] != nullptr)
+                a[r][k] += t.h[r] * valeurs[k] - t.h[r] * m[k];
+}
+
+void ajouteTrois(const TroisAnneaux& t, int decalage, const float* valeurs, int n, int sansRetrait,
+                 bool marge)
+{
+    const int cas = (t.a[0] != nullptr ? 1 : 0) | (t.a[1] != nullptr ? 2 : 0) | (t.a[2] != nullptr ? 4 : 0);
+    switch (cas)
+    {
+    case 1:
+        return ajouteTroisAvec<true, false, false>(t, decalage, valeurs, n, sansRetrait, marge);
+    case 2:
+        return ajouteTroisAvec<false, true, false>(t, decalage, valeurs, n, sansRetrait, marge);
+    case 3:
+        return ajouteTroisAvec<true, true, false>(t, decalage, valeurs, n, sansRetrait, marge);
+    case 6:
+        return ajouteTroisAvec<false, true, true>(t, decalage, valeurs, n, sansRetrait, marge);
+    case 4:
+        return ajouteTroisAvec<false, false, true>(t, decalage, valeurs, n, sansRetrait, marge);
+    case 5:
+        return ajouteTroisAvec<true, false, true>(t, decalage, valeurs, n, sansRetrait, marge);
+    case 7:
+        return ajouteTroisAvec<true, true, true>(t, decalage, valeurs, n, sansRetrait, marge);
+    default:
+        return;
+    }
 }
 } // namespace
 
-void CVco::insereEchelon(float* anneau, float hauteur) const
+void CVco::insereEchelons(float saut, float hauteur, float hauteurCarre)
 {
     // The rise adds h x table; from the current slot on the naive value
-    // already holds the full step, so h x table - h. Subtracting zero
-    // leaves the rise's products as they are.
+    // already holds the full step, so h x table - h. A step of height zero
+    // (the saw and the square inside a pulse train) adds nothing.
+    const TroisAnneaux t{{pasScie && saut != 0.0f ? anneauScie.data() : nullptr,
+                          pasImpulsion && hauteur != 0.0f ? anneauImpulsion.data() : nullptr,
+                          rendTriangle && hauteurCarre != 0.0f ? anneauCarre.data() : nullptr},
+                         {saut, hauteur, hauteurCarre}};
     const int taille = tailleAnneau;
-    auto parcours = [&](int slot, const float* valeurs, int n, float retrait)
+    const int avant = avantEchelon;
+    const int slot = slotEchelon;
+    const int n = avant + apresEchelon;
+    if (slot + n <= taille)
     {
-        const int premier = std::min(n, taille - slot);
-        ajoutePondere(anneau + slot, valeurs, premier, hauteur, retrait);
-        ajoutePondere(anneau, valeurs + premier, n - premier, hauteur, retrait);
-    };
-    parcours(slotEchelon, valeursEchelon, avantEchelon, 0.0f);
-    parcours(ecriture, valeursEchelon + avantEchelon, apresEchelon, hauteur);
+        ajouteTrois(t, slot, valeursEchelon, n, avant, true);
+        return;
+    }
+    const int premier = taille - slot;
+    ajouteTrois(t, slot, valeursEchelon, premier, avant, false);
+    ajouteTrois(t, 0, valeursEchelon + premier, n - premier, avant - premier, true);
+}
+
+namespace
+{
+// x[k] += v[k] (or -=) over n slots, four at a time where SSE2 is, with
+// the same single-precision operation on each slot either way.
+template <bool Ajoute>
+void ajouteSuite(float* x, const float* v, int n)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 4 <= n; k += 4)
+    {
+        const __m128 a = _mm_loadu_ps(x + k);
+        const __m128 b = _mm_loadu_ps(v + k);
+        _mm_storeu_ps(x + k, Ajoute ? _mm_add_ps(a, b) : _mm_sub_ps(a, b));
+    }
+#endif
+    for (; k < n; ++k)
+        x[k] = Ajoute ? x[k] + v[k] : x[k] - v[k];
+}
+
+template <bool Ajoute>
+void ajouteConstante(float* x, float v, int n)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 b = _mm_set1_ps(v);
+    for (; k + 4 <= n; k += 4)
+    {
+        const __m128 a = _mm_loadu_ps(x + k);
+        _mm_storeu_ps(x + k, Ajoute ? _mm_add_ps(a, b) : _mm_sub_ps(a, b));
+    }
+#endif
+    for (; k < n; ++k)
+        x[k] = Ajoute ? x[k] + v : x[k] - v;
+}
+} // namespace
+
+// Adds (or takes off) the naive values of `n` slots from `debut` (taken
+// modulo the ring): the saw's from `scie`, the pulse's and the square's
+// levels, in each ring that takes steps.
+template <bool Ajoute>
+void CVco::ajouteNaifs(int debut, const float* scie, int n)
+{
+    fenetreDifferee = false;
+    const int premier = debut & masque;
+    float* s = pasScie ? anneauScie.data() + premier : nullptr;
+    float* i = pasImpulsion ? anneauImpulsion.data() + premier : nullptr;
+    float* c = rendTriangle ? anneauCarre.data() + premier : nullptr;
+    if (premier + n > tailleAnneau)
+    {
+        // Across the ring's end: two runs.
+        const int n1 = tailleAnneau - premier;
+        const int n2 = n - n1;
+        if (s != nullptr)
+        {
+            ajouteSuite<Ajoute>(s, scie, n1);
+            ajouteSuite<Ajoute>(anneauScie.data(), scie + n1, n2);
+        }
+        if (i != nullptr)
+        {
+            ajouteConstante<Ajoute>(i, niveauImpulsion, n1);
+            ajouteConstante<Ajoute>(anneauImpulsion.data(), niveauImpulsion, n2);
+        }
+        if (c != nullptr)
+        {
+            ajouteConstante<Ajoute>(c, niveauCarre, n1);
+            ajouteConstante<Ajoute>(anneauCarre.data(), niveauCarre, n2);
+        }
+        return;
+    }
+    const float ni = niveauImpulsion, nc = niveauCarre;
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 vi = _mm_set1_ps(ni), vc = _mm_set1_ps(nc);
+    for (; k + 4 <= n; k += 4)
+    {
+        if (s != nullptr)
+        {
+            const __m128 a = _mm_loadu_ps(s + k), b = _mm_loadu_ps(scie + k);
+            _mm_storeu_ps(s + k, Ajoute ? _mm_add_ps(a, b) : _mm_sub_ps(a, b));
+        }
+        if (i != nullptr)
+        {
+            const __m128 a = _mm_loadu_ps(i + k);
+            _mm_storeu_ps(i + k, Ajoute ? _mm_add_ps(a, vi) : _mm_sub_ps(a, vi));
+        }
+        if (c != nullptr)
+        {
+            const __m128 a = _mm_loadu_ps(c + k);
+            _mm_storeu_ps(c + k, Ajoute ? _mm_add_ps(a, vc) : _mm_sub_ps(a, vc));
+        }
+    }
+#endif
+    for (; k < n; ++k)
+    {
+        if (s != nullptr)
+            s[k] = Ajoute ? s[k] + scie[k] : s[k] - scie[k];
+        if (i != nullptr)
+            i[k] = Ajoute ? i[k] + ni : i[k] - ni;
+        if (c != nullptr)
+            c[k] = Ajoute ? c[k] + nc : c[k] - nc;
+    }
 }
 
 int CVco::traitePas()
@@ -973,39 +1243,46 @@ int CVco::traitePas()
                 hauteur = (i % 2 == 0) ? -1.0f : 1.0f;
                 hauteurCarre = 0.0f;
                 reduction = 0;
-                decalage = moitieTable - (longueurHaute / (2 * n + 1)) * (i + 1);
+                if (longueurHaute != hauteDecoupee || n != trainsDecoupes)
+                {
+                    // The quotient is worth keeping: a 64-bit division is slow.
+                    hauteDecoupee = longueurHaute;
+                    trainsDecoupes = n;
+                    longueurSousPulse = longueurHaute / (2 * n + 1);
+                }
+                decalage = moitieTable - longueurSousPulse * (i + 1);
                 sousPas = i + 1;
             }
             metAJourGigue(saut, hauteur);
             points -= reduction;
             slotDernierPas = ecriture;
             prepareEchelon(decalage);
-            if (pasScie)
-                insereEchelon(anneauScie.data(), saut);
-            if (pasImpulsion)
-                insereEchelon(anneauImpulsion.data(), hauteur);
-            if (rendTriangle)
-                insereEchelon(anneauCarre.data(), hauteurCarre);
+            if (fenetreDifferee)
+                ajouteNaifs<true>(ecriture - quart, scieFenetre, quart);
+            insereEchelons(saut, hauteur, hauteurCarre);
 
             phase += saut;
             niveauImpulsion += hauteur;
             niveauCarre += hauteurCarre;
             croisementPendant = false;
             // Back to the step's time: those samples are rendered again
-            // with the new state.
-            for (int k = 0; k < recul; ++k)
+            // with the new state, their naive values of the old one taken
+            // off. (Their step positions are all written again.)
+            points -= static_cast<int64_t>(recul) * P;
             {
-                points -= P;
-                phase = static_cast<float>(phase + pasPhase);
-                ecriture = (ecriture - 1) & masque;
-                const size_t w = static_cast<size_t>(ecriture);
-                if (pasScie)
-                    anneauScie[w] -= static_cast<float>(phase);
-                anneauPositions[w] = static_cast<int>(points);
-                if (pasImpulsion)
-                    anneauImpulsion[w] -= niveauImpulsion;
-                if (rendTriangle)
-                    anneauCarre[w] -= niveauCarre;
+                double ph = phase;
+                const double pas = pasPhase;
+                // The longest table spans 34 samples: at most 9 slots go back.
+                static_assert(kFenetreMax >= 34 / 4 + 1, "the slots going back fit");
+                float retour[kFenetreMax];
+                for (int k = 0; k < recul; ++k)
+                {
+                    ph = static_cast<float>(ph + pas);
+                    retour[recul - 1 - k] = static_cast<float>(ph);
+                }
+                phase = ph;
+                ajouteNaifs<false>(ecriture - recul, retour, recul);
+                ecriture = (ecriture - recul) & masque;
             }
             points = pointsDepuisPhase();
             if (haut)
@@ -1160,19 +1437,23 @@ bool CVco::mixeForme(float* anneau, float& niveau, float cible, bool premier, bo
     // The slots a look-ahead behind those read never meet them within a
     // block: cleared after the reading.
     if (effaceDerriere)
-        for (int j = 0; j < tailleBloc; ++j)
-            anneau[(lecture + j - anticipation) & masque] = 0.0f;
+        effaceBloc(anneau, lecture - anticipation);
     return true;
+}
+
+void CVco::effaceBloc(float* anneau, int debut) const
+{
+    const int premier = debut & masque;
+    const int n = std::min(tailleBloc, tailleAnneau - premier);
+    std::fill(anneau + premier, anneau + premier + n, 0.0f);
+    std::fill(anneau, anneau + (tailleBloc - n), 0.0f);
 }
 
 void CVco::effaceAnneaux()
 {
-    for (int j = 0; j < tailleBloc; ++j)
-    {
-        const size_t slot = static_cast<size_t>((lecture - anticipation + j) & masque);
-        anneauImpulsion[slot] = 0.0f;
-        anneauCarre[slot] = 0.0f;
-    }
+    const int debut = lecture - anticipation;
+    effaceBloc(anneauImpulsion.data(), debut);
+    effaceBloc(anneauCarre.data(), debut);
 }
 
 void CVco::mixeSorties()

@@ -70,6 +70,10 @@ public:
     static void reinitialiseGenerateurDerive();
     static double valeurGenerateurDerive();
 
+public:
+    // Longest step in slots.
+    static constexpr int kEchelonMax = 128;
+
 private:
     friend struct AccesCablage;
     void choisitTableBlep();
@@ -81,14 +85,19 @@ private:
     void tireEtatDepart();
     int traitePas();
     int suitEchantillons(int disponibles);
+    int suitJusquAuPas(int disponibles);
     void metAJourGigue(float& saut, float& hauteur);
     void prepareEchelon(int64_t decalage);
-    void insereEchelon(float* anneau, float hauteur) const;
+    void insereEchelons(float saut, float hauteur, float hauteurCarre);
+    template <bool Ajoute>
+    void ajouteNaifs(int debut, const float* scie, int n);
     int64_t pointsDepuisPhase();
     void echantillonTriangle();
     void echantillonSinus();
     void mixeSorties();
     bool mixeForme(float* anneau, float& niveau, float cible, bool premier, bool effaceDerriere);
+    // Zeroes one block of slots of a ring from `debut` (taken modulo the ring).
+    void effaceBloc(float* anneau, int debut) const;
     void effaceAnneaux();
     void appliqueFrequence();
 
@@ -104,6 +113,8 @@ private:
     const float* tableParPhase = nullptr;
     int64_t largeurParPhase = 0;
     int pointsParEchantillon = 512;
+    // log2 of the points per sample.
+    int decalagePoints = 9;
     int longueurTable = 16384;
     int moitieTable = 8192;
     int etendue = 32;
@@ -162,6 +173,12 @@ private:
     int pointGigue = 0;
     int pointGigueSuivant = 1;
     float fractionGigue = 0.0f;
+    // The depths at the jitter point and fraction they were worked out for.
+    int pointGigueVu = -1;
+    int pointGigueSuivantVu = -1;
+    float fractionGigueVue = -1.0f;
+    float profondeurPeriodeGigue = 0.0f;
+    float profondeurAmplitudeGigue = 0.0f;
 
     // Cycle geometry, in table points.
     int64_t periodePoints = 0;
@@ -181,14 +198,25 @@ private:
     int sousPas = 0;
     double seuilTrain = 1.0;
     double pasTrain = 1.0;
+    // The high length cut into 2n + 1 sub-pulses, for the length and count
+    // it was last cut for.
+    int64_t longueurSousPulse = 0;
+    int64_t hauteDecoupee = -1;
+    int trainsDecoupes = -1;
     int compteurCroisement = 0;
     bool croisementPendant = false;
     int slotDernierPas = -1;
     // The step being inserted: its table values in slot order, the first
     // slot and how many slots lie before the current one (the rise) and
     // from it on. The three rings share them.
-    static constexpr int kEchelonMax = 128;
-    float echelon[kEchelonMax] = {};
+    // The saw's naive values of the samples waiting for a step's
+    // confirmation, added to the rings when it is confirmed (while the flag
+    // is set).
+    static constexpr int kFenetreMax = 16;
+    float scieFenetre[kFenetreMax] = {};
+    bool fenetreDifferee = false;
+    // With room for four values past the step's end.
+    float echelon[kEchelonMax + 4] = {};
     const float* valeursEchelon = echelon;
     int slotEchelon = 0;
     int avantEchelon = 0;
