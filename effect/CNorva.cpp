@@ -88,8 +88,27 @@ CNorva::CNorva(audioMasterCallback maitre, bool avecEditeur)
 
 CNorva::~CNorva()
 {
+    // The window goes first, while everything its controls may still call
+    // (a text field committing on focus loss, a last drag's end) is whole;
+    // the base, which would delete the editor after the effect's parts are
+    // gone, is left none to delete.
+    fermerEditeur();
     etat.reset();
     moteur.libere();
+}
+
+void CNorva::fermerEditeur()
+{
+    NorvaEdit* e = editeur;
+    editeur = nullptr;
+    if (!e)
+        return;
+    if (e->estOuvert())
+        e->close();
+    // Cleared before the delete: nothing reached during it finds the editor
+    // through the effect.
+    editor = nullptr;
+    delete e;
 }
 
 // ---------------------------------------------------------------------------

@@ -133,7 +133,7 @@ public:
     // One idle tick of the open window, on the interface thread: the bend's
     // spring return, the value pop-up, the meters, and every 80 ticks the
     // instance-file check and the channel-dependent controls.
-    void rafraichirInterface();
+    void rafraichirInterface() override;
 
     // The default state and the reset of the state record.
     // Factory values into the default block.
@@ -165,6 +165,8 @@ public:
     float valeurQualite(float x) const;
 
     void livrerEchos() override;
+    void oublierEchos() override;
+    void appliquerCanaux() override;
     uint32_t getEchosEnAttente() const { return echos.enAttente(); }
     uint32_t getEchosPerdus() const { return echos.perdus(); }
 
@@ -201,6 +203,10 @@ protected:
     // The channel-dependent controls, shown or hidden for the channel counts
     // last measured.
     void majCanauxAffiches();
+
+    // Closes a window that is open and deletes the editor; the effect has
+    // none from then on.
+    void fermerEditeur();
 
     void lireRepertoireInstallation();
     int tirerNumeroInstance();

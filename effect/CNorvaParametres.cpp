@@ -317,6 +317,11 @@ void CNorva::livrerEchos()
     echos.vider([this](const EchoEditeur& e) { livrerEcho(e); });
 }
 
+void CNorva::oublierEchos()
+{
+    echos.vider([](const EchoEditeur&) {});
+}
+
 void CNorva::livrerEcho(const EchoEditeur& echo)
 {
     if (!editeur)

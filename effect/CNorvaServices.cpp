@@ -225,6 +225,13 @@ void CNorva::rafraichirInterface()
     majCanauxAffiches();
 }
 
+void CNorva::appliquerCanaux()
+{
+    // Counts no host reports: the next comparison always differs.
+    sortiesAffichees = entreesAffichees = -1;
+    majCanauxAffiches();
+}
+
 void CNorva::majCanauxAffiches()
 {
     const int sorties = nombreSorties;

@@ -60,7 +60,21 @@ void CInterfaceComposantGraphique::envoyerVisibilite(int tag, bool visible)
 {
     auto plage = registre.equal_range(tag);
     for (auto it = plage.first; it != plage.second; ++it)
-        it->second->recevoirVisibilite(tag, visible);
+    {
+        CReceptionMiseAJourComposant* receveur = it->second;
+        CView* vue = dynamic_cast<CView*>(receveur);
+        const bool avant = vue && vue->getParentView();
+        receveur->recevoirVisibilite(tag, visible);
+        const bool apres = vue && vue->getParentView();
+        // A control that left its container is kept here until it comes back
+        // or the window closes.
+        auto trouvee =
+            std::find_if(cachees.begin(), cachees.end(), [vue](const VueCachee& c) { return c.vue == vue; });
+        if (avant && !apres && trouvee == cachees.end())
+            cachees.push_back({vue, receveur});
+        else if (!avant && apres && trouvee != cachees.end())
+            cachees.erase(trouvee);
+    }
 }
 
 void CInterfaceComposantGraphique::envoyerNote(int tag, int note, int etat)
@@ -80,6 +94,19 @@ void CInterfaceComposantGraphique::retirer(CReceptionMiseAJourComposant* receveu
 {
     for (auto it = registre.begin(); it != registre.end();)
         it = it->second == receveur ? registre.erase(it) : std::next(it);
+}
+
+void CInterfaceComposantGraphique::libererVuesCachees()
+{
+    std::vector<VueCachee> aLiberer;
+    aLiberer.swap(cachees);
+    for (const VueCachee& c : aLiberer)
+        // One that some other way put back in a container belongs to it.
+        if (!c.vue->getParentView())
+        {
+            retirer(c.receveur);
+            c.vue->forget();
+        }
 }
 
 void CInterfaceComposantGraphique::remplirUneFois(Liste liste)

@@ -186,6 +186,12 @@ public:
     // others keep their places.
     void retirer(CReceptionMiseAJourComposant* receveur);
 
+    // The controls that a visibility update took out of their container
+    // (hidden, kept by nobody else) are released and leave the registry; the
+    // window calls it as it closes, while every registered control lives.
+    void libererVuesCachees();
+    int getNombreVuesCachees() const { return static_cast<int>(cachees.size()); }
+
 protected:
     // Where the fillers append their records.
     std::vector<CStyleBoutonLineaire> stylesBoutonLineaire;
@@ -222,6 +228,14 @@ private:
     }
 
     std::multimap<int, CReceptionMiseAJourComposant*> registre;
+    // The controls hidden by visibility updates: out of their container, so
+    // neither it nor the frame releases them.
+    struct VueCachee
+    {
+        CView* vue;
+        CReceptionMiseAJourComposant* receveur;
+    };
+    std::vector<VueCachee> cachees;
     CInterfaceEffetVst* interfaceEffet = nullptr;
     CViewContainer* parentDefaut;
     bool listeRemplie[kNombreListes] = {};

@@ -49,3 +49,21 @@ void CNorvaInterface::livrerEchos()
     if (norva)
         norva->livrerEchos();
 }
+
+void CNorvaInterface::oublierEchos()
+{
+    if (norva)
+        norva->oublierEchos();
+}
+
+void CNorvaInterface::rafraichirInterface()
+{
+    if (norva)
+        norva->rafraichirInterface();
+}
+
+void CNorvaInterface::appliquerCanaux()
+{
+    if (norva)
+        norva->appliquerCanaux();
+}

@@ -22,6 +22,9 @@ public:
     virtual void sauverInitSettings();
     // Hands the editor what the audio thread left for it.
     virtual void livrerEchos();
+    virtual void oublierEchos();
+    virtual void rafraichirInterface();
+    virtual void appliquerCanaux();
 
 private:
     CNorvaFonctions* norva;

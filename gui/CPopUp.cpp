@@ -56,11 +56,18 @@ void CPopUp::composerTexte(int t, bool avecNom)
     tag = t;
     if (t == -1)
         return;
-    const char* nom = avecNom ? effet->getNomParametre(t) : nullptr;
-    const char* valeur = effet->getTexteParametre(t);
-    const char* unite = effet->getUniteParametre(t);
-    std::snprintf(texte, sizeof(texte), "%s%s%s %s", nom ? nom : "", avecNom ? " : " : "",
-                  valeur ? valeur : "", unite ? unite : "");
+    // The effect answers each text in one shared buffer: every text is
+    // copied before the next is asked for.
+    auto copier = [](char* cible, const char* source)
+    { std::snprintf(cible, kLongueurMax + 1, "%s", source ? source : ""); };
+    char nom[kLongueurMax + 1] = "";
+    char valeur[kLongueurMax + 1] = "";
+    char unite[kLongueurMax + 1] = "";
+    if (avecNom)
+        copier(nom, effet->getNomParametre(t));
+    copier(valeur, effet->getTexteParametre(t));
+    copier(unite, effet->getUniteParametre(t));
+    std::snprintf(texte, sizeof(texte), "%s%s%s %s", nom, avecNom ? " : " : "", valeur, unite);
     appliquerTaille();
 }
 

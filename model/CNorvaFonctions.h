@@ -1,6 +1,6 @@
 // The effect's own services beyond the common ones: the options and user
-// defaults files, the band count, the typed-value hook and the hand-over of
-// the echoes the audio thread left for the editor.
+// defaults files, the band count, the typed-value hook, the hand-over of
+// the echoes the audio thread left for the editor, and the window's tick.
 #pragma once
 
 #include "model/CFonctionsVST.h"
@@ -24,4 +24,13 @@ public:
     // Delivers to the editor, on the interface thread, the echoes that the
     // audio thread raised; the editor's idle calls it.
     virtual void livrerEchos() = 0;
+    // Drops, undelivered, the echoes waiting for the window: a window that
+    // opens reads fresh values instead.
+    virtual void oublierEchos() = 0;
+    // The window's timed tick: the bend's spring return, the value pop-up,
+    // the meters and, now and then, the channel-dependent controls.
+    virtual void rafraichirInterface() = 0;
+    // Shows and hides the controls that depend on the host's channel counts
+    // now, whatever the window showed before.
+    virtual void appliquerCanaux() = 0;
 };

@@ -314,7 +314,7 @@ TEST_F(ApplicationMoteur, PlayModeRestartsHeldNotesButNoteZero)
                       "ajouteNote(60,1,64)", "ajouteNote(64,1,64)"}));
 
     // The replay plays them again and shows them on the window's keyboard.
-    ObservateurEnregistreur& editeur = observer();
+    EnregistreurFenetre& editeur = observer();
     EXPECT_EQ(appliquer(178, 0.0f), (Appels{"ajouteNote(60,1,64)", "ajouteNote(64,1,64)"}));
     editeur.appels.clear();
     e.livrerEchos();
@@ -338,7 +338,7 @@ TEST_F(ApplicationMoteur, WheelAssignmentSetsItsTargetsWithTheirOwnEchoes)
 {
     CNorvaBibliotheque& e = demarrer();
     e.setParameter(154, 4.0f);
-    ObservateurEnregistreur& editeur = observer();
+    EnregistreurFenetre& editeur = observer();
     e.setParameter(99, 0.3f);
     EXPECT_EQ(e.getParameter(4), 0.3f);
     EXPECT_EQ(e.getParameter(13), 0.3f);

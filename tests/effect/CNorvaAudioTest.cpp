@@ -8,7 +8,7 @@
 
 #include "HoteFactice.h"
 #include "ListeEvenementsMidi.h"
-#include "ObservateurEnregistreur.h"
+#include "EnregistreurFenetre.h"
 #include "ServicesFactices.h"
 #include "gui/NorvaEdit.h"
 #include "effect/CNorva.h"
@@ -294,8 +294,8 @@ TEST_F(CNorvaAudio, HeldNoteMemoryLatch)
     EXPECT_EQ(effet->jouerNote(60, 100), 0);
     EXPECT_EQ(etat.entier(CEtatPreset::kPremiereNoteTenue), -1);
 
-    ObservateurEnregistreur obs;
-    effet->getNorvaEdit()->setObservateur(&obs);
+    EnregistreurFenetre obs;
+    ASSERT_TRUE(obs.ecouter(effet->getNorvaEdit()));
     effet->setModeFin(0x08); // Shift at the last mouse report
     // The same key twice is stored twice; each answers 1 (held).
     EXPECT_EQ(effet->jouerNote(64, 90), 1);
@@ -331,7 +331,6 @@ TEST_F(CNorvaAudio, HeldNoteMemoryLatch)
     etat.setEntier(CEtatPreset::kMotModifieAnnonce, 0);
     effet->jouerNote(50, 0);
     EXPECT_EQ(etat.entier(CEtatPreset::kMotModifie), 0);
-    effet->getNorvaEdit()->setObservateur(nullptr);
 }
 
 } // namespace

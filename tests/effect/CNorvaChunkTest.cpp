@@ -203,11 +203,12 @@ TEST_F(CNorvaChunk, HeldNotesAndThePresetSelectionTravel)
     const Octets chunk = chunkDe(a);
 
     CNorvaBibliotheque b;
-    ObservateurEnregistreur o;
-    b.getNorvaEdit()->setObservateur(&o);
+    EnregistreurFenetre o;
+    ASSERT_TRUE(o.ecouter(b.getNorvaEdit()));
+    b.getNorvaEdit()->idle(); // the menus the opening asked for
     const int affichages = HoteFactice::courant().nombre(audioMasterUpdateDisplay);
     ASSERT_EQ(donnerChunk(b, chunk), 1);
-    b.getNorvaEdit()->setObservateur(nullptr);
+    o.taire();
     EXPECT_EQ(b.getEtat()->entier(CEtatPreset::kPremiereNoteTenue), 64);
     EXPECT_EQ(b.getEtat()->entier(CEtatPreset::kPremiereNoteTenue + 1), 67);
     EXPECT_EQ(b.getBanqueCourante(), a.getBanqueCourante());
@@ -216,7 +217,8 @@ TEST_F(CNorvaChunk, HeldNotesAndThePresetSelectionTravel)
     EXPECT_EQ(HoteFactice::courant().nombre(audioMasterUpdateDisplay), affichages + 1);
 
     // As a preset load: the notes off first, every parameter echoed, then
-    // the factory look, the selectors and the menus.
+    // the factory look and the selectors; the menus are rebuilt at the next
+    // idle.
     ASSERT_FALSE(o.appels.empty());
     EXPECT_EQ(o.appels.front(), "note 223 -1 0");
     for (int i : {0, 26, 111, 150, 174, 177})
@@ -225,8 +227,9 @@ TEST_F(CNorvaChunk, HeldNotesAndThePresetSelectionTravel)
                                { return s.rfind("valeur " + std::to_string(i) + " ", 0) == 0; }),
                   o.appels.end())
             << i;
-    const std::vector<std::string> fin(o.appels.end() - 4, o.appels.end());
-    EXPECT_EQ(fin, (std::vector<std::string>{"apparence 183 1", "valeur 184 0", "valeur 185 0", "menus"}));
+    const std::vector<std::string> fin(o.appels.end() - 3, o.appels.end());
+    EXPECT_EQ(fin, (std::vector<std::string>{"apparence 183 1", "valeur 184 0", "valeur 185 0"}));
+    EXPECT_TRUE(b.getNorvaEdit()->getMajMenusDemandee());
 }
 
 TEST_F(CNorvaChunk, RefusedChunksLeaveEverythingAsItWas)
@@ -295,17 +298,20 @@ TEST_F(CNorvaChunk, RefusedChunksLeaveEverythingAsItWas)
 
         Octets abime = c.options ? avecOptions : valide;
         c.abimer(abime);
+        EnregistreurFenetre o;
+        ASSERT_TRUE(o.ecouter(e.getNorvaEdit()));
+        e.processReplacing(entrees, sorties, 64);
+        e.getNorvaEdit()->idle();
         const std::vector<int32_t> avant = mots(e);
-        ObservateurEnregistreur o;
-        e.getNorvaEdit()->setObservateur(&o);
+        o.appels.clear();
         Compteur moteur;
         e.setObservateurMoteur(&moteur);
         EXPECT_EQ(donnerChunk(e, abime), 0);
         e.processReplacing(entrees, sorties, 64);
         e.setObservateurMoteur(nullptr);
-        e.getNorvaEdit()->setObservateur(nullptr);
         EXPECT_EQ(mots(e), avant);
         EXPECT_TRUE(o.appels.empty()) << o.appels.front();
+        EXPECT_FALSE(e.getNorvaEdit()->getMajMenusDemandee());
         EXPECT_EQ(moteur.n, 0) << "engine calls after the refusal";
     }
 

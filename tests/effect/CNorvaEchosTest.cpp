@@ -13,7 +13,7 @@
 #include "EtatInitial.h"
 #include "HoteFactice.h"
 #include "ListeEvenementsMidi.h"
-#include "ObservateurEnregistreur.h"
+#include "EnregistreurFenetre.h"
 #include "ServicesFactices.h"
 #include "effect/CNorva.h"
 #include "gui/NorvaEdit.h"
@@ -35,20 +35,20 @@ public:
     void setModeFin(int mode) { modeFin = mode; }
 };
 
-// Records the calls and the thread each one came on.
-class ObservateurFil : public ObservateurEnregistreur
+// Records what reaches the window's controls and the thread it came on.
+class ObservateurFil : public EnregistreurFenetre
 {
 public:
-    void valeur(int tag, float v) override
+    void recevoirValeur(int tag, float v) override
     {
         verifierFil();
-        ObservateurEnregistreur::valeur(tag, v);
+        EnregistreurFenetre::recevoirValeur(tag, v);
         valeurs.push_back(v);
     }
-    void note(int tag, int n, int etat) override
+    void recevoirNote(int tag, int n, int etat) override
     {
         verifierFil();
-        ObservateurEnregistreur::note(tag, n, etat);
+        EnregistreurFenetre::recevoirNote(tag, n, etat);
     }
     void verifierFil()
     {
@@ -72,9 +72,8 @@ protected:
         services.valeur = "/nonexistent-tarvo-folder/";
         effet = std::make_unique<CNorvaPret>();
         remplirEtatInitial(*effet->getEtat());
-        effet->getNorvaEdit()->setObservateur(&obs);
+        ASSERT_TRUE(obs.ecouter(effet->getNorvaEdit())) << "the window did not open";
     }
-    void TearDown() override { effet->getNorvaEdit()->setObservateur(nullptr); }
 
     void traiter(int taille)
     {

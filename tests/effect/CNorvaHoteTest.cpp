@@ -7,10 +7,11 @@
 #include <string>
 
 #include "HoteFactice.h"
-#include "ObservateurEnregistreur.h"
 #include "ServicesFactices.h"
 #include "effect/CNorva.h"
 #include "gui/NorvaEdit.h"
+#include "platform/gui/CFrame.h"
+#include "platform/gui/EntreeScriptee.h"
 
 namespace
 {
@@ -58,8 +59,8 @@ TEST_F(CNorvaHote, TheDescriptorShowsTheEffectsIdentity)
     EXPECT_EQ(e->numPrograms, 1);
     EXPECT_EQ(e->numParams, 0);
     EXPECT_EQ(e->uniqueID, codeQuatreCaracteres('K', 'w', 'M', 'x'));
-    EXPECT_EQ(e->flags, effFlagsCanReplacing | effFlagsProgramChunks)
-        << "no editor flag while the editor has no window";
+    EXPECT_EQ(e->flags, effFlagsCanReplacing | effFlagsProgramChunks | effFlagsHasEditor)
+        << "hosts are told of the window";
     EXPECT_NE(e->processReplacing, nullptr);
 
     EXPECT_EQ(texte(*effet, effGetEffectName), "Tarvo Vocoder");
@@ -126,37 +127,77 @@ TEST_F(CNorvaHote, OneProgramIsNamed)
     EXPECT_EQ(appeler(*effet, effGetProgram), 0);
 }
 
-TEST_F(CNorvaHote, PrivateOpcodesReachTheEditor)
+TEST_F(CNorvaHote, PrivateOpcodesReachTheWindow)
 {
     auto effet = creer();
-    ObservateurEnregistreur obs;
-    effet->getNorvaEdit()->setObservateur(&obs);
-    ERect zone{1, 2, 3, 4};
+    // Closed: nothing to draw or click, and the calls say so as ever.
+    ERect zone{100, 200, 110, 220}; // top, left, bottom, right
     EXPECT_EQ(appeler(*effet, -1, 0, 0, &zone), 0);
+    EXPECT_EQ(appeler(*effet, -2, 17, 42), 1);
+
+    NorvaEdit& editeur = *effet->getNorvaEdit();
+    ASSERT_TRUE(editeur.open(nullptr));
+    CFrame* frame = editeur.getFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->draw();
+    // Paint over the drawn window; a redraw brings back what was there.
+    const Surface& s = frame->getSurface();
+    auto pixel = [&](int x, int y) -> uint32_t& { return s.ligne(y)[x]; };
+    const uint32_t dedans = pixel(205, 105), dehors = pixel(250, 150);
+    pixel(205, 105) = pixel(250, 150) = 0xff123456u;
+    EXPECT_EQ(appeler(*effet, -1, 0, 0, &zone), 0);
+    EXPECT_EQ(pixel(205, 105), dedans) << "the rectangle is drawn again";
+    EXPECT_EQ(pixel(250, 150), 0xff123456u) << "nothing outside it";
     EXPECT_EQ(appeler(*effet, -1, 0, 0, nullptr), 0);
+    EXPECT_EQ(pixel(250, 150), dehors) << "no rectangle: the whole window";
+
     EXPECT_EQ(appeler(*effet, -2, 17, 42), 1);
     EXPECT_EQ(appeler(*effet, -3, 17, 42), 0);
-    ASSERT_EQ(obs.appels.size(), 3u);
-    EXPECT_EQ(obs.appels[0], "rectangle zone");
-    EXPECT_EQ(obs.appels[1], "rectangle tout");
-    EXPECT_EQ(obs.appels[2], "souris 17 42");
+    editeur.close();
 }
 
-TEST_F(CNorvaHote, WheelCallReachesTheEditorOnly)
+TEST_F(CNorvaHote, WheelCallTurnsTheControlUnderTheMouse)
 {
     auto effet = creer();
-    ObservateurEnregistreur obs;
-    effet->getNorvaEdit()->setObservateur(&obs);
     const intptr_t stCA = codeQuatreCaracteres('s', 't', 'C', 'A');
     const intptr_t whee = codeQuatreCaracteres('W', 'h', 'e', 'e');
-    // The windowless editor does not take the wheel: answer 0, but it was asked.
-    EXPECT_EQ(appeler(*effet, effVendorSpecific, static_cast<int32_t>(stCA), whee, nullptr, 2.5f), 0);
-    ASSERT_EQ(obs.appels.size(), 1u);
-    EXPECT_EQ(obs.appels[0], "molette 2.5");
+    // Closed: nothing takes the wheel.
+    EXPECT_EQ(appeler(*effet, effVendorSpecific, static_cast<int32_t>(stCA), whee, nullptr, 1.0f), 0);
+
+    NorvaEdit& editeur = *effet->getNorvaEdit();
+    ASSERT_TRUE(editeur.open(nullptr));
+    // The mouse over the Output Level knob (tag 0 at 502, 360).
+    EntreeScriptee souris({{CPoint(520, 378), 0}});
+    editeur.getFrame()->setSourceEntree(&souris);
+    effet->setParameter(0, 0.5f);
+    const float pas = effet->getPasMolette();
+    EXPECT_EQ(appeler(*effet, effVendorSpecific, static_cast<int32_t>(stCA), whee, nullptr, 1.0f), 1);
+    EXPECT_NEAR(effet->getParameter(0), 0.5f + pas, 1e-6f);
     // Codes in the wrong byte order, or another value, are not the wheel.
-    EXPECT_EQ(appeler(*effet, effVendorSpecific, codeQuatreCaracteres('A', 'C', 't', 's'), whee), 0);
-    EXPECT_EQ(appeler(*effet, effVendorSpecific, static_cast<int32_t>(stCA), 0), 0);
-    EXPECT_EQ(obs.appels.size(), 1u);
+    EXPECT_EQ(
+        appeler(*effet, effVendorSpecific, codeQuatreCaracteres('A', 'C', 't', 's'), whee, nullptr, 1.0f), 0);
+    EXPECT_EQ(appeler(*effet, effVendorSpecific, static_cast<int32_t>(stCA), 0, nullptr, 1.0f), 0);
+    EXPECT_NEAR(effet->getParameter(0), 0.5f + pas, 1e-6f);
+    editeur.getFrame()->setSourceEntree(nullptr);
+    editeur.close();
+}
+
+TEST_F(CNorvaHote, TheWindowOpensAndClosesThroughTheDispatcher)
+{
+    auto effet = creer();
+    ERect* rect = nullptr;
+    ASSERT_EQ(appeler(*effet, effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right - rect->left, 599);
+    EXPECT_EQ(rect->bottom - rect->top, 791);
+    // No host window: the headless frame, as a test or a tool opens it.
+    EXPECT_EQ(appeler(*effet, effEditOpen, 0, 0, nullptr), 1);
+    EXPECT_TRUE(effet->getNorvaEdit()->estOuvert());
+    appeler(*effet, effEditIdle);
+    appeler(*effet, effEditClose);
+    EXPECT_FALSE(effet->getNorvaEdit()->estOuvert());
+    appeler(*effet, effEditClose);
+    EXPECT_FALSE(effet->getNorvaEdit()->estOuvert());
 }
 
 TEST_F(CNorvaHote, WithoutEditorThePrivateCallsAnswerZero)
@@ -196,6 +237,40 @@ TEST_F(CNorvaHote, CloseDeletesTheEffect)
     AEffect* e = effet->getAeffect();
     EXPECT_EQ(e->dispatcher(e, effOpen, 0, 0, nullptr, 0.0f), 0);
     EXPECT_EQ(e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f), 1);
+}
+
+// A view of the window that notes, as the window releases it, whether the
+// effect's state record is still there.
+class Temoin : public CView
+{
+public:
+    Temoin(const CNorva& e, int& etatVivant)
+        : CView(CRect(0, 0, 1, 1))
+        , effet(e)
+        , vivant(etatVivant)
+    {
+    }
+    ~Temoin() override { vivant = effet.getEtat() != nullptr ? 1 : 0; }
+
+private:
+    const CNorva& effet;
+    int& vivant;
+};
+
+TEST_F(CNorvaHote, CloseWithTheWindowOpenClosesItFirst)
+{
+    // The host forgets effEditClose: the effect's end closes the window
+    // before its own parts go, the base deleting nothing twice (the
+    // sanitizers' run sees any use after free or double delete).
+    CNorva* effet = new CNorva(&HoteFactice::rappel);
+    AEffect* e = effet->getAeffect();
+    ASSERT_EQ(e->dispatcher(e, effEditOpen, 0, 0, nullptr, 0.0f), 1);
+    ASSERT_TRUE(effet->getNorvaEdit()->estOuvert());
+    e->dispatcher(e, effEditIdle, 0, 0, nullptr, 0.0f);
+    int etatVivant = -1;
+    effet->getNorvaEdit()->getFrame()->addView(new Temoin(*effet, etatVivant));
+    EXPECT_EQ(e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f), 1);
+    EXPECT_EQ(etatVivant, 1) << "the window went while the effect's state was still there";
 }
 
 TEST_F(CNorvaHote, SampleRateWaitsForTheAudioThreadWhileRunning)

@@ -14,7 +14,7 @@
 
 #include "EtatInitial.h"
 #include "HoteFactice.h"
-#include "ObservateurEnregistreur.h"
+#include "EnregistreurFenetre.h"
 #include "ServicesFactices.h"
 #include "effect/CNorva.h"
 #include "model/Convertisseurs.h"
@@ -46,9 +46,8 @@ protected:
         services.valeur = "/nonexistent-tarvo-folder/";
         effet = std::make_unique<CNorvaEssai>();
         remplirEtatInitial(etat());
-        effet->getNorvaEdit()->setObservateur(&obs);
+        ASSERT_TRUE(obs.ecouter(effet->getNorvaEdit())) << "the window did not open";
     }
-    void TearDown() override { effet->getNorvaEdit()->setObservateur(nullptr); }
 
     CEtatPreset& etat() { return *effet->getEtat(); }
     int modifie() { return etat().entier(CEtatPreset::kMotModifie); }
@@ -73,7 +72,7 @@ protected:
 
     ServicesFactices services;
     std::unique_ptr<CNorvaEssai> effet;
-    ObservateurEnregistreur obs;
+    EnregistreurFenetre obs;
 };
 
 TEST_F(CNorvaParametres, EveryWordStoresAndReadsBack)
@@ -377,10 +376,10 @@ TEST_F(CNorvaParametres, ReapplyingEveryParameterRunsTheMacros)
 TEST_F(CNorvaParametres, StereoSynthesisShowsOrHidesThePans)
 {
     effet->setParameter(131, 0.8f);
-    EXPECT_EQ(obs.appels, (Appels{"valeur 131 0.8", "visibilite 72 0", "visibilite 73 0", "rafraichir"}));
+    EXPECT_EQ(obs.appels, (Appels{"valeur 131 0.8", "visibilite 72 0", "visibilite 73 0"}));
     obs.appels.clear();
     effet->setParameter(131, 0.5f);
-    EXPECT_EQ(obs.appels, (Appels{"valeur 131 0.5", "visibilite 72 1", "visibilite 73 1", "rafraichir"}));
+    EXPECT_EQ(obs.appels, (Appels{"valeur 131 0.5", "visibilite 72 1", "visibilite 73 1"}));
     obs.appels.clear();
     effet->setNombreSorties(1);
     effet->setParameter(131, 0.2f);

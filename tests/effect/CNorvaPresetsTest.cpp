@@ -155,11 +155,15 @@ TEST_F(TriPresets, SelectionTextsAndRefresh)
     for (int tag = 184; tag <= 191; ++tag)
         EXPECT_STREQ(e.getTexteParametre(tag), attendus[tag - 184]) << tag;
 
-    ObservateurEnregistreur& o = observer();
+    EnregistreurFenetre& o = observer();
+    e.getNorvaEdit()->idle(); // the menus the opening asked for
+    o.appels.clear();
+    ASSERT_FALSE(e.getNorvaEdit()->getMajMenusDemandee());
     e.setModeTri(1);
     EXPECT_EQ(o.appels,
-              (std::vector<std::string>{"menus", "valeur 180 1", "valeur 181 1", "valeur 184 0",
-                                        "valeur 185 0", "valeur 186 0", "valeur 187 0", "valeur 189 0"}));
+              (std::vector<std::string>{"valeur 180 1", "valeur 181 1", "valeur 184 0", "valeur 185 0",
+                                        "valeur 186 0", "valeur 187 0", "valeur 189 0"}));
+    EXPECT_TRUE(e.getNorvaEdit()->getMajMenusDemandee());
     EXPECT_STREQ(e.getTexteParametre(184), "B");
 
     // Which banks exist is asked of the groups' first entries, whatever the mode.
@@ -194,7 +198,7 @@ TEST_F(DossierPresets, FactoryPresetsSwitchedOffAndOn)
     e.chargerPresetBanque(0, 1);
     EXPECT_STREQ(e.getTexteParametre(185), "Factory C");
     EXPECT_EQ(e.getApparence(183), 1);
-    ObservateurEnregistreur& o = observer();
+    EnregistreurFenetre& o = observer();
     e.basculerFactory();
     EXPECT_EQ(e.getApparence(183), 0);
     EXPECT_STREQ(e.getTexteParametre(185), "User");
@@ -228,7 +232,7 @@ TEST_F(DossierPresets, AnEmptyWorkingListAnswersDashes)
     EXPECT_STREQ(banque, "-");
 
     // Loads from the empty list reach no slot.
-    ObservateurEnregistreur& o = observer();
+    EnregistreurFenetre& o = observer();
     e.chargerPreset(0);
     e.chargerPresetBanque(0, 0);
     EXPECT_EQ(std::count(o.appels.begin(), o.appels.end(), "note 223 -1 0"), 0);
@@ -256,7 +260,9 @@ TEST_F(DossierPresets, LoadTurnsNotesOffAppliesDefaultsThenKeywordsThenEveryPara
     ASSERT_EQ(e.getEtat()->entier(CEtatPreset::kMotModifie), 1);
     const int affichages = HoteFactice::courant().nombre(audioMasterUpdateDisplay);
 
-    ObservateurEnregistreur& o = observer();
+    EnregistreurFenetre& o = observer();
+    e.getNorvaEdit()->idle(); // the menus the opening asked for
+    o.appels.clear();
     e.chargerPreset(1);
     EXPECT_EQ(e.getParameter(0), 0.5f) << "the default, not the earlier change";
     EXPECT_EQ(e.getParameter(1), 0.3f) << "the user default";
@@ -266,7 +272,7 @@ TEST_F(DossierPresets, LoadTurnsNotesOffAppliesDefaultsThenKeywordsThenEveryPara
     EXPECT_EQ(HoteFactice::courant().nombre(audioMasterUpdateDisplay), affichages + 1);
 
     // All notes off first, then every parameter in index order, then the
-    // factory look, the name and the menus.
+    // factory look and the name; the menus wait for the next idle.
     ASSERT_FALSE(o.appels.empty());
     EXPECT_EQ(o.appels.front(), "note 223 -1 0");
     auto premier = [&](const std::string& debut)
@@ -286,8 +292,9 @@ TEST_F(DossierPresets, LoadTurnsNotesOffAppliesDefaultsThenKeywordsThenEveryPara
         precedent = p;
     }
     EXPECT_NE(std::find(o.appels.begin(), o.appels.end(), "valeur 2 0.75"), o.appels.end());
-    const std::vector<std::string> fin(o.appels.end() - 3, o.appels.end());
-    EXPECT_EQ(fin, (std::vector<std::string>{"apparence 183 1", "valeur 185 0", "menus"}));
+    const std::vector<std::string> fin(o.appels.end() - 2, o.appels.end());
+    EXPECT_EQ(fin, (std::vector<std::string>{"apparence 183 1", "valeur 185 0"}));
+    EXPECT_TRUE(e.getNorvaEdit()->getMajMenusDemandee());
     EXPECT_STREQ(e.getTexteParametre(185), "B");
 }
 

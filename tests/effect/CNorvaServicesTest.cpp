@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DossierPresets.h"
+#include "gui/CPopUp.h"
 
 namespace
 {
@@ -31,15 +32,6 @@ protected:
     {
         for (int i = 0; i < n; ++i)
             effet->rafraichirInterface();
-    }
-    // The update calls recorded so far that begin with `debut`.
-    std::vector<std::string> appelsCommencant(const std::string& debut) const
-    {
-        std::vector<std::string> r;
-        for (const std::string& a : obs.appels)
-            if (a.rfind(debut, 0) == 0)
-                r.push_back(a);
-        return r;
     }
     std::vector<std::string> sansValeurs() const
     {
@@ -174,7 +166,7 @@ TEST_F(ServicesEditeur, MatrixCopiesAtMostTheMatrix)
     CFonctionsVST& s = servicesEffet();
     CEtatPreset& etat = *effet->getEtat();
     const float choix = etat.reel(CEtatPreset::kMotChoixFiltrage);
-    ObservateurEnregistreur& o = observer();
+    EnregistreurFenetre& o = observer();
 
     std::vector<float> valeurs(600);
     for (size_t i = 0; i < valeurs.size(); ++i)
@@ -236,29 +228,36 @@ TEST_F(ServicesEditeur, PitchBendSpringsBackToTheCentre)
 
 TEST_F(ServicesEditeur, ValuePopUpFollowsTheButton)
 {
-    ObservateurEnregistreur& o = observer();
+    observer();
+    const NorvaEdit& fenetre = *effet->getNorvaEdit();
+    ASSERT_NE(fenetre.getPopUp(), nullptr);
     CFonctionsVST& s = servicesEffet();
     s.etatSouris(1, 10);
-    ticks(2);
+    ticks(1);
+    EXPECT_TRUE(fenetre.getPopUpAffiche());
+    EXPECT_EQ(fenetre.getPopUp()->getTag(), 10);
+    ticks(1);
+    EXPECT_TRUE(fenetre.getPopUpAffiche());
     EXPECT_EQ(effet->getPopUpAffiche(), 1);
     s.etatSouris(0, 10);
-    ticks(2);
-    EXPECT_EQ(appelsCommencant("popup"),
-              (std::vector<std::string>{"popup 10 1", "popup 10 1", "popup -1 1"}));
+    ticks(1);
+    EXPECT_FALSE(fenetre.getPopUpAffiche()) << "hidden at the first tick after the release";
+    ticks(1);
     EXPECT_EQ(effet->getPopUpAffiche(), 0);
     EXPECT_EQ(effet->getTagPopUp(), -1);
 
     // No pop-up for the tags that are no preset parameter, nor while the
     // pop-up option is off.
-    o.appels.clear();
     s.etatSouris(1, 150);
     ticks(2);
+    EXPECT_FALSE(fenetre.getPopUpAffiche());
     effet->setPopUpActif(0);
     s.etatSouris(1, 10);
     ticks(2);
+    EXPECT_FALSE(fenetre.getPopUpAffiche());
     s.etatSouris(0, 10);
     ticks(1);
-    EXPECT_TRUE(appelsCommencant("popup").empty());
+    EXPECT_FALSE(fenetre.getPopUpAffiche());
 }
 
 TEST_F(ServicesEditeur, MetersRefreshAtTheOptionsPeriod)
@@ -273,7 +272,7 @@ TEST_F(ServicesEditeur, MetersRefreshAtTheOptionsPeriod)
         SCOPED_TRACE(c.option);
         construire();
         effet->getEtat()->setReel(kMotVumetre, c.option);
-        ObservateurEnregistreur& o = observer();
+        EnregistreurFenetre& o = observer();
         std::vector<int> rafraichis;
         for (int t = 1; t <= 40; ++t)
         {
@@ -320,7 +319,7 @@ TEST_F(ServicesEditeur, InstanceFileCheckedEvery80Ticks)
 
 TEST_F(ServicesEditeur, EditorIdleDeliversTheAudioThreadsEchoes)
 {
-    ObservateurEnregistreur& o = observer();
+    EnregistreurFenetre& o = observer();
     VstMidiEvent bend{};
     bend.type = kVstMidiType;
     bend.byteSize = sizeof bend;
@@ -333,7 +332,9 @@ TEST_F(ServicesEditeur, EditorIdleDeliversTheAudioThreadsEchoes)
     effet->processEvents(&liste);
     EXPECT_TRUE(o.appels.empty());
     effet->getNorvaEdit()->idle();
-    EXPECT_EQ(o.appels, (std::vector<std::string>{"valeur 98 0.75"}));
+    // The echo first, then the tick of the same idle springs the bend back
+    // a step.
+    EXPECT_EQ(o.appels, (std::vector<std::string>{"valeur 98 0.75", "valeur 98 0.625"}));
     EXPECT_EQ(effet->getEchosEnAttente(), 0u);
 }
 
@@ -357,7 +358,6 @@ TEST_F(ServicesEditeur, ControlsFollowTheChannelCounts)
         std::vector<std::string> r;
         for (const auto& m : morceaux)
             r.insert(r.end(), m.begin(), m.end());
-        r.push_back("rafraichir");
         return r;
     };
     const Cas cas[] = {
@@ -385,7 +385,7 @@ TEST_F(ServicesEditeur, ControlsFollowTheChannelCounts)
             effet->setCanaux(1, 1);
             ticks(80);
         }
-        ObservateurEnregistreur& o = observer();
+        EnregistreurFenetre& o = observer();
         effet->setCanaux(c.sorties, c.entrees);
         ticks(79);
         EXPECT_TRUE(sansValeurs().empty()) << "applied only at the check";

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "DossierInstallation.h"
-#include "ObservateurEnregistreur.h"
+#include "EnregistreurFenetre.h"
 #include "effect/CNorva.h"
 #include "gui/NorvaEdit.h"
 
@@ -66,23 +66,22 @@ class DossierPresets : public DossierInstallation
 protected:
     void TearDown() override
     {
-        if (effet)
-            effet->getNorvaEdit()->setObservateur(nullptr);
+        obs.taire();
         effet.reset();
         DossierInstallation::TearDown();
     }
 
     CNorvaBibliotheque& construire()
     {
+        obs.taire();
         effet.reset();
         effet = std::make_unique<CNorvaBibliotheque>();
         return *effet;
     }
-    // Records the editor's updates from now on.
-    ObservateurEnregistreur& observer()
+    // Opens the window and records what reaches its controls from now on.
+    EnregistreurFenetre& observer()
     {
-        obs.appels.clear();
-        effet->getNorvaEdit()->setObservateur(&obs);
+        EXPECT_TRUE(obs.ecouter(effet->getNorvaEdit())) << "the window did not open";
         return obs;
     }
 
@@ -106,5 +105,5 @@ protected:
     }
 
     std::unique_ptr<CNorvaBibliotheque> effet;
-    ObservateurEnregistreur obs;
+    EnregistreurFenetre obs;
 };

@@ -185,6 +185,9 @@ public:
     void lireInitSettings() override { noter("lireInitSettings"); }
     void sauverInitSettings() override { noter("sauverInitSettings"); }
     void livrerEchos() override { noter("livrerEchos"); }
+    void oublierEchos() override { noter("oublierEchos"); }
+    void rafraichirInterface() override { noter("rafraichirInterface"); }
+    void appliquerCanaux() override { noter("appliquerCanaux"); }
 };
 
 // One call through the adapter: what the service must see, and what the
@@ -411,6 +414,27 @@ const std::vector<Cas>& cas()
          [](A& a)
          {
              a.livrerEchos();
+             return "";
+         },
+         ""},
+        {"oublierEchos",
+         [](A& a)
+         {
+             a.oublierEchos();
+             return "";
+         },
+         ""},
+        {"rafraichirInterface",
+         [](A& a)
+         {
+             a.rafraichirInterface();
+             return "";
+         },
+         ""},
+        {"appliquerCanaux",
+         [](A& a)
+         {
+             a.appliquerCanaux();
              return "";
          },
          ""},

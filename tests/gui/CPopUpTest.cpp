@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 using namespace essai;
@@ -29,6 +30,32 @@ TEST(CPopUp, TheTextIsNameValueAndUnitOrValueAndUnit)
     pop->composerTexte(-1, true);
     EXPECT_EQ(pop->getTag(), -1);
     EXPECT_EQ(std::string(pop->getTexte()).size(), 127u) << "tag -1 composes nothing";
+}
+
+// The effect writes every text into one buffer of its own, each answer
+// overwriting the one before.
+struct AdaptateurTampon : AdaptateurEnregistreur
+{
+    const char* getTexteParametre(int) override { return ecrire("-3.0"); }
+    const char* getNomParametre(int) override { return ecrire("Gain"); }
+    const char* getUniteParametre(int) override { return ecrire("dB"); }
+    const char* ecrire(const char* t)
+    {
+        std::snprintf(tampon, sizeof tampon, "%s", t);
+        return tampon;
+    }
+    char tampon[256] = "";
+};
+
+TEST(CPopUp, EachTextIsTakenBeforeTheNextIsAskedFor)
+{
+    PeauEssai p;
+    AdaptateurTampon effet;
+    p.peau.setInterfaceEffet(&effet);
+    CPopUp* pop = p.peau.creerPopUp(10, 10, 253, 0);
+    ASSERT_NE(pop, nullptr);
+    pop->composerTexte(5, true);
+    EXPECT_STREQ(pop->getTexte(), "Gain : -3.0 dB");
 }
 
 TEST(CPopUp, TheNarrowestBackdropTheTextFitsIsChosen)

@@ -143,6 +143,35 @@ TEST(CInterfaceComposantGraphiqueFabriques, EveryKindIsPlacedSizedAttachedAndReg
         }
 }
 
+TEST(CInterfaceComposantGraphiqueFabriques, ControlsHiddenByVisibilityAreKeptAndReleasedAtTheEnd)
+{
+    PeauEssai p;
+    CBoutonRotatifDouble* double1 = p.peau.creerBoutonRotatifDouble(X, Y, 20, 21, 0, &p.ecouteur);
+    CBoutonLineaire* fader = p.peau.creerBoutonLineaire(X, Y, 30, 0, &p.ecouteur);
+    CBoutonLineaire* autre = p.peau.creerBoutonLineaire(X + 40, Y, 31, 0, &p.ecouteur);
+    ASSERT_TRUE(double1 && fader && autre);
+    EXPECT_EQ(p.peau.getNombreVuesCachees(), 0);
+    // Hidden under both of its tags, it is kept once.
+    p.peau.envoyerVisibilite(20, false);
+    p.peau.envoyerVisibilite(21, false);
+    p.peau.envoyerVisibilite(30, false);
+    EXPECT_EQ(p.peau.getNombreVuesCachees(), 2);
+    // Shown again, its container has it back.
+    p.peau.envoyerVisibilite(30, true);
+    EXPECT_EQ(p.peau.getNombreVuesCachees(), 1);
+    p.peau.envoyerVisibilite(30, false);
+    // A hidden control is no one else's: released here, and out of the
+    // registry (an update for its tag reaches nothing; the sanitizer's leak
+    // checker sees it freed).
+    p.peau.libererVuesCachees();
+    EXPECT_EQ(p.peau.getNombreVuesCachees(), 0);
+    p.peau.envoyerValeur(20, 0.5f);
+    p.peau.envoyerValeur(30, 0.5f);
+    p.peau.envoyerValeur(31, 0.25f);
+    EXPECT_FLOAT_EQ(autre->getValue(), 0.25f);
+    EXPECT_EQ(autre->getParentView(), static_cast<CViewContainer*>(p.cadre.frame));
+}
+
 TEST(CInterfaceComposantGraphiqueFabriques, TheTwoRingKnobAnswersBothTagsAndBadIndexesMakeNothing)
 {
     PeauEssai p;

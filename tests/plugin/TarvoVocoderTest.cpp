@@ -53,7 +53,8 @@ TEST(TarvoVocoder, ThePluginShowsItsIdentity)
     EXPECT_EQ(info.programmes, 1);
     EXPECT_EQ(info.parametres, 0);
     EXPECT_EQ(info.identifiant, codeQuatreCaracteres('K', 'w', 'M', 'x'));
-    EXPECT_EQ(info.drapeaux, effFlagsCanReplacing | effFlagsProgramChunks);
+    EXPECT_EQ(info.drapeaux, effFlagsCanReplacing | effFlagsProgramChunks | effFlagsHasEditor)
+        << "hosts are told of the window";
     for (const auto& [texte, reponse] : info.peutFaire)
     {
         const bool connu = texte == "receiveVstEvents" || texte == "receiveVstMidiEvent" ||
@@ -79,18 +80,17 @@ TEST(TarvoVocoder, PrivateOpcodesAndWheel)
     EXPECT_EQ(hote.dispatche(-1, 0, 0, nullptr), 0);
     EXPECT_EQ(hote.dispatche(-2, 5, 6), 1) << "the editor exists and answers the mouse";
     EXPECT_EQ(hote.dispatche(-7, 5, 6), 0);
-    // The editor has no window yet, so it takes no wheel.
+    // No window is open, so nothing takes the wheel.
     EXPECT_EQ(hote.dispatche(effVendorSpecific, codeQuatreCaracteres('s', 't', 'C', 'A'),
                              codeQuatreCaracteres('W', 'h', 'e', 'e'), nullptr, 1.0f),
               0);
 }
 
-TEST(TarvoVocoder, NoEditorIsAnnouncedYetAndItsRectangleIsAnsweredBeforeTheFirstOpening)
+TEST(TarvoVocoder, TheEditorIsAnnouncedAndItsRectangleIsAnsweredBeforeTheFirstOpening)
 {
     HoteVst hote;
     ASSERT_TRUE(hote.charge(TARVO_PLUGIN)) << hote.erreur();
-    // The window has no front panel yet: hosts must not offer an empty one.
-    EXPECT_EQ(hote.descripteur()->flags & effFlagsHasEditor, 0);
+    EXPECT_NE(hote.descripteur()->flags & effFlagsHasEditor, 0);
     hote.ouvre();
     ERect* rect = nullptr;
     ASSERT_EQ(hote.dispatche(effEditGetRect, 0, 0, &rect), 1);
@@ -99,7 +99,12 @@ TEST(TarvoVocoder, NoEditorIsAnnouncedYetAndItsRectangleIsAnsweredBeforeTheFirst
     EXPECT_EQ(rect->top, 0);
     EXPECT_EQ(rect->right, 599);
     EXPECT_EQ(rect->bottom, 791);
-    EXPECT_EQ(hote.dispatche(effEditOpen, 0, 0, nullptr), 0);
+    // Without a parent window the window is drawn off screen; the host's
+    // calls go through as with a real one, and the close ends it.
+    EXPECT_EQ(hote.dispatche(effEditOpen, 0, 0, nullptr), 1);
+    hote.dispatche(effEditIdle);
+    hote.dispatche(effEditClose);
+    hote.dispatche(effEditClose);
 }
 
 TEST(TarvoVocoder, BothEntriesAndTheVersionZeroRefusal)
