@@ -43,6 +43,15 @@ namespace
 
 using G = GenreControle;
 
+bool aLaFrame(CFrame* frame, int tag)
+{
+    for (int i = 0; i < frame->getNbViews(); ++i)
+        if (auto* c = dynamic_cast<CControl*>(frame->getView(i)))
+            if (c->getTag() == tag)
+                return true;
+    return false;
+}
+
 // The effect with what the tests steer and watch: the host's channel
 // counts, the window's ticks and the lamps reading their states.
 class EffetFenetre : public CNorva
@@ -78,6 +87,15 @@ public:
     }
     bool fermerAuChangement = false;
     void setPopUpActif(bool actif) { popUpActif = actif; }
+    // Each replay of the held notes, with whether the keyboard and its
+    // switch were on the frame as it came.
+    void setParametre(int index, float valeur) override
+    {
+        CNorva::setParametre(index, valeur);
+        CFrame* f = getNorvaEdit()->getFrame();
+        if (index == 178 && f)
+            rejeux.push_back({aLaFrame(f, 223), aLaFrame(f, 141)});
+    }
 
     struct Changement
     {
@@ -85,6 +103,12 @@ public:
         bool popUpAffiche;
         std::string texte;
     };
+    struct Rejeu
+    {
+        bool clavier;
+        bool interrupteur;
+    };
+    std::vector<Rejeu> rejeux;
     int ticks = 0;
     std::map<int, int> lecturesLampes;
     std::vector<Changement> changements;
@@ -393,6 +417,14 @@ TEST_F(NorvaEditFenetre, OpensWithTheNinePanelsDetached)
     for (int i = 0; i < info.conteneur->getNbViews(); ++i)
         tags.push_back(tagDe(info.conteneur->getView(i)));
     EXPECT_EQ(tags, (std::vector<int>{195, 185, 186, 187, 189, 190, 191}));
+}
+
+TEST_F(NorvaEditFenetre, OpeningReplaysTheHeldNotesOnceTheKeyboardAndItsSwitchExist)
+{
+    ouvrir();
+    ASSERT_EQ(effet->rejeux.size(), 1u) << "a held note is played again once, not once per control";
+    EXPECT_TRUE(effet->rejeux[0].clavier);
+    EXPECT_TRUE(effet->rejeux[0].interrupteur);
 }
 
 TEST_F(NorvaEditFenetre, TheBandLayoutPlacesTheMatrixAndItsStrip)
