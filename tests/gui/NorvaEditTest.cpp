@@ -427,6 +427,34 @@ TEST_F(NorvaEditFenetre, OpeningReplaysTheHeldNotesOnceTheKeyboardAndItsSwitchEx
     EXPECT_TRUE(effet->rejeux[0].interrupteur);
 }
 
+TEST_F(NorvaEditFenetre, ThePresetNameReachesBothNameFieldsWhileTheInformationPanelIsHidden)
+{
+    ouvrir();
+    editeur->idle();
+    CEditTexte* facade = dynamic_cast<CEditTexte*>(vueDeTag(frame(), 185));
+    ASSERT_NE(facade, nullptr);
+    const NorvaEdit::EtatPanneau& info = editeur->getPanneau(NorvaEdit::kPanneauInfoPreset);
+    CEditTexte* champInfo = dynamic_cast<CEditTexte*>(info.conteneur->getView(1));
+    ASSERT_NE(champInfo, nullptr);
+    ASSERT_EQ(info.affiche, 0);
+
+    // The modified mark, as the effect shows it after a user change.
+    effet->getEtat()->setEntier(CEtatPreset::kMotModifie, 1);
+    const std::string attendu = effet->getTexteParametre(185);
+    ASSERT_EQ(attendu.back(), '*');
+    editeur->majValeur(185, 0.0f);
+    EXPECT_EQ(facade->getTexte(), attendu);
+    EXPECT_EQ(champInfo->getTexte(), attendu);
+
+    // "Open Preset Information" shows it as it is.
+    CChoix* menu = editeur->getMenuPresets();
+    menu->setValue(static_cast<float>(menu->getNbEntries() - 4));
+    editeur->valueChanged(nullptr, menu);
+    ASSERT_EQ(info.affiche, 1);
+    EXPECT_EQ(champInfo->getParentView(), info.conteneur);
+    EXPECT_EQ(champInfo->getTexte(), attendu);
+}
+
 TEST_F(NorvaEditFenetre, TheBandLayoutPlacesTheMatrixAndItsStrip)
 {
     struct Cas
