@@ -308,6 +308,17 @@ std::vector<Reglage> penteBandes(float dbParBande)
     return r;
 }
 
+// Band levels for the speaking presets, bottom band first (dB): half the
+// mean lean of the output's band profile against the speech's, taken out.
+// With a held saw the output came out 4 to 8 dB thin below 300 Hz, 5 to 7 dB
+// full from 1 to 2.5 kHz and around 5 kHz, and lean again near 3.5 kHz; the
+// correction was fitted on half of the bench's phrases and held on the
+// other half (shape +0.02, timing unchanged there). Taking out the whole
+// lean followed the spectrum no better and cost timing.
+const float kNiveauxParlants[kNombreBandes] = {2.1f,  5.9f,  4.6f,  3.4f,  3.7f,  3.0f,  1.8f,  0.4f,
+                                               -1.4f, -2.3f, -3.4f, -3.6f, -3.3f, -3.2f, -0.9f, 0.8f,
+                                               1.0f,  -1.6f, -5.0f, -3.6f, -0.2f, -2.1f};
+
 // What the presets made to be understood share, measured with a speech
 // clarity bench (band-profile shape and energy-contour timing against the
 // speech):
@@ -316,21 +327,27 @@ std::vector<Reglage> penteBandes(float dbParBande)
 //   envelopes blurred syllable starts and ends), with a slew of 0.6 ms
 //   instead of the shortest 0.1 ms, which follows the spectrum a little
 //   better for a trace of timing;
-// - the band quality rises from 7 at the bottom to about 16.5 at the top
+// - the band quality rises from 5 at the bottom to about 19 at the top
 //   instead of 10 throughout: the low bands ring and lag less, the high ones
 //   keep the formant detail. A higher quality everywhere follows the
-//   spectrum a little better but smears the timing; a lower one the reverse;
-// - the band levels lean gently from +2.1 dB at the bottom to -2.1 dB at the
-//   top: on average the output came out brighter than the speech.
+//   spectrum a little better but smears the timing; a lower one the reverse.
+//   Against a rise from 7 to 16.5, this one gains a little timing and, with
+//   the band levels below, a little shape on every preset that uses it;
+// - the band levels of kNiveauxParlants.
+// The lower-order band layouts were tried too: at the same qualities they
+// follow the spectrum clearly worse (shape 0.06 to 0.09 lower) for 0.01 to
+// 0.03 of timing, at any quality.
 std::vector<Reglage> parlant(std::vector<Reglage> propres)
 {
     std::vector<Reglage> r = {
         {kGlissement, slew(0.6f)},
         {kPenteGlissement, penteSlew(0.0f)},
-        {kQualite, qualite(7.0f)},
-        {kPenteQualite, penteQualite(10.0f)},
+        {kQualite, qualite(5.0f)},
+        {kPenteQualite, penteQualite(15.0f)},
     };
-    return base(joint(joint(r, penteBandes(-0.2f)), propres));
+    for (int b = 0; b < kNombreBandes; ++b)
+        r.push_back({kNiveauBande1 + b, dB(kNiveauxParlants[b])});
+    return base(joint(r, propres));
 }
 
 std::vector<Preset> banque()

@@ -270,6 +270,7 @@ int CFiltre::prepare(float fs, int block)
     design1xOn = sectionsAOn = sectionsAActive = 0;
     quietBlocksA = quietBlocksFir = quietBlocksB = 0;
     outputScale = outputGainTarget = outputGain = 1.0f;
+    gainCentre = 0.0f;
     bandPassScaleA = static_cast<float>(std::pow(10.0, 0.15));
     bandPassScaleB = static_cast<float>(std::pow(10.0, 0.075));
 
@@ -377,6 +378,16 @@ void CFiltre::setFenetre(float delay, int length)
     sincLengthIndex = i < 20 ? i : 19;
     sincLength = TableLongueursNoyau[sincLengthIndex];
     designState = 0;
+}
+
+void CFiltre::setGainCentre(float gain)
+{
+    const float g = std::isfinite(gain) && gain > 0.0f ? gain : 0.0f;
+    if (g != gainCentre)
+    {
+        gainCentre = g;
+        designState = 0;
+    }
 }
 
 void CFiltre::setTablesCorrection(const TablesCorrectionFiltre* t)
@@ -772,6 +783,8 @@ void CFiltre::concoitType(TypeFiltre type)
     default:
         break;
     }
+    if (passeBande && gainCentre > 0.0f)
+        normaliseCentre();
 }
 
 bool CFiltre::recordsFinis() const

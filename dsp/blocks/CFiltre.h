@@ -71,6 +71,11 @@ public:
     void setConceptionActive(int on);
     void setActif(int on);
     void setFenetre(float delay, int length);
+    // The gain a band-pass type has at its centre frequency. 0 (the default)
+    // keeps the type's own output scale; a positive value scales the output
+    // so that the designed response has that magnitude at the frequency in
+    // use, whatever the type's sections give there. Other types ignore it.
+    void setGainCentre(float gain);
     // The correction tables to read; the library's own set unless changed.
     void setTablesCorrection(const TablesCorrectionFiltre* tables);
 
@@ -144,6 +149,7 @@ private:
     void metAJourConception();
     void etatConception();
     void concoitType(TypeFiltre type);
+    void normaliseCentre();
     void corrige(TypeFiltre type);
     void concoitCorrige(TypeFiltre type, SectionBiquad& s, bool premiere);
     void installe();
@@ -304,6 +310,7 @@ private:
     float outputGainTarget = 1.0f;
     float outputGain = 1.0f;
     float outputScale = 1.0f;
+    float gainCentre = 0.0f;
 
     int firCapacity = 50;
     int firLength = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstring>
 
 #include "dsp/blocks/CFiltre.h"
@@ -851,4 +852,25 @@ void CFiltre::nettoieDenormal(float* buffer, int n)
     for (int i = 0; i < n; ++i)
         if (std::fabs(buffer[i]) < 1e-38f)
             buffer[i] = 0.0f;
+}
+
+// The output scale that gives the band-pass sections just designed the
+// requested gain at their centre. The band-pass types never carry a kernel,
+// so the sections are the whole response.
+void CFiltre::normaliseCentre()
+{
+    const double w = 2.0 * pi * frequencyInUse / sampleRate;
+    const std::complex<double> z1 = std::polar(1.0, -w);
+    auto reponse = [&z1](const SectionBiquad& r)
+    { return std::abs((r.b0 + z1 * (r.b1 + z1 * r.b2)) / (1.0 + z1 * (r.a1 + z1 * r.a2))); };
+    double g = design1xOn ? reponse(designRecords[0]) : 1.0;
+    if (secondSectionsDesigned && design1xOn)
+        g *= reponse(designRecords[1]);
+    g *= reponse(designRecords[2]);
+    if (secondSectionsDesigned)
+        g *= reponse(designRecords[3]);
+    const double echelle = gainCentre / g;
+    // A response without a finite, audible centre keeps the type's scale.
+    if (std::isfinite(echelle) && g > 1e-9)
+        outputScale = static_cast<float>(echelle);
 }

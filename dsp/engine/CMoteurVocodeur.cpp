@@ -2,6 +2,7 @@
 
 #include "dsp/engine/PointsMoteur.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -66,6 +67,15 @@ constexpr int kQualiteOrdre2 = 7;
 constexpr int kQualiteOrdre3 = 4;
 constexpr int kQualiteOrdre4Corrige = 9;
 constexpr int kQualiteOrdre4CorrigeBis = 10;
+
+// A corrected fourth-order band's gain at its centre: its low-pass section
+// peaks at the Q, each of its two high-pass sections gives the smaller of
+// the Q and 1.
+float gainCentreCorrige(float q)
+{
+    const float qHaut = std::min(q, 1.0f);
+    return q * qHaut * qHaut;
+}
 
 // The voices' endpoints keep the numbers the voice itself gives them.
 static_assert(numero(SourceMoteur::Vco1) == CVoix::sourceVco1 &&
@@ -1874,6 +1884,12 @@ void CMoteurVocodeur::setQualite(int code, float debut, float pente, float makeu
     TypeFiltre typeBas, typeBande, typeHaut;
     int correction;
     float qBords = 0.8f;
+    // The corrected layouts' bands peak at about their Q (times the Q of
+    // their high-pass sections when it is below 1), the plain third-order
+    // bands at about -10 dB whatever the Q: some 50 dB less through analysis
+    // and synthesis at usual Qs. Those bands are brought to the corrected
+    // layouts' centre gain, so the choice changes the slopes, not the level.
+    bool centreNormalise = false;
     switch (code)
     {
     case kQualiteOrdre1:
@@ -1894,6 +1910,7 @@ void CMoteurVocodeur::setQualite(int code, float debut, float pente, float makeu
         typeBande = TypeFiltre::PasseBande3;
         typeHaut = TypeFiltre::SansCalcul;
         correction = 0;
+        centreNormalise = true;
         break;
     case kQualiteOrdre4Corrige:
     case kQualiteOrdre4CorrigeBis:
@@ -1914,6 +1931,7 @@ void CMoteurVocodeur::setQualite(int code, float debut, float pente, float makeu
     {
         TypeFiltre type;
         float f, q;
+        const bool bandePasse = i > 0 && i < kNombreBandes - 1;
         if (i == 0)
         {
             type = typeBas;
@@ -1941,6 +1959,7 @@ void CMoteurVocodeur::setQualite(int code, float debut, float pente, float makeu
             filtre->setCorrection(correction);
             filtre->setActif(1);
             filtre->setParametres(f, 0.0f, q);
+            filtre->setGainCentre(bandePasse && centreNormalise ? gainCentreCorrige(q) : 0.0f);
         }
     }
 }

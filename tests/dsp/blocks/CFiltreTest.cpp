@@ -852,3 +852,59 @@ TEST(CFiltre, TwoFiltersTogetherGiveWhatEachGivesAlone)
             f->libere();
     }
 }
+
+// A requested centre gain is what a sine at the centre measures, for every
+// band-pass type, while the shape around the centre stays that of the type.
+TEST(CFiltre, RequestedCentreGainIsMeasuredAtTheCentre)
+{
+    const double fs = 44100.0;
+    for (int type : {13, 14, 15, 16})
+        for (float q : {0.7f, 3.0f, 12.0f})
+            for (float fc : {205.0f, 1161.0f, 7880.0f})
+            {
+                SCOPED_TRACE(testing::Message() << "type " << type << ", Q " << q << ", " << fc << " Hz");
+                const float demande = 2.5f * q;
+                CFiltre brut, normalise;
+                ASSERT_EQ(brut.prepare(44100.0f, 44), 0);
+                ASSERT_EQ(normalise.prepare(44100.0f, 44), 0);
+                regle(brut, {type, fc, 0.0f, q, 0});
+                regle(normalise, {type, fc, 0.0f, q, 0});
+                normalise.setGainCentre(demande);
+                EXPECT_NEAR(dB(std::abs(mesure(normalise, fc, fs))), dB(demande), 0.05);
+                // One octave either side: the same fall from the centre.
+                for (double f : {0.5 * fc, 1.5 * fc})
+                {
+                    const double chuteBrute =
+                        dB(std::abs(mesure(brut, f, fs))) - dB(std::abs(mesure(brut, fc, fs)));
+                    const double chute = dB(std::abs(mesure(normalise, f, fs))) - dB(demande);
+                    EXPECT_NEAR(chute, chuteBrute, 0.05) << f << " Hz";
+                }
+            }
+}
+
+// Zero, a negative or a non-number gives the type its own scale back, and a
+// type that is not a band-pass ignores the request.
+TEST(CFiltre, CentreGainLeavesOtherTypesAndZeroAlone)
+{
+    const double fs = 44100.0;
+    for (float demande : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        CFiltre filtre;
+        ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
+        regle(filtre, {15, 1000.0f, 0.0f, 4.0f, 0});
+        filtre.setGainCentre(8.0f);
+        blocs(filtre, 1);
+        filtre.setGainCentre(demande);
+        const double cible = dB(std::abs(attendu(15, 1000.0, 1000.0, 4.0, 0.0, fs)));
+        EXPECT_NEAR(dB(std::abs(mesure(filtre, 1000.0, fs))), cible, 0.02) << demande;
+    }
+    for (int type : {3, 7, 9})
+    {
+        CFiltre filtre;
+        ASSERT_EQ(filtre.prepare(44100.0f, 44), 0);
+        regle(filtre, {type, 1000.0f, 0.0f, 2.0f, 0});
+        filtre.setGainCentre(10.0f);
+        const double cible = dB(std::abs(attendu(type, 1000.0, 1000.0, 2.0, 0.0, fs)));
+        EXPECT_NEAR(dB(std::abs(mesure(filtre, 1000.0, fs))), cible, 0.02) << "type " << type;
+    }
+}

@@ -180,3 +180,34 @@ TEST(MoteurVocodage, NoBandNoSound)
         crete = std::max(crete, static_cast<double>(std::fabs(y[i])));
     EXPECT_LT(20.0 * std::log10(crete + 1e-30), -80.0);
 }
+
+// The band layouts differ in their slopes, not in their level: one band
+// alone, a sine at its centre as the speech, is vocoded at about the level of
+// the corrected fourth-order layout by the second- and third-order ones.
+TEST(MoteurVocodage, EveryBandLayoutVocodesABandAtTheSameLevel)
+{
+    const int quatriemeOrdre = 9, autres[] = {7, 4};
+    auto niveau = [](int code, int bande, float q)
+    {
+        auto m = moteurPret();
+        reglageVocodeur(*m);
+        porteurBruit(*m);
+        m->setQualite(code, q, 0.0f, 0.0f);
+        for (int i = 0; i < 22; ++i)
+            m->setNiveauBande(i, i == bande ? 0.0f : -100.0f);
+        const auto y = rend(*m, mesures::sinus(centres[bande - 1], fs, 44100, 0.1));
+        double e = 0.0;
+        for (size_t k = 22050; k < y.size(); ++k)
+            e += static_cast<double>(y[k]) * y[k];
+        return 10.0 * std::log10(e / 22050.0 + 1e-30);
+    };
+    for (int bande : {3, 10, 17})
+        for (float q : {3.0f, 7.0f, 15.0f})
+        {
+            const double reference = niveau(quatriemeOrdre, bande, q);
+            EXPECT_GT(reference, -40.0) << "band " << bande << ", Q " << q;
+            for (int code : autres)
+                EXPECT_NEAR(niveau(code, bande, q), reference, 3.0)
+                    << "layout " << code << ", band " << bande << ", Q " << q;
+        }
+}
