@@ -342,6 +342,8 @@ void NorvaEdit::creerPanneauSupprimerBanque()
 
 void NorvaEdit::creerFacade()
 {
+    bool clavier = false;
+    bool interrupteurNotes = false;
     for (const ControleDispose& c : dispositionFacade())
     {
         // The pop-up comes last; the menus are asked for before it.
@@ -359,8 +361,10 @@ void NorvaEdit::creerFacade()
         case kTagClavier:
         case kTagNotesClavier:
             // The held notes replay from a fresh start once the keyboard and
-            // its switch exist.
-            adaptateur->setParametre(kTagRejeuNotes, 0.0f);
+            // its switch exist, and only then.
+            (c.tag == kTagClavier ? clavier : interrupteurNotes) = true;
+            if (clavier && interrupteurNotes)
+                adaptateur->setParametre(kTagRejeuNotes, 0.0f);
             break;
         case kTagMatrice:
             matrice = dynamic_cast<CMatriceSwitch*>(vue);

@@ -43,6 +43,15 @@ namespace
 
 using G = GenreControle;
 
+bool aLaFrame(CFrame* frame, int tag)
+{
+    for (int i = 0; i < frame->getNbViews(); ++i)
+        if (auto* c = dynamic_cast<CControl*>(frame->getView(i)))
+            if (c->getTag() == tag)
+                return true;
+    return false;
+}
+
 // The effect with what the tests steer and watch: the host's channel
 // counts, the window's ticks and the lamps reading their states.
 class EffetFenetre : public CNorva
@@ -78,6 +87,15 @@ public:
     }
     bool fermerAuChangement = false;
     void setPopUpActif(bool actif) { popUpActif = actif; }
+    // Each replay of the held notes, with whether the keyboard and its
+    // switch were on the frame as it came.
+    void setParametre(int index, float valeur) override
+    {
+        CNorva::setParametre(index, valeur);
+        CFrame* f = getNorvaEdit()->getFrame();
+        if (index == 178 && f)
+            rejeux.push_back({aLaFrame(f, 223), aLaFrame(f, 141)});
+    }
 
     struct Changement
     {
@@ -85,6 +103,12 @@ public:
         bool popUpAffiche;
         std::string texte;
     };
+    struct Rejeu
+    {
+        bool clavier;
+        bool interrupteur;
+    };
+    std::vector<Rejeu> rejeux;
     int ticks = 0;
     std::map<int, int> lecturesLampes;
     std::vector<Changement> changements;
@@ -393,6 +417,42 @@ TEST_F(NorvaEditFenetre, OpensWithTheNinePanelsDetached)
     for (int i = 0; i < info.conteneur->getNbViews(); ++i)
         tags.push_back(tagDe(info.conteneur->getView(i)));
     EXPECT_EQ(tags, (std::vector<int>{195, 185, 186, 187, 189, 190, 191}));
+}
+
+TEST_F(NorvaEditFenetre, OpeningReplaysTheHeldNotesOnceTheKeyboardAndItsSwitchExist)
+{
+    ouvrir();
+    ASSERT_EQ(effet->rejeux.size(), 1u) << "a held note is played again once, not once per control";
+    EXPECT_TRUE(effet->rejeux[0].clavier);
+    EXPECT_TRUE(effet->rejeux[0].interrupteur);
+}
+
+TEST_F(NorvaEditFenetre, ThePresetNameReachesBothNameFieldsWhileTheInformationPanelIsHidden)
+{
+    ouvrir();
+    editeur->idle();
+    CEditTexte* facade = dynamic_cast<CEditTexte*>(vueDeTag(frame(), 185));
+    ASSERT_NE(facade, nullptr);
+    const NorvaEdit::EtatPanneau& info = editeur->getPanneau(NorvaEdit::kPanneauInfoPreset);
+    CEditTexte* champInfo = dynamic_cast<CEditTexte*>(info.conteneur->getView(1));
+    ASSERT_NE(champInfo, nullptr);
+    ASSERT_EQ(info.affiche, 0);
+
+    // The modified mark, as the effect shows it after a user change.
+    effet->getEtat()->setEntier(CEtatPreset::kMotModifie, 1);
+    const std::string attendu = effet->getTexteParametre(185);
+    ASSERT_EQ(attendu.back(), '*');
+    editeur->majValeur(185, 0.0f);
+    EXPECT_EQ(facade->getTexte(), attendu);
+    EXPECT_EQ(champInfo->getTexte(), attendu);
+
+    // "Open Preset Information" shows it as it is.
+    CChoix* menu = editeur->getMenuPresets();
+    menu->setValue(static_cast<float>(menu->getNbEntries() - 4));
+    editeur->valueChanged(nullptr, menu);
+    ASSERT_EQ(info.affiche, 1);
+    EXPECT_EQ(champInfo->getParentView(), info.conteneur);
+    EXPECT_EQ(champInfo->getTexte(), attendu);
 }
 
 TEST_F(NorvaEditFenetre, TheBandLayoutPlacesTheMatrixAndItsStrip)
