@@ -67,7 +67,11 @@ void CPopUp::composerTexte(int t, bool avecNom)
         copier(nom, effet->getNomParametre(t));
     copier(valeur, effet->getTexteParametre(t));
     copier(unite, effet->getUniteParametre(t));
-    std::snprintf(texte, sizeof(texte), "%s%s%s %s", nom, avecNom ? " : " : "", valeur, unite);
+    // A text longer than the pop-up holds is cut at its end.
+    const int longueur =
+        std::snprintf(texte, sizeof(texte), "%s%s%s %s", nom, avecNom ? " : " : "", valeur, unite);
+    if (longueur < 0)
+        texte[0] = '\0';
     appliquerTaille();
 }
 

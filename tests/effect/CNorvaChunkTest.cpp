@@ -321,7 +321,9 @@ TEST_F(CNorvaChunk, RefusedChunksLeaveEverythingAsItWas)
     EXPECT_EQ(appeler(e, effSetChunk, 0, -1, c.data()), 0);
     if (sizeof(intptr_t) > 4)
     {
-        EXPECT_EQ(appeler(e, effSetChunk, 0, static_cast<intptr_t>(INT32_MAX) + 1 + 2900, c.data()), 0);
+        // Worked out at run time: a 32-bit build never takes this branch.
+        int64_t tropGrand = int64_t{INT32_MAX} + 1 + 2900;
+        EXPECT_EQ(appeler(e, effSetChunk, 0, static_cast<intptr_t>(tropGrand), c.data()), 0);
     }
     EXPECT_EQ(appeler(e, effGetChunk, 0, 0, nullptr), 0);
     EXPECT_EQ(donnerChunk(e, valide), 1) << "the undamaged chunk";

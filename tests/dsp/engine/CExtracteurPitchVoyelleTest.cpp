@@ -24,7 +24,7 @@ constexpr int N = 44;
 
 // Fundamental of x[debut, debut + longueur) by normalised autocorrelation
 // over 70..300 Hz, with the peak placed between lags by a parabola.
-double fondamentale(const std::vector<float>& x, size_t debut, size_t longueur, double fs)
+[[maybe_unused]] double fondamentale(const std::vector<float>& x, size_t debut, size_t longueur, double fs)
 {
     const int minimum = static_cast<int>(fs / 300.0), maximum = static_cast<int>(fs / 70.0);
     std::vector<double> r(static_cast<size_t>(maximum + 2), 0.0);
