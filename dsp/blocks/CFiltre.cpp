@@ -190,7 +190,18 @@ bool regleSilence(int& compteur, float* out, int n)
             return false;
         compteur = piecesCalmes;
     }
-    for (int j = 0; j < n; ++j)
+    int j = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Four at a time: a lane strictly between the thresholds becomes +0.
+    const __m128 bas = _mm_set1_ps(-seuilSortie), haut = _mm_set1_ps(seuilSortie);
+    for (; j + 4 <= n; j += 4)
+    {
+        const __m128 w = _mm_loadu_ps(out + j);
+        const __m128 petit = _mm_and_ps(_mm_cmpgt_ps(w, bas), _mm_cmplt_ps(w, haut));
+        _mm_storeu_ps(out + j, _mm_andnot_ps(petit, w));
+    }
+#endif
+    for (; j < n; ++j)
         if (out[j] > -seuilSortie && out[j] < seuilSortie)
             out[j] = 0.0f;
     return true;
@@ -944,13 +955,32 @@ struct SectionDouble
 };
 
 // Both lanes' samples as a section hands them on: rounded to floats, and
-// below the output threshold zero in a lane whose stage is quiet.
+// below the output threshold zero in a lane whose stage is quiet. With no
+// lane quiet the mask would clear nothing, and is left out.
+template <bool calme>
 __m128 echantillons(__m128d v, __m128d calmes)
 {
+    if (!calme)
+        return _mm_cvtpd_ps(v);
     const __m128d absolu = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
     const __m128d petit =
         _mm_and_pd(_mm_cmplt_pd(absolu, _mm_set1_pd(static_cast<double>(seuilSortie))), calmes);
     return _mm_cvtpd_ps(_mm_andnot_pd(petit, v));
+}
+
+// Two lanes' cascade of two fixed sections over n samples.
+template <bool calme>
+void deuxCascades(SectionDouble& premiere, SectionDouble& seconde, __m128d masqueCalmes, const float* xa,
+                  const float* xb, float* ya, float* yb, int n)
+{
+    for (int j = 0; j < n; ++j)
+    {
+        const __m128d x = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(xa + j), _mm_load_ss(xb + j)));
+        const __m128d m = _mm_cvtps_pd(echantillons<calme>(premiere.pas(x), masqueCalmes));
+        const __m128 y = echantillons<calme>(seconde.pas(m), masqueCalmes);
+        _mm_store_ss(ya + j, y);
+        _mm_store_ss(yb + j, _mm_shuffle_ps(y, y, 1));
+    }
 }
 #endif
 } // namespace
@@ -981,18 +1011,10 @@ void CFiltre::deuxFixesEnParallele(CFiltre& a, Slot& sa, CFiltre& b, Slot& sb, i
     SectionDouble seconde(a.currentCoefs[p1].c, ea1, b.currentCoefs[p1].c, eb1);
     const int calmeA = sa.calme ? -1 : 0, calmeB = sb.calme ? -1 : 0;
     const __m128d masqueCalmes = _mm_castsi128_pd(_mm_set_epi32(calmeB, calmeB, calmeA, calmeA));
-    const float* xa = sa.x;
-    const float* xb = sb.x;
-    float* ya = sa.out;
-    float* yb = sb.out;
-    for (int j = 0; j < n; ++j)
-    {
-        const __m128d x = _mm_cvtps_pd(_mm_set_ps(0.0f, 0.0f, xb[j], xa[j]));
-        const __m128d m = _mm_cvtps_pd(echantillons(premiere.pas(x), masqueCalmes));
-        const __m128 y = echantillons(seconde.pas(m), masqueCalmes);
-        _mm_store_ss(ya + j, y);
-        _mm_store_ss(yb + j, _mm_shuffle_ps(y, y, 1));
-    }
+    if (sa.calme || sb.calme)
+        deuxCascades<true>(premiere, seconde, masqueCalmes, sa.x, sb.x, sa.out, sb.out, n);
+    else
+        deuxCascades<false>(premiere, seconde, masqueCalmes, sa.x, sb.x, sa.out, sb.out, n);
     premiere.rend(ea0, eb0);
     seconde.rend(ea1, eb1);
     rendEtat(ea0, a.sectionState[p0]);
