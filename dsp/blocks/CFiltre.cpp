@@ -469,9 +469,9 @@ void CFiltre::traiteDeux(CFiltre& a, const float* inA, float* outA, CFiltre& b, 
 
 void CFiltre::sectionsDeux(CFiltre& a, Bloc& ba, Slot& sa, CFiltre& b, Bloc& bb, Slot& sb)
 {
-    if (ba.n == bb.n && ba.deuxFixes(sa) && bb.deuxFixes(sb))
+    if (ba.n == bb.n && ba.secondes == bb.secondes && ba.fixe(sa) && bb.fixe(sb))
     {
-        deuxFixesEnParallele(a, sa, b, sb, ba.n);
+        deuxFixesEnParallele(a, sa, b, sb, ba.secondes, ba.n);
         return;
     }
     a.sections(sa, ba.secondes);
@@ -982,17 +982,32 @@ void deuxCascades(SectionDouble& premiere, SectionDouble& seconde, __m128d masqu
         _mm_store_ss(yb + j, _mm_shuffle_ps(y, y, 1));
     }
 }
+
+// Two lanes' single fixed section over n samples.
+template <bool calme>
+void deuxSimples(SectionDouble& section, __m128d masqueCalmes, const float* xa, const float* xb, float* ya,
+                 float* yb, int n)
+{
+    for (int j = 0; j < n; ++j)
+    {
+        const __m128d x = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(xa + j), _mm_load_ss(xb + j)));
+        const __m128 y = echantillons<calme>(section.pas(x), masqueCalmes);
+        _mm_store_ss(ya + j, y);
+        _mm_store_ss(yb + j, _mm_shuffle_ps(y, y, 1));
+    }
+}
 #endif
 } // namespace
 
-void CFiltre::deuxFixesEnParallele(CFiltre& a, Slot& sa, CFiltre& b, Slot& sb, int n)
+void CFiltre::deuxFixesEnParallele(CFiltre& a, Slot& sa, CFiltre& b, Slot& sb, bool secondes, int n)
 {
 #if defined(__SSE2__)
     const int p0 = sa.premiere, p1 = sa.seconde;
     for (CFiltre* f : {&a, &b})
     {
         f->currentCoefs[p0] = f->targetCoefs[p0];
-        f->currentCoefs[p1] = f->targetCoefs[p1];
+        if (secondes)
+            f->currentCoefs[p1] = f->targetCoefs[p1];
     }
     auto etat = [](const Etat& e, double* v)
     {
@@ -1011,22 +1026,36 @@ void CFiltre::deuxFixesEnParallele(CFiltre& a, Slot& sa, CFiltre& b, Slot& sb, i
     SectionDouble seconde(a.currentCoefs[p1].c, ea1, b.currentCoefs[p1].c, eb1);
     const int calmeA = sa.calme ? -1 : 0, calmeB = sb.calme ? -1 : 0;
     const __m128d masqueCalmes = _mm_castsi128_pd(_mm_set_epi32(calmeB, calmeB, calmeA, calmeA));
-    if (sa.calme || sb.calme)
-        deuxCascades<true>(premiere, seconde, masqueCalmes, sa.x, sb.x, sa.out, sb.out, n);
+    const bool calme = sa.calme || sb.calme;
+    if (secondes)
+    {
+        if (calme)
+            deuxCascades<true>(premiere, seconde, masqueCalmes, sa.x, sb.x, sa.out, sb.out, n);
+        else
+            deuxCascades<false>(premiere, seconde, masqueCalmes, sa.x, sb.x, sa.out, sb.out, n);
+    }
     else
-        deuxCascades<false>(premiere, seconde, masqueCalmes, sa.x, sb.x, sa.out, sb.out, n);
+    {
+        if (calme)
+            deuxSimples<true>(premiere, masqueCalmes, sa.x, sb.x, sa.out, sb.out, n);
+        else
+            deuxSimples<false>(premiere, masqueCalmes, sa.x, sb.x, sa.out, sb.out, n);
+    }
     premiere.rend(ea0, eb0);
-    seconde.rend(ea1, eb1);
     rendEtat(ea0, a.sectionState[p0]);
     rendEtat(eb0, b.sectionState[p0]);
-    rendEtat(ea1, a.sectionState[p1]);
-    rendEtat(eb1, b.sectionState[p1]);
+    if (secondes)
+    {
+        seconde.rend(ea1, eb1);
+        rendEtat(ea1, a.sectionState[p1]);
+        rendEtat(eb1, b.sectionState[p1]);
+    }
     sa.glisseEncore = false;
     sb.glisseEncore = false;
 #else
     (void)n;
-    a.sections(sa, true);
-    b.sections(sb, true);
+    a.sections(sa, secondes);
+    b.sections(sb, secondes);
 #endif
 }
 

@@ -149,9 +149,29 @@ void CVoix::traite()
         for (CVco& v : vcos)
             if (v.estActif())
                 v.traite();
+        // The running modules two at a time, where neither reads the other.
+        CModuleFiltre* enAttente = nullptr;
         for (CModuleFiltre& m : filtres)
-            if (m.estActif())
-                m.traite();
+        {
+            if (!m.estActif())
+                continue;
+            if (enAttente == nullptr)
+            {
+                enAttente = &m;
+            }
+            else if (enAttente->litSortieDe(m) || m.litSortieDe(*enAttente))
+            {
+                enAttente->traite();
+                enAttente = &m;
+            }
+            else
+            {
+                CModuleFiltre::traiteDeux(*enAttente, m);
+                enAttente = nullptr;
+            }
+        }
+        if (enAttente != nullptr)
+            enAttente->traite();
         if (mixeurVca.estActive())
             mixeurVca.traite();
     }
