@@ -973,6 +973,8 @@ template <bool calme>
 void deuxCascades(SectionDouble& premiere, SectionDouble& seconde, __m128d masqueCalmes, const float* xa,
                   const float* xb, float* ya, float* yb, int n)
 {
+    // Unrolled, the states rotate through registers instead of being moved.
+#pragma GCC unroll 4
     for (int j = 0; j < n; ++j)
     {
         const __m128d x = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(xa + j), _mm_load_ss(xb + j)));
@@ -988,6 +990,8 @@ template <bool calme>
 void deuxSimples(SectionDouble& section, __m128d masqueCalmes, const float* xa, const float* xb, float* ya,
                  float* yb, int n)
 {
+    // Unrolled, the states rotate through registers instead of being moved.
+#pragma GCC unroll 4
     for (int j = 0; j < n; ++j)
     {
         const __m128d x = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(xa + j), _mm_load_ss(xb + j)));
