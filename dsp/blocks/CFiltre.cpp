@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #if defined(__SSE2__) || defined(_M_X64)
@@ -471,7 +472,15 @@ void CFiltre::sectionsDeux(CFiltre& a, Bloc& ba, Slot& sa, CFiltre& b, Bloc& bb,
 {
     if (ba.n == bb.n && ba.secondes == bb.secondes && ba.fixe(sa) && bb.fixe(sb))
     {
-        deuxFixesEnParallele(a, sa, b, sb, ba.secondes, ba.n);
+        // A resting slot is written at once; the other then runs alone.
+        const bool muetA = a.passeMuet(sa, ba.secondes);
+        const bool muetB = b.passeMuet(sb, bb.secondes);
+        if (!muetA && !muetB)
+            deuxFixesEnParallele(a, sa, b, sb, ba.secondes, ba.n);
+        else if (!muetA)
+            a.court(sa, ba.secondes);
+        else if (!muetB)
+            b.court(sb, bb.secondes);
         return;
     }
     a.sections(sa, ba.secondes);
@@ -1100,9 +1109,70 @@ CFiltre::Bloc CFiltre::debutBloc(float* out, int n)
 
 void CFiltre::sections(Slot& slot, bool secondes)
 {
-    if (slot.actif)
-        slot.glisseEncore = traiteSlot(slot.premiere, slot.seconde, slot.glisse, secondes, slot.x, slot.out,
-                                       slot.n, slot.calme);
+    if (slot.actif && !passeMuet(slot, secondes))
+        court(slot, secondes);
+}
+
+void CFiltre::court(Slot& slot, bool secondes)
+{
+    slot.glisseEncore =
+        traiteSlot(slot.premiere, slot.seconde, slot.glisse, secondes, slot.x, slot.out, slot.n, slot.calme);
+}
+
+namespace
+{
+bool zeroPositif(double v)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits == 0;
+}
+
+// The section's sample for a zero input on zero states, in the order the
+// sections compute it: +0 unless every term is a negative zero.
+bool zeroDonneZero(const double* c, const double* e)
+{
+    const double x = 0.0;
+    const double y = c[2] * x + c[3] * e[0] + c[4] * e[1] - c[0] * e[2] - c[1] * e[3];
+    return zeroPositif(y);
+}
+} // namespace
+
+// A fixed slot whose sections rest (every state +0) and whose input is all
+// +0 gives +0 for every sample and leaves its states as they are: running
+// it would compute exactly that, so it is written at once. A synthesis band
+// with no excitation sits there.
+bool CFiltre::passeMuet(Slot& slot, bool secondes)
+{
+    if (slot.glisse)
+        return false;
+    const int sectionsSlot[2] = {slot.premiere, slot.seconde};
+    const int nombre = secondes ? 2 : 1;
+    for (int k = 0; k < nombre; ++k)
+    {
+        const Etat& e = sectionState[sectionsSlot[k]];
+        const double etat[4] = {e.x1, e.x2, e.y1, e.y2};
+        for (double v : etat)
+            if (!zeroPositif(v))
+                return false;
+        if (!zeroDonneZero(targetCoefs[sectionsSlot[k]].c, etat))
+            return false;
+    }
+    uint32_t bits = 0;
+    for (int j = 0; j < slot.n; ++j)
+    {
+        uint32_t b;
+        std::memcpy(&b, slot.x + j, sizeof b);
+        bits |= b;
+    }
+    if (bits != 0)
+        return false;
+    for (int k = 0; k < nombre; ++k)
+        currentCoefs[sectionsSlot[k]] = targetCoefs[sectionsSlot[k]];
+    if (slot.out != slot.x)
+        std::memset(slot.out, 0, sizeof(float) * static_cast<size_t>(slot.n));
+    slot.glisseEncore = false;
+    return true;
 }
 
 // After slot A: its silence rule, the correction stage, and slot B's set-up.

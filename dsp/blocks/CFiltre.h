@@ -193,6 +193,11 @@ private:
     Bloc suiteBloc(const Bloc& premier);
     Bloc debutBloc(float* out, int n);
     void sections(Slot& slot, bool secondes);
+    // An active slot's sections run over the piece.
+    void court(Slot& slot, bool secondes);
+    // A resting slot on an input of zeros, written at once; false (nothing
+    // done) otherwise.
+    bool passeMuet(Slot& slot, bool secondes);
     void milieuBloc(Bloc& bloc);
     void finBloc(const Bloc& bloc);
     // The same slot's fixed sections (one, or two in cascade) of two
