@@ -1128,6 +1128,27 @@ bool zeroPositif(double v)
     return bits == 0;
 }
 
+// Every one of the n samples is +0, bit for bit.
+bool toutZeroPositif(const float* x, int n)
+{
+    int j = 0;
+    uint32_t bits = 0;
+#if defined(__SSE2__)
+    __m128i ou = _mm_setzero_si128();
+    for (; j + 4 <= n; j += 4)
+        ou = _mm_or_si128(ou, _mm_castps_si128(_mm_loadu_ps(x + j)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(ou, _mm_setzero_si128())) != 0xffff)
+        return false;
+#endif
+    for (; j < n; ++j)
+    {
+        uint32_t b;
+        std::memcpy(&b, x + j, sizeof b);
+        bits |= b;
+    }
+    return bits == 0;
+}
+
 // The section's sample for a zero input on zero states, in the order the
 // sections compute it: +0 unless every term is a negative zero.
 bool zeroDonneZero(const double* c, const double* e)
@@ -1158,14 +1179,7 @@ bool CFiltre::passeMuet(Slot& slot, bool secondes)
         if (!zeroDonneZero(targetCoefs[sectionsSlot[k]].c, etat))
             return false;
     }
-    uint32_t bits = 0;
-    for (int j = 0; j < slot.n; ++j)
-    {
-        uint32_t b;
-        std::memcpy(&b, slot.x + j, sizeof b);
-        bits |= b;
-    }
-    if (bits != 0)
+    if (!toutZeroPositif(slot.x, slot.n))
         return false;
     for (int k = 0; k < nombre; ++k)
         currentCoefs[sectionsSlot[k]] = targetCoefs[sectionsSlot[k]];
