@@ -1093,7 +1093,7 @@ CFiltre::Bloc CFiltre::debutBloc(float* out, int n)
         sectionsAActive = 1;
     }
     Slot& a = bloc.slotA;
-    a = Slot{A0, A1, bloc.x, out, n, sectionsAActive != 0, false, false, false};
+    a = Slot{A0, A1, bloc.x, out, n, sectionsAActive != 0, false, false, false, false};
     if (a.actif)
     {
         a.calme = quietBlocksA >= piecesCalmes;
@@ -1186,6 +1186,7 @@ bool CFiltre::passeMuet(Slot& slot, bool secondes)
     if (slot.out != slot.x)
         std::memset(slot.out, 0, sizeof(float) * static_cast<size_t>(slot.n));
     slot.glisseEncore = false;
+    slot.muet = true;
     return true;
 }
 
@@ -1201,7 +1202,7 @@ void CFiltre::milieuBloc(Bloc& bloc)
     {
         if (!bloc.slotA.glisseEncore && !sectionsAOn)
             sectionsAActive = 0;
-        if (regleSilence(quietBlocksA, out, n))
+        if (!bloc.slotA.muet && regleSilence(quietBlocksA, out, n))
             flushSections(A0, secondes ? A1 : A0);
     }
     if (!sectionsAActive)
@@ -1247,7 +1248,7 @@ void CFiltre::milieuBloc(Bloc& bloc)
 
     // Slot B, in place.
     Slot& b = bloc.slotB;
-    b = Slot{B0, B1, out, out, n, slotBInUse != 0, false, false, false};
+    b = Slot{B0, B1, out, out, n, slotBInUse != 0, false, false, false, false};
     if (b.actif)
     {
         b.calme = quietBlocksB >= piecesCalmes;
@@ -1267,7 +1268,7 @@ void CFiltre::finBloc(const Bloc& bloc)
     const int n = bloc.n;
     const float g = glideCoefficient;
     const bool secondes = bloc.secondes;
-    if (bloc.slotB.actif && regleSilence(quietBlocksB, out, n))
+    if (bloc.slotB.actif && !bloc.slotB.muet && regleSilence(quietBlocksB, out, n))
         flushSections(B0, secondes ? B1 : B0);
 
     // Output gain.

@@ -172,6 +172,9 @@ private:
         bool glisse;
         bool calme;
         bool glisseEncore;
+        // Written at once as a resting slot's zeros: its silence rule would
+        // change nothing.
+        bool muet;
     };
     struct Bloc
     {
