@@ -1792,13 +1792,19 @@ void CMoteurVocodeur::traiteModulesPorteur(bool stereo, int gelDuPitch)
     // The noise generators count the sounding voices anew each block.
     bruit[0].compteVoix(-1);
     bruit[1].compteVoix(-1);
+    // The voices two at a time, so that the filter module each has left
+    // over runs beside its neighbour's.
+    static_assert(kNombreVoix % 2 == 0, "the voices go in pairs");
     for (int c = 0; c < kNombreCanaux; ++c)
-        for (int v = 0; v < kNombreVoix; ++v)
+        for (int v = 0; v < kNombreVoix; v += 2)
         {
             CVoix& x = voix[c][v];
+            CVoix& y = voix[c][v + 1];
             x.metAJourActivite();
             bruit[c].compteVoix(x.getNombreEnveloppesActives());
-            x.traite();
+            y.metAJourActivite();
+            bruit[c].compteVoix(y.getNombreEnveloppesActives());
+            CVoix::traiteDeux(x, y);
         }
     gestionVoix.finBloc();
 }
