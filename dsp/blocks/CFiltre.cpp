@@ -1165,7 +1165,8 @@ bool zeroDonneZero(const double* c, const double* e)
 // with no excitation sits there.
 bool CFiltre::passeMuet(Slot& slot, bool secondes)
 {
-    if (slot.glisse)
+    // A running filter's last output is seldom zero: the quick way out.
+    if (slot.glisse || sectionState[slot.premiere].y1 != 0.0)
         return false;
     const int sectionsSlot[2] = {slot.premiere, slot.seconde};
     const int nombre = secondes ? 2 : 1;
