@@ -1163,11 +1163,8 @@ bool zeroDonneZero(const double* c, const double* e)
 // +0 gives +0 for every sample and leaves its states as they are: running
 // it would compute exactly that, so it is written at once. A synthesis band
 // with no excitation sits there.
-bool CFiltre::passeMuet(Slot& slot, bool secondes)
+bool CFiltre::passeMuetAuRepos(Slot& slot, bool secondes)
 {
-    // A running filter's last output is seldom zero: the quick way out.
-    if (slot.glisse || sectionState[slot.premiere].y1 != 0.0)
-        return false;
     const int sectionsSlot[2] = {slot.premiere, slot.seconde};
     const int nombre = secondes ? 2 : 1;
     for (int k = 0; k < nombre; ++k)

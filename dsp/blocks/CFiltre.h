@@ -199,8 +199,15 @@ private:
     // An active slot's sections run over the piece.
     void court(Slot& slot, bool secondes);
     // A resting slot on an input of zeros, written at once; false (nothing
-    // done) otherwise.
-    bool passeMuet(Slot& slot, bool secondes);
+    // done) otherwise. A running filter's last output is seldom zero: that
+    // is the quick way out.
+    bool passeMuet(Slot& slot, bool secondes)
+    {
+        if (slot.glisse || sectionState[slot.premiere].y1 != 0.0)
+            return false;
+        return passeMuetAuRepos(slot, secondes);
+    }
+    bool passeMuetAuRepos(Slot& slot, bool secondes);
     void milieuBloc(Bloc& bloc);
     void finBloc(const Bloc& bloc);
     // The same slot's fixed sections (one, or two in cascade) of two
