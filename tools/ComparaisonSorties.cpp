@@ -305,12 +305,80 @@ void ajouteCasMoteur(std::vector<Cas>& cas)
         cas.push_back({std::string("moteur/") + r.nom, [&r] { return rendMoteurCas(r); }});
 }
 
+// ---- Band banks: every band layout and follower, with and without notes ----
+
+struct ReglageBancs
+{
+    const char* nom;
+    int qualite;
+    int suivi;
+    int notes;
+    bool gel;
+    // The notes come in a third of the way, after a stretch with none.
+    bool notesTardives = false;
+};
+
+const ReglageBancs reglagesBancs[] = {
+    {"ordre1/rms", 2, 11, 6, false},
+    {"ordre2/redresse", 7, 12, 6, false},
+    {"ordre3/rms-attaque", 4, 13, 6, false},
+    {"ordre4corrige/redresse-attaque", 9, 14, 6, false},
+    {"ordre4/rms/sans-note", 0, 11, 0, false},
+    {"ordre3/rms/sans-note", 4, 13, 0, false},
+    {"ordre4/rms/gel", 0, 11, 6, true},
+    {"ordre4/rms/notes-tardives", 0, 11, 6, false, true},
+    {"ordre2/rms/notes-tardives", 7, 13, 3, false, true},
+};
+
+Rendu rendBancs(const ReglageBancs& r)
+{
+    CVco::reinitialiseGenerateurDerive();
+    const float fs = 44100.0f;
+    MoteurEssai m = moteurDeBanc(fs);
+    Rendu sortie;
+    if (!m)
+        return sortie;
+    voixDeBanc(*m);
+    m->setStereo(1, 1);
+    m->setPolyphonie(0, 0, 1);
+    m->setQualite(r.qualite, 5.0f, 14.0f, 0.0f);
+    m->setGlissementBandes(5.0f, r.suivi, 3.0f);
+    auto joue = [&]
+    {
+        for (int k = 0; k < r.notes; ++k)
+            m->ajouteNote(43 + 7 * k, 1, 100);
+    };
+    if (!r.notesTardives)
+        joue();
+    const size_t n = static_cast<size_t>(2.0f * fs);
+    const Rendu g = entreeParole(n, fs, 3u);
+    const Rendu d = entreeParole(n, fs, 4u);
+    Rendu sg(n), sd(n);
+    const size_t tiers = n / 3;
+    rendMoteur(*m, tiers, 61, g.data(), d.data(), sg.data(), sd.data());
+    if (r.gel)
+        m->setGel(1, 1, 0, 0, 0, 0);
+    if (r.notesTardives)
+        joue();
+    rendMoteur(*m, n - tiers, 61, g.data() + tiers, d.data() + tiers, sg.data() + tiers, sd.data() + tiers);
+    sortie = sg;
+    sortie.insert(sortie.end(), sd.begin(), sd.end());
+    return sortie;
+}
+
+void ajouteCasBancs(std::vector<Cas>& cas)
+{
+    for (const ReglageBancs& r : reglagesBancs)
+        cas.push_back({std::string("bancs/") + r.nom, [&r] { return rendBancs(r); }});
+}
+
 std::vector<Cas> tousLesCas()
 {
     std::vector<Cas> cas;
     ajouteCasVco(cas);
     ajouteCasFiltre(cas);
     ajouteCasMoteur(cas);
+    ajouteCasBancs(cas);
     return cas;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #if defined(__SSE2__) || defined(_M_X64)
@@ -190,7 +191,18 @@ bool regleSilence(int& compteur, float* out, int n)
             return false;
         compteur = piecesCalmes;
     }
-    for (int j = 0; j < n; ++j)
+    int j = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Four at a time: a lane strictly between the thresholds becomes +0.
+    const __m128 bas = _mm_set1_ps(-seuilSortie), haut = _mm_set1_ps(seuilSortie);
+    for (; j + 4 <= n; j += 4)
+    {
+        const __m128 w = _mm_loadu_ps(out + j);
+        const __m128 petit = _mm_and_ps(_mm_cmpgt_ps(w, bas), _mm_cmplt_ps(w, haut));
+        _mm_storeu_ps(out + j, _mm_andnot_ps(petit, w));
+    }
+#endif
+    for (; j < n; ++j)
         if (out[j] > -seuilSortie && out[j] < seuilSortie)
             out[j] = 0.0f;
     return true;
@@ -458,9 +470,17 @@ void CFiltre::traiteDeux(CFiltre& a, const float* inA, float* outA, CFiltre& b, 
 
 void CFiltre::sectionsDeux(CFiltre& a, Bloc& ba, Slot& sa, CFiltre& b, Bloc& bb, Slot& sb)
 {
-    if (ba.n == bb.n && ba.deuxFixes(sa) && bb.deuxFixes(sb))
+    if (ba.n == bb.n && ba.secondes == bb.secondes && ba.fixe(sa) && bb.fixe(sb))
     {
-        deuxFixesEnParallele(a, sa, b, sb, ba.n);
+        // A resting slot is written at once; the other then runs alone.
+        const bool muetA = a.passeMuet(sa, ba.secondes);
+        const bool muetB = b.passeMuet(sb, bb.secondes);
+        if (!muetA && !muetB)
+            deuxFixesEnParallele(a, sa, b, sb, ba.secondes, ba.n);
+        else if (!muetA)
+            a.court(sa, ba.secondes);
+        else if (!muetB)
+            b.court(sb, bb.secondes);
         return;
     }
     a.sections(sa, ba.secondes);
@@ -944,25 +964,63 @@ struct SectionDouble
 };
 
 // Both lanes' samples as a section hands them on: rounded to floats, and
-// below the output threshold zero in a lane whose stage is quiet.
+// below the output threshold zero in a lane whose stage is quiet. With no
+// lane quiet the mask would clear nothing, and is left out.
+template <bool calme>
 __m128 echantillons(__m128d v, __m128d calmes)
 {
+    if (!calme)
+        return _mm_cvtpd_ps(v);
     const __m128d absolu = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
     const __m128d petit =
         _mm_and_pd(_mm_cmplt_pd(absolu, _mm_set1_pd(static_cast<double>(seuilSortie))), calmes);
     return _mm_cvtpd_ps(_mm_andnot_pd(petit, v));
 }
+
+// Two lanes' cascade of two fixed sections over n samples.
+template <bool calme>
+void deuxCascades(SectionDouble& premiere, SectionDouble& seconde, __m128d masqueCalmes, const float* xa,
+                  const float* xb, float* ya, float* yb, int n)
+{
+    // Unrolled, the states rotate through registers instead of being moved.
+#pragma GCC unroll 4
+    for (int j = 0; j < n; ++j)
+    {
+        const __m128d x = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(xa + j), _mm_load_ss(xb + j)));
+        const __m128d m = _mm_cvtps_pd(echantillons<calme>(premiere.pas(x), masqueCalmes));
+        const __m128 y = echantillons<calme>(seconde.pas(m), masqueCalmes);
+        _mm_store_ss(ya + j, y);
+        _mm_store_ss(yb + j, _mm_shuffle_ps(y, y, 1));
+    }
+}
+
+// Two lanes' single fixed section over n samples.
+template <bool calme>
+void deuxSimples(SectionDouble& section, __m128d masqueCalmes, const float* xa, const float* xb, float* ya,
+                 float* yb, int n)
+{
+    // Unrolled, the states rotate through registers instead of being moved.
+#pragma GCC unroll 4
+    for (int j = 0; j < n; ++j)
+    {
+        const __m128d x = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(xa + j), _mm_load_ss(xb + j)));
+        const __m128 y = echantillons<calme>(section.pas(x), masqueCalmes);
+        _mm_store_ss(ya + j, y);
+        _mm_store_ss(yb + j, _mm_shuffle_ps(y, y, 1));
+    }
+}
 #endif
 } // namespace
 
-void CFiltre::deuxFixesEnParallele(CFiltre& a, Slot& sa, CFiltre& b, Slot& sb, int n)
+void CFiltre::deuxFixesEnParallele(CFiltre& a, Slot& sa, CFiltre& b, Slot& sb, bool secondes, int n)
 {
 #if defined(__SSE2__)
     const int p0 = sa.premiere, p1 = sa.seconde;
     for (CFiltre* f : {&a, &b})
     {
         f->currentCoefs[p0] = f->targetCoefs[p0];
-        f->currentCoefs[p1] = f->targetCoefs[p1];
+        if (secondes)
+            f->currentCoefs[p1] = f->targetCoefs[p1];
     }
     auto etat = [](const Etat& e, double* v)
     {
@@ -981,30 +1039,36 @@ void CFiltre::deuxFixesEnParallele(CFiltre& a, Slot& sa, CFiltre& b, Slot& sb, i
     SectionDouble seconde(a.currentCoefs[p1].c, ea1, b.currentCoefs[p1].c, eb1);
     const int calmeA = sa.calme ? -1 : 0, calmeB = sb.calme ? -1 : 0;
     const __m128d masqueCalmes = _mm_castsi128_pd(_mm_set_epi32(calmeB, calmeB, calmeA, calmeA));
-    const float* xa = sa.x;
-    const float* xb = sb.x;
-    float* ya = sa.out;
-    float* yb = sb.out;
-    for (int j = 0; j < n; ++j)
+    const bool calme = sa.calme || sb.calme;
+    if (secondes)
     {
-        const __m128d x = _mm_cvtps_pd(_mm_set_ps(0.0f, 0.0f, xb[j], xa[j]));
-        const __m128d m = _mm_cvtps_pd(echantillons(premiere.pas(x), masqueCalmes));
-        const __m128 y = echantillons(seconde.pas(m), masqueCalmes);
-        _mm_store_ss(ya + j, y);
-        _mm_store_ss(yb + j, _mm_shuffle_ps(y, y, 1));
+        if (calme)
+            deuxCascades<true>(premiere, seconde, masqueCalmes, sa.x, sb.x, sa.out, sb.out, n);
+        else
+            deuxCascades<false>(premiere, seconde, masqueCalmes, sa.x, sb.x, sa.out, sb.out, n);
+    }
+    else
+    {
+        if (calme)
+            deuxSimples<true>(premiere, masqueCalmes, sa.x, sb.x, sa.out, sb.out, n);
+        else
+            deuxSimples<false>(premiere, masqueCalmes, sa.x, sb.x, sa.out, sb.out, n);
     }
     premiere.rend(ea0, eb0);
-    seconde.rend(ea1, eb1);
     rendEtat(ea0, a.sectionState[p0]);
     rendEtat(eb0, b.sectionState[p0]);
-    rendEtat(ea1, a.sectionState[p1]);
-    rendEtat(eb1, b.sectionState[p1]);
+    if (secondes)
+    {
+        seconde.rend(ea1, eb1);
+        rendEtat(ea1, a.sectionState[p1]);
+        rendEtat(eb1, b.sectionState[p1]);
+    }
     sa.glisseEncore = false;
     sb.glisseEncore = false;
 #else
     (void)n;
-    a.sections(sa, true);
-    b.sections(sb, true);
+    a.sections(sa, secondes);
+    b.sections(sb, secondes);
 #endif
 }
 
@@ -1029,7 +1093,7 @@ CFiltre::Bloc CFiltre::debutBloc(float* out, int n)
         sectionsAActive = 1;
     }
     Slot& a = bloc.slotA;
-    a = Slot{A0, A1, bloc.x, out, n, sectionsAActive != 0, false, false, false};
+    a = Slot{A0, A1, bloc.x, out, n, sectionsAActive != 0, false, false, false, false};
     if (a.actif)
     {
         a.calme = quietBlocksA >= piecesCalmes;
@@ -1045,9 +1109,83 @@ CFiltre::Bloc CFiltre::debutBloc(float* out, int n)
 
 void CFiltre::sections(Slot& slot, bool secondes)
 {
-    if (slot.actif)
-        slot.glisseEncore = traiteSlot(slot.premiere, slot.seconde, slot.glisse, secondes, slot.x, slot.out,
-                                       slot.n, slot.calme);
+    if (slot.actif && !passeMuet(slot, secondes))
+        court(slot, secondes);
+}
+
+void CFiltre::court(Slot& slot, bool secondes)
+{
+    slot.glisseEncore =
+        traiteSlot(slot.premiere, slot.seconde, slot.glisse, secondes, slot.x, slot.out, slot.n, slot.calme);
+}
+
+namespace
+{
+bool zeroPositif(double v)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits == 0;
+}
+
+// Every one of the n samples is +0, bit for bit.
+bool toutZeroPositif(const float* x, int n)
+{
+    int j = 0;
+    uint32_t bits = 0;
+#if defined(__SSE2__)
+    __m128i ou = _mm_setzero_si128();
+    for (; j + 4 <= n; j += 4)
+        ou = _mm_or_si128(ou, _mm_castps_si128(_mm_loadu_ps(x + j)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(ou, _mm_setzero_si128())) != 0xffff)
+        return false;
+#endif
+    for (; j < n; ++j)
+    {
+        uint32_t b;
+        std::memcpy(&b, x + j, sizeof b);
+        bits |= b;
+    }
+    return bits == 0;
+}
+
+// The section's sample for a zero input on zero states, in the order the
+// sections compute it: +0 unless every term is a negative zero.
+bool zeroDonneZero(const double* c, const double* e)
+{
+    const double x = 0.0;
+    const double y = c[2] * x + c[3] * e[0] + c[4] * e[1] - c[0] * e[2] - c[1] * e[3];
+    return zeroPositif(y);
+}
+} // namespace
+
+// A fixed slot whose sections rest (every state +0) and whose input is all
+// +0 gives +0 for every sample and leaves its states as they are: running
+// it would compute exactly that, so it is written at once. A synthesis band
+// with no excitation sits there.
+bool CFiltre::passeMuetAuRepos(Slot& slot, bool secondes)
+{
+    const int sectionsSlot[2] = {slot.premiere, slot.seconde};
+    const int nombre = secondes ? 2 : 1;
+    for (int k = 0; k < nombre; ++k)
+    {
+        const Etat& e = sectionState[sectionsSlot[k]];
+        const double etat[4] = {e.x1, e.x2, e.y1, e.y2};
+        for (double v : etat)
+            if (!zeroPositif(v))
+                return false;
+        if (!zeroDonneZero(targetCoefs[sectionsSlot[k]].c, etat))
+            return false;
+    }
+    if (!toutZeroPositif(slot.x, slot.n))
+        return false;
+    for (int k = 0; k < nombre; ++k)
+        currentCoefs[sectionsSlot[k]] = targetCoefs[sectionsSlot[k]];
+    if (slot.out != slot.x)
+        std::memset(slot.out, 0, sizeof(float) * static_cast<size_t>(slot.n));
+    slot.glisseEncore = false;
+    slot.muet = true;
+    return true;
 }
 
 // After slot A: its silence rule, the correction stage, and slot B's set-up.
@@ -1062,7 +1200,7 @@ void CFiltre::milieuBloc(Bloc& bloc)
     {
         if (!bloc.slotA.glisseEncore && !sectionsAOn)
             sectionsAActive = 0;
-        if (regleSilence(quietBlocksA, out, n))
+        if (!bloc.slotA.muet && regleSilence(quietBlocksA, out, n))
             flushSections(A0, secondes ? A1 : A0);
     }
     if (!sectionsAActive)
@@ -1108,7 +1246,7 @@ void CFiltre::milieuBloc(Bloc& bloc)
 
     // Slot B, in place.
     Slot& b = bloc.slotB;
-    b = Slot{B0, B1, out, out, n, slotBInUse != 0, false, false, false};
+    b = Slot{B0, B1, out, out, n, slotBInUse != 0, false, false, false, false};
     if (b.actif)
     {
         b.calme = quietBlocksB >= piecesCalmes;
@@ -1128,7 +1266,7 @@ void CFiltre::finBloc(const Bloc& bloc)
     const int n = bloc.n;
     const float g = glideCoefficient;
     const bool secondes = bloc.secondes;
-    if (bloc.slotB.actif && regleSilence(quietBlocksB, out, n))
+    if (bloc.slotB.actif && !bloc.slotB.muet && regleSilence(quietBlocksB, out, n))
         flushSections(B0, secondes ? B1 : B0);
 
     // Output gain.

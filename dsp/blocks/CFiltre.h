@@ -82,8 +82,8 @@ public:
     // Filters n samples, 0 <= n <= blockSize; in and out may be the same.
     void traite(const float* in, float* out, int n);
     // a.traite(inA, outA, n) and b.traite(inB, outB, n), with the same
-    // result; where both run their first slot as two fixed sections, the
-    // two filters run side by side. Neither output may be the other's input.
+    // result; where both run a slot with fixed sections, as many in each,
+    // the two filters run that slot side by side. Neither output may be the other's input.
     static void traiteDeux(CFiltre& a, const float* inA, float* outA, CFiltre& b, const float* inB,
                            float* outB, int n);
 
@@ -172,6 +172,9 @@ private:
         bool glisse;
         bool calme;
         bool glisseEncore;
+        // Written at once as a resting slot's zeros: its silence rule would
+        // change nothing.
+        bool muet;
     };
     struct Bloc
     {
@@ -185,18 +188,31 @@ private:
         const float* suiteIn;
         float* suiteOut;
         int suite;
-        // The slot runs as two fixed sections, which can pair with another
-        // filter's.
-        bool deuxFixes(const Slot& s) const { return s.actif && !s.glisse && secondes; }
+        // The slot runs with fixed sections, which can pair with another
+        // filter's of as many sections.
+        bool fixe(const Slot& s) const { return s.actif && !s.glisse; }
     };
     int commenceBloc(const float* in, float* out, int n, Bloc& bloc);
     Bloc suiteBloc(const Bloc& premier);
     Bloc debutBloc(float* out, int n);
     void sections(Slot& slot, bool secondes);
+    // An active slot's sections run over the piece.
+    void court(Slot& slot, bool secondes);
+    // A resting slot on an input of zeros, written at once; false (nothing
+    // done) otherwise. A running filter's last output is seldom zero: that
+    // is the quick way out.
+    bool passeMuet(Slot& slot, bool secondes)
+    {
+        if (slot.glisse || sectionState[slot.premiere].y1 != 0.0)
+            return false;
+        return passeMuetAuRepos(slot, secondes);
+    }
+    bool passeMuetAuRepos(Slot& slot, bool secondes);
     void milieuBloc(Bloc& bloc);
     void finBloc(const Bloc& bloc);
-    // The same slot's two fixed sections of two filters, two lanes at a time.
-    static void deuxFixesEnParallele(CFiltre& a, Slot& sa, CFiltre& b, Slot& sb, int n);
+    // The same slot's fixed sections (one, or two in cascade) of two
+    // filters, two lanes at a time.
+    static void deuxFixesEnParallele(CFiltre& a, Slot& sa, CFiltre& b, Slot& sb, bool secondes, int n);
     // Runs the slot of both filters, in parallel where both can.
     static void sectionsDeux(CFiltre& a, Bloc& ba, Slot& sa, CFiltre& b, Bloc& bb, Slot& sb);
     bool traiteSlot(int premiere, int seconde, bool glisse, bool secondes, const float* x, float* out, int n,

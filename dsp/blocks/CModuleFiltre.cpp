@@ -70,8 +70,38 @@ void CModuleFiltre::setVoixActive(int on)
 
 void CModuleFiltre::traite()
 {
-    if (sortie == nullptr)
+    if (prepareEntree())
+        filtre.traite(sortie, sortie, blockSize);
+}
+
+void CModuleFiltre::traiteDeux(CModuleFiltre& a, CModuleFiltre& b)
+{
+    const bool filtreA = a.prepareEntree();
+    const bool filtreB = b.prepareEntree();
+    if (filtreA && filtreB && a.blockSize == b.blockSize)
+    {
+        CFiltre::traiteDeux(a.filtre, a.sortie, a.sortie, b.filtre, b.sortie, b.sortie, a.blockSize);
         return;
+    }
+    if (filtreA)
+        a.filtre.traite(a.sortie, a.sortie, a.blockSize);
+    if (filtreB)
+        b.filtre.traite(b.sortie, b.sortie, b.blockSize);
+}
+
+bool CModuleFiltre::litSortieDe(const CModuleFiltre& autre) const
+{
+    const int n = entree.nombre();
+    for (int i = 0; i < n; ++i)
+        if (entree.entree(i).source == &autre.descripteur)
+            return true;
+    return false;
+}
+
+bool CModuleFiltre::prepareEntree()
+{
+    if (sortie == nullptr)
+        return false;
     const size_t taille = sizeof(float) * static_cast<size_t>(blockSize);
     if (etat.estActive() && voixActive.load(std::memory_order_relaxed))
     {
@@ -80,15 +110,14 @@ void CModuleFiltre::traite()
         if (entree.nombre() == 0)
         {
             std::memset(sortie, 0, taille);
-            return;
+            return false;
         }
         entree.sommeGlissante(sortie, blockSize, gainGlideCoefficient);
-        filtre.traite(sortie, sortie, blockSize);
+        return true;
     }
-    else if (etat.prendEffacement())
-    {
+    if (etat.prendEffacement())
         std::memset(sortie, 0, taille);
-    }
+    return false;
 }
 
 int CModuleFiltre::connecteDestination(int input, SortieDescripteur* source, int sourceId)

@@ -28,6 +28,12 @@ public:
     void setVoixActive(int on);
 
     void traite();
+    // a.traite() then b.traite(), with the same result; where both filter a
+    // block, their filters run side by side. Neither may read the other's
+    // output (see litSortieDe).
+    static void traiteDeux(CModuleFiltre& a, CModuleFiltre& b);
+    // Whether this module's input reads the other module's output.
+    bool litSortieDe(const CModuleFiltre& autre) const;
 
     // Input 0 only, one connection.
     int connecteDestination(int input, SortieDescripteur* source, int sourceId);
@@ -43,6 +49,10 @@ public:
     const float* getSortie() const { return sortie; }
 
 private:
+    // The block's gliding input into the output buffer, or the clearing of
+    // a silent module; true when the filter is to run over it.
+    bool prepareEntree();
+
     friend struct AccesCablage;
     float samplesPerMs = 44.1f;
     float sampleRate = 44100.0f;

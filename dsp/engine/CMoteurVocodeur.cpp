@@ -7,6 +7,9 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -18,6 +21,12 @@ constexpr double kPlancherCarre = 1e-38;
 constexpr float kCentresBandes[CMoteurVocodeur::kNombreBandes] = {
     0.0f,    205.0f,  249.0f,  303.0f,  367.0f,  444.0f,  539.0f,  653.0f,  791.0f,  958.0f,  1161.0f,
     1406.0f, 1703.0f, 2064.0f, 2500.0f, 3030.0f, 3670.0f, 4447.0f, 5388.0f, 6519.0f, 7880.0f, 0.0f};
+
+// The order in which the bands are filtered two at a time: the two edge
+// filters (a low-pass and a high-pass, each in one slot) together, then
+// the band-passes, whose two slots pair with each other's.
+constexpr int ordreBandes[CMoteurVocodeur::kNombreBandes] = {0,  21, 1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                                             10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 
 // Noise colour makeup in dB, from white (0) to the darkest colour (1).
 constexpr float kCompensationCouleur[17] = {11.9f, 8.3f,  6.9f,  5.3f,  4.5f,   3.4f,   -0.8f,  -2.1f, 0.0f,
@@ -1291,16 +1300,98 @@ void CMoteurVocodeur::analyseBandes(const Canaux& k, int count)
     for (int c = 0; c < k.analyse; ++c)
     {
         const float* h = entreeDuBloc(c);
-        // The bands are independent filters of one input: two at a time.
+        // The bands are independent filters of one input: two at a time,
+        // the two edge filters together and the band-passes between them
+        // in neighbouring pairs, so that each pair runs the same slots.
         static_assert(kNombreBandes % 2 == 0, "the bands go in pairs");
-        for (int i = 0; i < kNombreBandes; i += 2)
-            CFiltre::traiteDeux(bancAnalyse[c][i], h, tamponBande[c][i], bancAnalyse[c][i + 1], h,
-                                tamponBande[c][i + 1], count);
-        for (int i = 0; i < kNombreBandes; ++i)
-            suivi[c].niveau[i] = suitEnveloppe(tamponBande[c][i], suivi[c].enveloppe[i], suivi[c].niveau[i],
-                                               10.0f, coefGlissement[i], count);
+        for (int p = 0; p < kNombreBandes; p += 2)
+        {
+            const int i = ordreBandes[p], j = ordreBandes[p + 1];
+            CFiltre::traiteDeux(bancAnalyse[c][i], h, tamponBande[c][i], bancAnalyse[c][j], h,
+                                tamponBande[c][j], count);
+        }
+        suitEnveloppes(c, count);
     }
 }
+
+void CMoteurVocodeur::suitEnveloppes(int c, int count)
+{
+    SuiviBandes& s = suivi[c];
+    int i = 0;
+#if defined(__SSE2__)
+    // The RMS followers are one recursion per band: bands side by side in
+    // double lanes, each lane with the scalar follower's operations.
+    if ((modeSuivi == kSuiviRms || modeSuivi == kSuiviRmsAttaque) && !(gelFiltres && gelActif()))
+    {
+        for (; i + 4 <= kNombreBandes; i += 4)
+            suitEnveloppesRms<2>(s, i, count);
+        for (; i + 2 <= kNombreBandes; i += 2)
+            suitEnveloppesRms<1>(s, i, count);
+    }
+#endif
+    for (; i < kNombreBandes; ++i)
+        s.niveau[i] =
+            suitEnveloppe(tamponBande[c][i], s.enveloppe[i], s.niveau[i], 10.0f, coefGlissement[i], count);
+}
+
+#if defined(__SSE2__)
+template <int R>
+void CMoteurVocodeur::suitEnveloppesRms(SuiviBandes& s, int premiere, int n)
+{
+    const int c = static_cast<int>(&s - suivi);
+    const bool attaque = modeSuivi == kSuiviRmsAttaque;
+    const __m128d attaqueK = _mm_set1_pd(static_cast<double>(coefAttaqueSuivi));
+    const __m128d plancherCarre = _mm_set1_pd(kPlancherCarre);
+    const __m128d signe = _mm_set1_pd(-0.0);
+    const __m128 gain = _mm_set1_ps(10.0f);
+    __m128d m[R], k[R];
+    __m128 y[R];
+    const float* b[2 * R];
+    float* e[2 * R];
+    for (int r = 0; r < R; ++r)
+    {
+        const int i = premiere + 2 * r;
+        y[r] = _mm_setr_ps(s.niveau[i], s.niveau[i + 1], 0.0f, 0.0f);
+        const __m128d v = _mm_cvtps_pd(y[r]);
+        m[r] = _mm_mul_pd(v, v);
+        k[r] =
+            _mm_setr_pd(static_cast<double>(coefGlissement[i]), static_cast<double>(coefGlissement[i + 1]));
+        for (int l = 0; l < 2; ++l)
+        {
+            b[2 * r + l] = tamponBande[c][i + l];
+            e[2 * r + l] = s.enveloppe[i + l];
+        }
+    }
+    for (int j = 0; j < n; ++j)
+    {
+        for (int r = 0; r < R; ++r)
+        {
+            const __m128d x =
+                _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(b[2 * r] + j), _mm_load_ss(b[2 * r + 1] + j)));
+            const __m128d x2 = _mm_mul_pd(x, x);
+            __m128d kk = k[r];
+            if (attaque)
+            {
+                const __m128d monte = _mm_cmpgt_pd(x2, m[r]);
+                kk = _mm_or_pd(_mm_and_pd(monte, attaqueK), _mm_andnot_pd(monte, kk));
+            }
+            __m128d v = _mm_add_pd(m[r], _mm_mul_pd(kk, _mm_sub_pd(x2, m[r])));
+            v = _mm_andnot_pd(_mm_cmplt_pd(_mm_andnot_pd(signe, v), plancherCarre), v);
+            m[r] = v;
+            y[r] = _mm_cvtpd_ps(_mm_sqrt_pd(v));
+            const __m128 g = _mm_mul_ps(gain, y[r]);
+            _mm_store_ss(e[2 * r] + j, g);
+            _mm_store_ss(e[2 * r + 1] + j, _mm_shuffle_ps(g, g, 1));
+        }
+    }
+    for (int r = 0; r < R; ++r)
+    {
+        const int i = premiere + 2 * r;
+        _mm_store_ss(&s.niveau[i], y[r]);
+        _mm_store_ss(&s.niveau[i + 1], _mm_shuffle_ps(y[r], y[r], 1));
+    }
+}
+#endif
 
 void CMoteurVocodeur::detecteVoisement(const Canaux& k, int count)
 {
@@ -1423,7 +1514,7 @@ void CMoteurVocodeur::synthetiseBandes(const Canaux& k, int count)
         // Each band's excitation is shaped into its own buffer and filtered
         // there in place, so the bands can go two at a time.
         int enAttente = -1;
-        for (int i = 0; i < kNombreBandes; ++i)
+        for (int i : ordreBandes)
         {
             if (!bandeActive[s][i] && gainBandeCible[i] == 0.0f)
                 continue;
@@ -1701,13 +1792,19 @@ void CMoteurVocodeur::traiteModulesPorteur(bool stereo, int gelDuPitch)
     // The noise generators count the sounding voices anew each block.
     bruit[0].compteVoix(-1);
     bruit[1].compteVoix(-1);
+    // The voices two at a time, so that the filter module each has left
+    // over runs beside its neighbour's.
+    static_assert(kNombreVoix % 2 == 0, "the voices go in pairs");
     for (int c = 0; c < kNombreCanaux; ++c)
-        for (int v = 0; v < kNombreVoix; ++v)
+        for (int v = 0; v < kNombreVoix; v += 2)
         {
             CVoix& x = voix[c][v];
+            CVoix& y = voix[c][v + 1];
             x.metAJourActivite();
             bruit[c].compteVoix(x.getNombreEnveloppesActives());
-            x.traite();
+            y.metAJourActivite();
+            bruit[c].compteVoix(y.getNombreEnveloppesActives());
+            CVoix::traiteDeux(x, y);
         }
     gestionVoix.finBloc();
 }

@@ -261,6 +261,11 @@ private:
     float mesureNiveau(const float* x, float niveau, int n) const;
     float suitEnveloppe(const float* bande, float* enveloppe, float niveau, float gain, float coefficient,
                         int n) const;
+    // Every band follower of analysis channel c over the block.
+    void suitEnveloppes(int c, int count);
+    // The RMS followers of 2 x R bands from `premiere` on, side by side.
+    template <int R>
+    void suitEnveloppesRms(SuiviBandes& s, int premiere, int n);
     void mixeSorties(float* out, const float* a, const float* b, const float* c, int n) const;
 
     // The chunk passed through unchanged.

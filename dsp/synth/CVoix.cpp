@@ -141,20 +141,75 @@ void CVoix::metAJourActivite()
 
 void CVoix::traite()
 {
+    CModuleFiltre* reste = nullptr;
+    traiteAvantMixeur(reste);
+    if (reste != nullptr)
+        reste->traite();
+    traiteMixeur();
+}
+
+void CVoix::traiteDeux(CVoix& a, CVoix& b)
+{
+    CModuleFiltre* resteA = nullptr;
+    CModuleFiltre* resteB = nullptr;
+    a.traiteAvantMixeur(resteA);
+    b.traiteAvantMixeur(resteB);
+    if (resteA != nullptr && resteB != nullptr && !resteA->litSortieDe(*resteB) &&
+        !resteB->litSortieDe(*resteA))
+    {
+        CModuleFiltre::traiteDeux(*resteA, *resteB);
+    }
+    else
+    {
+        if (resteA != nullptr)
+            resteA->traite();
+        if (resteB != nullptr)
+            resteB->traite();
+    }
+    a.traiteMixeur();
+    b.traiteMixeur();
+}
+
+void CVoix::traiteAvantMixeur(CModuleFiltre*& reste)
+{
+    reste = nullptr;
     // The LFOs run whether or not the voice sounds, so their phases go on.
     for (CLfo& l : lfos)
         l.traite();
-    if (actifDernierBloc.load(std::memory_order_relaxed))
+    if (!actifDernierBloc.load(std::memory_order_relaxed))
+        return;
+    for (CVco& v : vcos)
+        if (v.estActif())
+            v.traite();
+    // The running modules two at a time, where neither reads the other; the
+    // one left over is handed back.
+    CModuleFiltre* enAttente = nullptr;
+    for (CModuleFiltre& m : filtres)
     {
-        for (CVco& v : vcos)
-            if (v.estActif())
-                v.traite();
-        for (CModuleFiltre& m : filtres)
-            if (m.estActif())
-                m.traite();
-        if (mixeurVca.estActive())
-            mixeurVca.traite();
+        if (!m.estActif())
+            continue;
+        if (enAttente == nullptr)
+        {
+            enAttente = &m;
+        }
+        else if (enAttente->litSortieDe(m) || m.litSortieDe(*enAttente))
+        {
+            enAttente->traite();
+            enAttente = &m;
+        }
+        else
+        {
+            CModuleFiltre::traiteDeux(*enAttente, m);
+            enAttente = nullptr;
+        }
     }
+    reste = enAttente;
+}
+
+void CVoix::traiteMixeur()
+{
+    if (actifDernierBloc.load(std::memory_order_relaxed) && mixeurVca.estActive())
+        mixeurVca.traite();
     actifDernierBloc.store(actif.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 

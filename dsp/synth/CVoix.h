@@ -93,6 +93,10 @@ public:
     // traite in every block.
     void metAJourActivite();
     void traite();
+    // a.traite() then b.traite(), with the same result, for two voices that
+    // read nothing of each other: the filter module each has left over after
+    // pairing its own runs beside the other's.
+    static void traiteDeux(CVoix& a, CVoix& b);
 
     // Ports under the voice's own numbers. A number that names no port does
     // nothing (a source yields no descriptor).
@@ -148,6 +152,12 @@ public:
     static void reinitialiseGenerateurDesaccord();
 
 private:
+    // The block up to the mixer, with the filter module left over after
+    // pairing handed back unrun in `reste` (null when none).
+    void traiteAvantMixeur(CModuleFiltre*& reste);
+    // The mixer, and the activity carried to the next block.
+    void traiteMixeur();
+
     void calculeFrequenceVco(int vco);
 
     CNoeudModulation noeudModulation;

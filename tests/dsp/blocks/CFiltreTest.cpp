@@ -805,6 +805,10 @@ TEST(CFiltre, TwoFiltersTogetherGiveWhatEachGivesAlone)
         {{14, 200.0f, 0.0f, 2.0f, 1}, {14, 250.0f, 0.0f, 2.0f, 0}, 64},
         {{7, 1000.0f, 0.0f, 0.7f, 1}, {9, 1500.0f, 0.0f, 0.9f, 1}, 1},
         {{16, 800.0f, 0.0f, 4.0f, 0}, {10, 5000.0f, 6.0f, 0.7f, 1}, 44},
+        // One section each, as the voices' filter modules run.
+        {{7, 1000.0f, 0.0f, 0.7f, 1}, {7, 3000.0f, 0.0f, 0.9f, 1}, 44},
+        {{2, 300.0f, 0.0f, 0.7f, 0}, {6, 2000.0f, 0.0f, 0.7f, 0}, 37},
+        {{10, 2000.0f, 6.0f, 0.7f, 1}, {7, 3000.0f, 0.0f, 0.7f, 1}, 44},
     };
     for (const Cas& c : cas)
     {
