@@ -12,23 +12,14 @@ CKick::CKick(const CRect& rect, CControlListener* l, int t, int, int hauteur, bo
     : CKickButton(rect, l, t, hauteur, bande)
     , effet(adaptateur)
     , inverse(inv)
-    , apparences{bande, apparence1, apparence2, apparence3}
+    , apparences(bande, apparence1, apparence2, apparence3)
 {
-    for (CBitmap* b : apparences)
-        if (b)
-            b->remember();
     value = effet->getParametre(tag);
-    const int apparence = effet->getApparence(tag);
-    if (apparence >= 0 && apparence < kNombreApparences && apparences[apparence])
-        setBackground(apparences[apparence]);
+    if (CBitmap* b = apparences.pour(effet->getApparence(tag)))
+        setBackground(b);
 }
 
-CKick::~CKick()
-{
-    for (CBitmap* b : apparences)
-        if (b)
-            b->forget();
-}
+CKick::~CKick() = default;
 
 void CKick::signaler(CDrawContext* context)
 {
@@ -83,7 +74,7 @@ void CKick::recevoirValeur(int, float valeur)
 
 void CKick::recevoirApparence(int, int variante)
 {
-    if (variante >= 0 && variante < kNombreApparences && apparences[variante])
-        setBackground(apparences[variante]);
+    if (CBitmap* b = apparences.pour(variante))
+        setBackground(b);
     setDirty(false);
 }

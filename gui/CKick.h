@@ -2,6 +2,7 @@
 // is down, released (0.25, frame 0) after; the listener hears each change.
 #pragma once
 
+#include "gui/ApparencesBouton.h"
 #include "gui/CReceptionMiseAJourComposant.h"
 #include "platform/gui/CKickButton.h"
 
@@ -10,7 +11,6 @@ class CInterfaceEffetVst;
 class CKick : public CKickButton, public CReceptionMiseAJourComposant
 {
 public:
-    static constexpr int kNombreApparences = 4;
     static constexpr float kEnfonce = 0.75f;
     static constexpr float kRelache = 0.25f;
 
@@ -30,5 +30,5 @@ private:
 
     CInterfaceEffetVst* effet;
     bool inverse;
-    CBitmap* apparences[kNombreApparences];
+    ApparencesBouton apparences;
 };

@@ -12,23 +12,14 @@ CSwitch::CSwitch(const CRect& rect, CControlListener* l, int t, int images, int 
     : CVerticalSwitch(rect, l, t, images, hauteur, images, bande)
     , effet(adaptateur)
     , inverse(inv)
-    , apparences{bande, apparence1, apparence2, apparence3}
+    , apparences(bande, apparence1, apparence2, apparence3)
 {
-    for (CBitmap* b : apparences)
-        if (b)
-            b->remember();
     value = effet->getParametre(tag);
-    const int apparence = effet->getApparence(tag);
-    if (apparence >= 0 && apparence < kNombreApparences && apparences[apparence])
-        setBackground(apparences[apparence]);
+    if (CBitmap* b = apparences.pour(effet->getApparence(tag)))
+        setBackground(b);
 }
 
-CSwitch::~CSwitch()
-{
-    for (CBitmap* b : apparences)
-        if (b)
-            b->forget();
-}
+CSwitch::~CSwitch() = default;
 
 void CSwitch::signaler(CDrawContext* context)
 {
@@ -99,7 +90,7 @@ void CSwitch::recevoirValeur(int, float valeur)
 
 void CSwitch::recevoirApparence(int, int variante)
 {
-    if (variante >= 0 && variante < kNombreApparences && apparences[variante])
-        setBackground(apparences[variante]);
+    if (CBitmap* b = apparences.pour(variante))
+        setBackground(b);
     setDirty(false);
 }

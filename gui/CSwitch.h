@@ -4,6 +4,7 @@
 // opposite end while held and springs back. Up to four appearances.
 #pragma once
 
+#include "gui/ApparencesBouton.h"
 #include "gui/CReceptionMiseAJourComposant.h"
 #include "platform/gui/CVerticalSwitch.h"
 
@@ -12,8 +13,6 @@ class CInterfaceEffetVst;
 class CSwitch : public CVerticalSwitch, public CReceptionMiseAJourComposant
 {
 public:
-    static constexpr int kNombreApparences = 4;
-
     CSwitch(const CRect& size, CControlListener* listener, int tag, int nombreImages, int hauteurImage,
             bool inverse, CBitmap* bande, CBitmap* apparence1, CBitmap* apparence2, CBitmap* apparence3,
             CInterfaceEffetVst* effet);
@@ -30,5 +29,5 @@ private:
 
     CInterfaceEffetVst* effet;
     bool inverse;
-    CBitmap* apparences[kNombreApparences];
+    ApparencesBouton apparences;
 };
