@@ -2,6 +2,7 @@
 
 #include "gui/BoutonsSouris.h"
 #include "gui/CInterfaceEffetVst.h"
+#include "gui/GestesEffet.h"
 #include "platform/gui/CControlListener.h"
 
 CBoutonRotatif::CBoutonRotatif(const CRect& rect, CControlListener* l, int t, int nombreImages,
@@ -75,34 +76,13 @@ void CBoutonRotatif::mouse(CDrawContext* context, CPoint& where, int buttons)
         context->getMouseLocation(point);
         doIdleStuff();
     } while (boutons::glisser(buttons));
-    effet->etatSouris(buttons, tag);
-    if (buttons != 0)
-        effet->etatSouris(0, tag);
+    gestes::finirGlisser(effet, buttons, tag);
     endEdit();
 }
 
 bool CBoutonRotatif::onWheel(CDrawContext* context, const CPoint&, float distance)
 {
-    if (!mouseEnabled)
-        return false;
-    const int b = context ? context->getMouseButtons() : 0;
-    if (b != 0)
-        effet->etatSouris(b, tag);
-    pasMolette = effet->getPasMolette();
-    float pas = pasMolette * distance;
-    if (b & kShift)
-        pas /= facteurFin;
-    value += pas;
-    bounceValue();
-    if (isDirty() && listener)
-    {
-        beginEdit();
-        listener->valueChanged(context, this);
-        endEdit();
-    }
-    if (b != 0)
-        effet->etatSouris(0, tag);
-    return true;
+    return gestes::molette(*this, effet, context, distance, facteurFin);
 }
 
 void CBoutonRotatif::recevoirValeur(int, float valeur)

@@ -2,6 +2,7 @@
 
 #include "gui/BoutonsSouris.h"
 #include "gui/CInterfaceEffetVst.h"
+#include "gui/GestesEffet.h"
 #include "platform/gui/CBitmap.h"
 
 #include <algorithm>
@@ -140,9 +141,7 @@ void CBoutonRotatifDouble::mouse(CDrawContext* context, CPoint& where, int butto
         context->getMouseLocation(point);
         doIdleStuff();
     } while (boutons::glisser(buttons));
-    effet->etatSouris(buttons, z.tag);
-    if (buttons != 0)
-        effet->etatSouris(0, z.tag);
+    gestes::finirGlisser(effet, buttons, z.tag);
     endEdit();
 }
 

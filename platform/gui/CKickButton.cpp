@@ -27,25 +27,11 @@ void CKickButton::draw(CDrawContext* context)
 
 void CKickButton::mouse(CDrawContext* context, CPoint& where, int buttons)
 {
-    if (!mouseEnabled || !context)
-        return;
-    if (buttons == -1)
-        buttons = context->getMouseButtons();
-    if (!(buttons & kLButton))
+    if (!prendreAppui(context, buttons, kLButton))
         return;
     beginEdit();
-    CPoint point = where;
-    for (;;)
-    {
-        value = size.pointInside(point) ? vmax : vmin;
-        signalerSiModifie(context);
-
-        doIdleStuff();
-        buttons = context->getMouseButtons();
-        if (!(buttons & kLButton))
-            break;
-        context->getMouseLocation(point);
-    }
+    suivreSouris(context, where, buttons, kLButton,
+                 [this](const CPoint& point, int) { value = size.pointInside(point) ? vmax : vmin; });
     value = vmin;
     signalerSiModifie(context);
     endEdit();
