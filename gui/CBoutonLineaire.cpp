@@ -98,12 +98,7 @@ bool CBoutonLineaire::onWheel(CDrawContext* context, const CPoint&, float distan
 void CBoutonLineaire::draw(CDrawContext* context)
 {
     if (background)
-    {
-        if (transparency)
-            background->drawTransparent(context, size);
-        else
-            background->draw(context, size);
-    }
+        dessinerBitmap(context, background, size);
     if (handle)
         handle->drawTransparent(context, rectangleCapuchon());
     setDirty(false);

@@ -182,10 +182,7 @@ void CBoutonRotatifDouble::draw(CDrawContext* context)
         const int gauche = centreX - largeurImageBouton / 2;
         const int haut = centreY - hauteurImageBouton / 2;
         const CRect rect(gauche, haut, gauche + largeurImageBouton, haut + hauteurImageBouton);
-        if (transparency)
-            bouton->drawTransparent(context, rect, CPoint(0, y));
-        else
-            bouton->draw(context, rect, CPoint(0, y));
+        dessinerBitmap(context, bouton, rect, CPoint(0, y));
     }
     if (bague && hauteurImageBague > 0)
     {
@@ -199,10 +196,7 @@ void CBoutonRotatifDouble::draw(CDrawContext* context)
             }
         k = std::max(k, 0);
         const CRect rect(size.left, size.top, size.left + largeurImageBague, size.top + hauteurImageBague);
-        if (transparency)
-            bague->drawTransparent(context, rect, CPoint(0, k * hauteurImageBague));
-        else
-            bague->draw(context, rect, CPoint(0, k * hauteurImageBague));
+        dessinerBitmap(context, bague, rect, CPoint(0, k * hauteurImageBague));
     }
     setDirty(false);
 }

@@ -47,10 +47,7 @@ void CKick::draw(CDrawContext* context)
         if (inverse)
             k = 1 - k;
         const CPoint source(0, k * heightOfOneImage);
-        if (transparency)
-            background->drawTransparent(context, size, source);
-        else
-            background->draw(context, size, source);
+        dessinerBitmap(context, background, size, source);
     }
     setDirty(false);
 }

@@ -20,10 +20,7 @@ void CSwitchBande::draw(CDrawContext* context)
         value = grille::borner(value, subPixmaps);
         const int k = grille::image(value, subPixmaps, inverse);
         const CPoint source(0, k * heightOfOneImage);
-        if (transparency)
-            background->drawTransparent(context, size, source);
-        else
-            background->draw(context, size, source);
+        dessinerBitmap(context, background, size, source);
     }
     setDirty(false);
 }

@@ -34,10 +34,7 @@ void CAnimKnob::draw(CDrawContext* context)
                                        static_cast<float>(subPixmaps - 1));
         const int image = std::max(y, 0) / heightOfOneImage;
         const CPoint source(offset.h, offset.v + image * heightOfOneImage);
-        if (transparency)
-            background->drawTransparent(context, size, source);
-        else
-            background->draw(context, size, source);
+        dessinerBitmap(context, background, size, source);
     }
     setDirty(false);
 }

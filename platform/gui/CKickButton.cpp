@@ -17,10 +17,7 @@ void CKickButton::draw(CDrawContext* context)
     {
         const bool enfonce = value > (vmin + vmax) / 2.0f;
         const CPoint source(offset.h, offset.v + (enfonce ? heightOfOneImage : 0));
-        if (transparency)
-            background->drawTransparent(context, size, source);
-        else
-            background->draw(context, size, source);
+        dessinerBitmap(context, background, size, source);
     }
     setDirty(false);
 }

@@ -44,12 +44,7 @@ int CVerticalSlider::hautPoignee() const
 void CVerticalSlider::draw(CDrawContext* context)
 {
     if (background)
-    {
-        if (transparency)
-            background->drawTransparent(context, size, offset);
-        else
-            background->draw(context, size, offset);
-    }
+        dessinerBitmap(context, background, size, offset);
     if (handle)
     {
         const int haut = size.top + hautPoignee();

@@ -26,10 +26,7 @@ void CVerticalSwitch::draw(CDrawContext* context)
         int image = static_cast<int>(std::lround(t * static_cast<float>(maxPositions - 1)));
         image = std::min(image, std::max(subPixmaps - 1, 0));
         const CPoint source(offset.h, offset.v + image * heightOfOneImage);
-        if (transparency)
-            background->drawTransparent(context, size, source);
-        else
-            background->draw(context, size, source);
+        dessinerBitmap(context, background, size, source);
     }
     setDirty(false);
 }
