@@ -66,28 +66,19 @@ void CBoutonLineaire::mouse(CDrawContext* context, CPoint& where, int buttons)
 
     const float depart = value;
     const int yAppui = where.v;
-    beginEdit();
-    CPoint point = where;
-    do
-    {
-        buttons = context->getMouseButtons();
-        if (buttons != 0)
-        {
-            effet->etatSouris(buttons, tag);
-            const float diviseur =
-                boutons::fins(buttons) ? facteurFin * static_cast<float>(course) : static_cast<float>(course);
-            value = depart - static_cast<float>(point.v - yAppui) / diviseur;
-            bounceValue();
-        }
-        if (listener)
-            listener->valueChanged(context, this);
-        if (controle && boutons::fins(buttons))
-            effet->setValeurDefaut(tag, value);
-        context->getMouseLocation(point);
-        doIdleStuff();
-    } while (boutons::glisser(buttons));
-    gestes::finirGlisser(effet, buttons, tag);
-    endEdit();
+    gestes::glisser(*this, effet, context, where, tag, controle,
+                    [&](const CPoint& point, int b)
+                    {
+                        if (b != 0)
+                        {
+                            const float diviseur = boutons::fins(b) ? facteurFin * static_cast<float>(course)
+                                                                    : static_cast<float>(course);
+                            value = depart - static_cast<float>(point.v - yAppui) / diviseur;
+                            bounceValue();
+                        }
+                        if (listener)
+                            listener->valueChanged(context, this);
+                    });
 }
 
 bool CBoutonLineaire::onWheel(CDrawContext* context, const CPoint&, float distance)

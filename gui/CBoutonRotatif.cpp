@@ -45,39 +45,29 @@ void CBoutonRotatif::mouse(CDrawContext* context, CPoint& where, int buttons)
     const CPoint depart = where;
     CPoint dernier(-1, -1);
     int boutonsTaux = buttons;
-    beginEdit();
-    CPoint point = where;
-    do
-    {
-        buttons = context->getMouseButtons();
-        if (buttons != 0)
-            effet->etatSouris(buttons, tag);
-        if (point != dernier)
-        {
-            dernier = point;
-            const float d = static_cast<float>((point.h - depart.h) - (point.v - depart.v));
-            if (buttons != boutonsTaux)
-            {
-                // Re-based so that the value goes on from where it is.
-                const float nouveau = taux(buttons);
-                base += (rate - nouveau) * d;
-                rate = nouveau;
-                boutonsTaux = buttons;
-            }
-            value = base + d * rate;
-            bounceValue();
-            if (listener)
-                listener->valueChanged(context, this);
-        }
-        else if (buttons != boutonsTaux && listener)
-            listener->valueChanged(context, this);
-        if (controle && boutons::fins(buttons))
-            effet->setValeurDefaut(tag, value);
-        context->getMouseLocation(point);
-        doIdleStuff();
-    } while (boutons::glisser(buttons));
-    gestes::finirGlisser(effet, buttons, tag);
-    endEdit();
+    gestes::glisser(*this, effet, context, where, tag, controle,
+                    [&](const CPoint& point, int b)
+                    {
+                        if (point != dernier)
+                        {
+                            dernier = point;
+                            const float d = static_cast<float>((point.h - depart.h) - (point.v - depart.v));
+                            if (b != boutonsTaux)
+                            {
+                                // Re-based so that the value goes on from where it is.
+                                const float nouveau = taux(b);
+                                base += (rate - nouveau) * d;
+                                rate = nouveau;
+                                boutonsTaux = b;
+                            }
+                            value = base + d * rate;
+                            bounceValue();
+                            if (listener)
+                                listener->valueChanged(context, this);
+                        }
+                        else if (b != boutonsTaux && listener)
+                            listener->valueChanged(context, this);
+                    });
 }
 
 bool CBoutonRotatif::onWheel(CDrawContext* context, const CPoint&, float distance)

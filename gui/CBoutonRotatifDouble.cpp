@@ -108,41 +108,31 @@ void CBoutonRotatifDouble::mouse(CDrawContext* context, CPoint& where, int butto
     const CPoint depart = where;
     CPoint dernier(-1, -1);
     int boutonsTaux = buttons;
-    beginEdit();
-    CPoint point = where;
-    do
-    {
-        buttons = context->getMouseButtons();
-        if (buttons != 0)
-            effet->etatSouris(buttons, z.tag);
-        if (point != dernier)
-        {
-            dernier = point;
-            const float d = static_cast<float>((point.h - depart.h) - (point.v - depart.v));
-            if (buttons != boutonsTaux)
-            {
-                const float nouveau = taux(buttons);
-                base += (rate - nouveau) * d;
-                rate = nouveau;
-                boutonsTaux = buttons;
-            }
-            value = d * rate + base;
-            bounceValue();
-            *z.valeur = value;
-            effet->setParametreAutomatise(z.tag, value);
-        }
-        else if (buttons != boutonsTaux)
-        {
-            *z.valeur = value;
-            effet->setParametreAutomatise(z.tag, value);
-        }
-        if (controle && boutons::fins(buttons))
-            effet->setValeurDefaut(z.tag, value);
-        context->getMouseLocation(point);
-        doIdleStuff();
-    } while (boutons::glisser(buttons));
-    gestes::finirGlisser(effet, buttons, z.tag);
-    endEdit();
+    gestes::glisser(*this, effet, context, where, z.tag, controle,
+                    [&](const CPoint& point, int b)
+                    {
+                        if (point != dernier)
+                        {
+                            dernier = point;
+                            const float d = static_cast<float>((point.h - depart.h) - (point.v - depart.v));
+                            if (b != boutonsTaux)
+                            {
+                                const float nouveau = taux(b);
+                                base += (rate - nouveau) * d;
+                                rate = nouveau;
+                                boutonsTaux = b;
+                            }
+                            value = d * rate + base;
+                            bounceValue();
+                            *z.valeur = value;
+                            effet->setParametreAutomatise(z.tag, value);
+                        }
+                        else if (b != boutonsTaux)
+                        {
+                            *z.valeur = value;
+                            effet->setParametreAutomatise(z.tag, value);
+                        }
+                    });
 }
 
 bool CBoutonRotatifDouble::onWheel(CDrawContext* context, const CPoint& where, float distance)

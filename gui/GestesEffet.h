@@ -3,9 +3,9 @@
 // the gesture is over.
 #pragma once
 
-class CControl;
-class CDrawContext;
-class CInterfaceEffetVst;
+#include "gui/BoutonsSouris.h"
+#include "gui/CInterfaceEffetVst.h"
+#include "platform/gui/CControl.h"
 
 namespace gestes
 {
@@ -21,5 +21,32 @@ bool molette(CControl& controle, CInterfaceEffetVst* effet, CDrawContext* contex
 // The end of a drag: the buttons last read are reported, then none when
 // some were still held.
 void finirGlisser(CInterfaceEffetVst* effet, int buttons, int tag);
+
+// The drag of a knob or fader from the press at where, inside one edit of
+// tag: each pass reads the buttons and reports those held, moves the value
+// (suivre(point, buttons)) and, when Control was held at the press, stores
+// it as the default while a fine button is held; it goes on while a drag
+// button is held, and its end is reported.
+template <typename Suivre>
+void glisser(CControl& controle, CInterfaceEffetVst* effet, CDrawContext* context, const CPoint& where,
+             int tag, bool defautParControle, Suivre suivre)
+{
+    controle.beginEdit();
+    CPoint point = where;
+    int buttons = 0;
+    do
+    {
+        buttons = context->getMouseButtons();
+        if (buttons != 0)
+            effet->etatSouris(buttons, tag);
+        suivre(point, buttons);
+        if (defautParControle && boutons::fins(buttons))
+            effet->setValeurDefaut(tag, controle.getValue());
+        context->getMouseLocation(point);
+        controle.doIdleStuff();
+    } while (boutons::glisser(buttons));
+    finirGlisser(effet, buttons, tag);
+    controle.endEdit();
+}
 
 } // namespace gestes
