@@ -144,10 +144,19 @@ protected:
     }
     CFrame* frame() { return editeur->getFrame(); }
 
-    // A drag straight up from the view's centre, 4 pixels a pass for that
-    // many passes, then the release. Every reading of the clock moves it on:
-    // each pass of the mouse loop runs the window's tick.
-    std::vector<EchantillonSouris> glisseVersLeHaut(const CView& vue, int passes)
+    // The window opened and through its first idle, its mouse read from
+    // souris.
+    void ouvrirAvecSouris(EntreeScriptee& souris)
+    {
+        ouvrir();
+        editeur->idle();
+        frame()->setSourceEntree(&souris);
+    }
+    // Plays on souris a drag straight up from the view's centre, 4 pixels a
+    // pass for that many passes, then the release; gives the press point.
+    // Every reading of the clock moves it on: each pass of the mouse loop
+    // runs the window's tick.
+    CPoint rejouerGlisseVersLeHaut(EntreeScriptee& souris, const CView& vue, int passes)
     {
         const CRect r = vue.getViewSize();
         const CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -156,7 +165,8 @@ protected:
         for (int k = 0; k <= passes; ++k)
             glisse.push_back({CPoint(centre.h, centre.v - 4 * k), kLButton});
         glisse.push_back({CPoint(centre.h, centre.v - 4 * passes), 0});
-        return glisse;
+        souris.rejouer(glisse);
+        return centre;
     }
 
     ServicesFactices services;
@@ -846,15 +856,11 @@ TEST_F(NorvaEditFenetre, ARebuildRequestMadeWhileClosedWaitsForTheNextOpening)
 TEST_F(NorvaEditFenetre, ThePopUpFollowsTheValueDuringARealDrag)
 {
     effet->setPopUpActif(true);
-    ouvrir();
-    editeur->idle();
     EntreeScriptee souris;
-    frame()->setSourceEntree(&souris);
+    ouvrirAvecSouris(souris);
     CView* bouton = vueDeTag(frame(), 0);
     ASSERT_NE(bouton, nullptr);
-    const std::vector<EchantillonSouris> glisse = glisseVersLeHaut(*bouton, 12);
-    souris.rejouer(glisse);
-    frame()->souris(glisse.front().position, kLButton);
+    frame()->souris(rejouerGlisseVersLeHaut(souris, *bouton, 12), kLButton);
 
     std::vector<std::string> textes;
     for (const EffetFenetre::Changement& c : effet->changements)
@@ -875,18 +881,15 @@ TEST_F(NorvaEditFenetre, ThePopUpFollowsTheValueDuringARealDrag)
 
 TEST_F(NorvaEditFenetre, ClosingDuringADragLetsTheDragEnd)
 {
-    ouvrir();
-    editeur->idle();
     EntreeScriptee souris;
-    frame()->setSourceEntree(&souris);
+    ouvrirAvecSouris(souris);
     CView* bouton = vueDeTag(frame(), 0);
     ASSERT_NE(bouton, nullptr);
-    const std::vector<EchantillonSouris> glisse = glisseVersLeHaut(*bouton, 6);
-    souris.rejouer(glisse);
+    const CPoint appui = rejouerGlisseVersLeHaut(souris, *bouton, 6);
     // The host closes the window while the knob follows the mouse.
     effet->fermerAuChangement = true;
     CFrame* cadre = frame();
-    cadre->souris(glisse.front().position, kLButton);
+    cadre->souris(appui, kLButton);
     EXPECT_FALSE(editeur->estOuvert());
     EXPECT_EQ(editeur->getFrame(), nullptr);
     EXPECT_GE(effet->changements.size(), 1u);
@@ -900,10 +903,8 @@ TEST_F(NorvaEditFenetre, ClosingDuringADragLetsTheDragEnd)
 
 TEST_F(NorvaEditFenetre, TheHostsHooksAndWheelReachTheOpenWindow)
 {
-    ouvrir();
-    editeur->idle();
     EntreeScriptee souris;
-    frame()->setSourceEntree(&souris);
+    ouvrirAvecSouris(souris);
 
     // A click on the A/B switch through the private mouse hook.
     CView* ab = vueDeTag(frame(), 207);
