@@ -62,6 +62,17 @@ inline void poser(const std::filesystem::path& dossier, const PresetEssai& p)
     ecrire(dossier, nomFichier(p.slot, "prt"), p.parametres);
 }
 
+// Four presets for the sort modes: names, banks, authors and projects in
+// different orders, a lower-case initial among them.
+inline void poserPresetsATrier(const std::filesystem::path& dossier)
+{
+    poser(dossier, {0, "Delta", "Voices", "B", "Zeta"});
+    poser(dossier, {1, "alpha", "Basses", "A", "Zeta"});
+    poser(dossier, {2, "Charlie", "Voices", "B", "Alpha"});
+    // Bytes above 127 sort after every letter.
+    poser(dossier, {3, "Bravo", "Voices", "C", "\xE9t\xE9"});
+}
+
 // Layouts of slots for the scan, and the slots it must find in each. Per
 // slot: P a preset, R a removed information file, I one that is not ours,
 // S an information file without its parameter file, . nothing.

@@ -174,11 +174,7 @@ protected:
     void SetUp() override
     {
         BibliothequePresets::SetUp();
-        poser({0, "Delta", "Voices", "B", "Zeta"});
-        poser({1, "alpha", "Basses", "A", "Zeta"});
-        poser({2, "Charlie", "Voices", "B", "Alpha"});
-        // Bytes above 127 sort after every letter.
-        poser({3, "Bravo", "Voices", "C", "\xE9t\xE9"});
+        fichiersPresets::poserPresetsATrier(dossier);
     }
 
     struct Groupe
