@@ -56,7 +56,7 @@ void CBoutonLineaire::mouse(CDrawContext* context, CPoint& where, int buttons)
     effet->etatSouris(buttons, tag);
 
     const CRect cap = rectangleCapuchon();
-    if (where.h < cap.left || where.h > cap.right || where.v < cap.top || where.v > cap.bottom)
+    if (!gestes::dansZone(cap, where))
     {
         // A press beside the cap moves nothing, and no button stays held
         // as far as the effect knows.

@@ -23,7 +23,7 @@ void CBoutonRotatif::mouse(CDrawContext* context, CPoint& where, int buttons)
 {
     if (!mouseEnabled || !context)
         return;
-    if (where.h < zone.left || where.h > zone.right || where.v < zone.top || where.v > zone.bottom)
+    if (!gestes::dansZone(zone, where))
         return;
     if (buttons == -1)
         buttons = context->getMouseButtons();

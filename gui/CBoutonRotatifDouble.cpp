@@ -73,7 +73,7 @@ void CBoutonRotatifDouble::mouse(CDrawContext* context, CPoint& where, int butto
 {
     if (!mouseEnabled || !context)
         return;
-    if (where.h < zone.left || where.h > zone.right || where.v < zone.top || where.v > zone.bottom)
+    if (!gestes::dansZone(zone, where))
         return;
     if (buttons == -1)
         buttons = context->getMouseButtons();

@@ -2,6 +2,7 @@
 
 #include "gui/BoutonsSouris.h"
 #include "gui/CInterfaceEffetVst.h"
+#include "gui/GestesEffet.h"
 #include "gui/GrilleImages.h"
 #include "platform/gui/CControlListener.h"
 
@@ -22,7 +23,7 @@ void CSwitchXPos::mouse(CDrawContext* context, CPoint& where, int buttons)
 {
     if (!mouseEnabled || !context)
         return;
-    if (where.h < zone.left || where.h > zone.right || where.v < zone.top || where.v > zone.bottom)
+    if (!gestes::dansZone(zone, where))
         return;
     if (buttons == -1)
         buttons = context->getMouseButtons();

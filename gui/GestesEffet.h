@@ -10,6 +10,13 @@
 namespace gestes
 {
 
+// Whether a press at where falls on the zone, its edges included: the hot
+// zones take presses up to their last row and column.
+inline bool dansZone(const CRect& zone, const CPoint& where)
+{
+    return where.h >= zone.left && where.h <= zone.right && where.v >= zone.top && where.v <= zone.bottom;
+}
+
 // The wheel over a control of one value: the effect's wheel step per unit
 // of distance (the fine factor times smaller while Shift is held), the value
 // kept in range, one edit told to the host and the listener if it moved.
