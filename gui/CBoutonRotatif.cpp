@@ -3,6 +3,7 @@
 #include "gui/BoutonsSouris.h"
 #include "gui/CInterfaceEffetVst.h"
 #include "gui/GestesEffet.h"
+#include "gui/GlisseLineaire.h"
 #include "platform/gui/CControlListener.h"
 
 CBoutonRotatif::CBoutonRotatif(const CRect& rect, CControlListener* l, int t, int nombreImages,
@@ -39,33 +40,14 @@ void CBoutonRotatif::mouse(CDrawContext* context, CPoint& where, int buttons)
     effet->etatSouris(buttons, tag);
 
     const float plage = vmax - vmin;
-    auto taux = [&](int b) { return boutons::fins(b) ? plage / (kPixels * facteurFin) : plage / kPixels; };
-    float base = value;
-    float rate = taux(buttons);
-    const CPoint depart = where;
-    CPoint dernier(-1, -1);
-    int boutonsTaux = buttons;
+    GlisseLineaire glisse(where, value, buttons, plage / kPixels, plage / (kPixels * facteurFin));
     gestes::glisser(*this, effet, context, where, tag, controle,
                     [&](const CPoint& point, int b)
                     {
-                        if (point != dernier)
-                        {
-                            dernier = point;
-                            const float d = static_cast<float>((point.h - depart.h) - (point.v - depart.v));
-                            if (b != boutonsTaux)
-                            {
-                                // Re-based so that the value goes on from where it is.
-                                const float nouveau = taux(b);
-                                base += (rate - nouveau) * d;
-                                rate = nouveau;
-                                boutonsTaux = b;
-                            }
-                            value = base + d * rate;
+                        const GlisseLineaire::Pas pas = glisse.suivre(point, b, value);
+                        if (pas == GlisseLineaire::kDeplace)
                             bounceValue();
-                            if (listener)
-                                listener->valueChanged(context, this);
-                        }
-                        else if (b != boutonsTaux && listener)
+                        if (pas != GlisseLineaire::kRien && listener)
                             listener->valueChanged(context, this);
                     });
 }

@@ -3,6 +3,7 @@
 #include "gui/BoutonsSouris.h"
 #include "gui/CInterfaceEffetVst.h"
 #include "gui/GestesEffet.h"
+#include "gui/GlisseLineaire.h"
 #include "platform/gui/CBitmap.h"
 
 #include <algorithm>
@@ -103,31 +104,14 @@ void CBoutonRotatifDouble::mouse(CDrawContext* context, CPoint& where, int butto
     }
     effet->etatSouris(buttons, z.tag);
 
-    auto taux = [&](int b) { return boutons::fins(b) ? 1.0f / (z.pixels * z.facteur) : 1.0f / z.pixels; };
-    float rate = taux(buttons);
-    const CPoint depart = where;
-    CPoint dernier(-1, -1);
-    int boutonsTaux = buttons;
+    GlisseLineaire glisse(where, base, buttons, 1.0f / z.pixels, 1.0f / (z.pixels * z.facteur));
     gestes::glisser(*this, effet, context, where, z.tag, controle,
                     [&](const CPoint& point, int b)
                     {
-                        if (point != dernier)
-                        {
-                            dernier = point;
-                            const float d = static_cast<float>((point.h - depart.h) - (point.v - depart.v));
-                            if (b != boutonsTaux)
-                            {
-                                const float nouveau = taux(b);
-                                base += (rate - nouveau) * d;
-                                rate = nouveau;
-                                boutonsTaux = b;
-                            }
-                            value = d * rate + base;
+                        const GlisseLineaire::Pas pas = glisse.suivre(point, b, value);
+                        if (pas == GlisseLineaire::kDeplace)
                             bounceValue();
-                            *z.valeur = value;
-                            effet->setParametreAutomatise(z.tag, value);
-                        }
-                        else if (b != boutonsTaux)
+                        if (pas != GlisseLineaire::kRien)
                         {
                             *z.valeur = value;
                             effet->setParametreAutomatise(z.tag, value);
