@@ -42,17 +42,8 @@ void CBoutonLineaire::mouse(CDrawContext* context, CPoint& where, int buttons)
         buttons = context->getMouseButtons();
 
     const bool controle = (buttons & kControl) != 0;
-    if (controle)
-    {
-        if ((buttons & kLButton) && !boutons::fins(buttons))
-        {
-            value = effet->getValeurDefaut(tag);
-            if (listener)
-                listener->valueChanged(context, this);
-        }
-        else if (boutons::fins(buttons))
-            effet->setValeurDefaut(tag, value);
-    }
+    if (controle && gestes::clicControle(*this, effet, buttons, tag) && listener)
+        listener->valueChanged(context, this);
     effet->etatSouris(buttons, tag);
 
     const CRect cap = rectangleCapuchon();

@@ -31,12 +31,7 @@ void CBoutonRotatif::mouse(CDrawContext* context, CPoint& where, int buttons)
 
     const bool controle = (buttons & kControl) != 0;
     if (controle)
-    {
-        if ((buttons & kLButton) && !boutons::fins(buttons))
-            value = effet->getValeurDefaut(tag);
-        else if (boutons::fins(buttons))
-            effet->setValeurDefaut(tag, value);
-    }
+        gestes::clicControle(*this, effet, buttons, tag);
     effet->etatSouris(buttons, tag);
 
     const float plage = vmax - vmin;

@@ -88,19 +88,13 @@ void CBoutonRotatifDouble::mouse(CDrawContext* context, CPoint& where, int butto
     value = *z.valeur;
     float base = value;
 
+    // The control holds the zone's value here: only a loaded default goes
+    // back to the zone and to the host.
     const bool controle = (buttons & kControl) != 0;
-    if (controle)
+    if (controle && gestes::clicControle(*this, effet, buttons, z.tag))
     {
-        if ((buttons & kLButton) && !boutons::fins(buttons))
-        {
-            value = base = *z.valeur = effet->getValeurDefaut(z.tag);
-            effet->setParametreAutomatise(z.tag, value);
-        }
-        else if (boutons::fins(buttons))
-        {
-            *z.valeur = value;
-            effet->setValeurDefaut(z.tag, value);
-        }
+        base = *z.valeur = value;
+        effet->setParametreAutomatise(z.tag, value);
     }
     effet->etatSouris(buttons, z.tag);
 

@@ -1,5 +1,6 @@
 #include "gui/GestesEffet.h"
 
+#include "gui/BoutonsSouris.h"
 #include "gui/CInterfaceEffetVst.h"
 #include "platform/gui/CControl.h"
 #include "platform/gui/CControlListener.h"
@@ -31,6 +32,18 @@ bool molette(CControl& controle, CInterfaceEffetVst* effet, CDrawContext* contex
     if (b != 0)
         effet->etatSouris(0, controle.getTag());
     return true;
+}
+
+bool clicControle(CControl& controle, CInterfaceEffetVst* effet, int buttons, int tag)
+{
+    if ((buttons & kLButton) && !boutons::fins(buttons))
+    {
+        controle.setValue(effet->getValeurDefaut(tag));
+        return true;
+    }
+    if (boutons::fins(buttons))
+        effet->setValeurDefaut(tag, controle.getValue());
+    return false;
 }
 
 void finirGlisser(CInterfaceEffetVst* effet, int buttons, int tag)

@@ -25,6 +25,11 @@ inline bool dansZone(const CRect& zone, const CPoint& where)
 bool molette(CControl& controle, CInterfaceEffetVst* effet, CDrawContext* context, float distance,
              float facteurFin);
 
+// A press with Control held: the left button alone loads the default of
+// tag into the control (true then), a fine button stores its value as the
+// default.
+bool clicControle(CControl& controle, CInterfaceEffetVst* effet, int buttons, int tag);
+
 // The end of a drag: the buttons last read are reported, then none when
 // some were still held.
 void finirGlisser(CInterfaceEffetVst* effet, int buttons, int tag);
