@@ -22,12 +22,8 @@ CBoutonRotatif::CBoutonRotatif(const CRect& rect, CControlListener* l, int t, in
 
 void CBoutonRotatif::mouse(CDrawContext* context, CPoint& where, int buttons)
 {
-    if (!mouseEnabled || !context)
+    if (!gestes::prendreAppuiZone(*this, context, zone, where, buttons))
         return;
-    if (!gestes::dansZone(zone, where))
-        return;
-    if (buttons == -1)
-        buttons = context->getMouseButtons();
 
     const bool controle = (buttons & kControl) != 0;
     if (controle)

@@ -72,12 +72,8 @@ CBoutonRotatifDouble::Zone CBoutonRotatifDouble::choisirZone(const CPoint& where
 
 void CBoutonRotatifDouble::mouse(CDrawContext* context, CPoint& where, int buttons)
 {
-    if (!mouseEnabled || !context)
+    if (!gestes::prendreAppuiZone(*this, context, zone, where, buttons))
         return;
-    if (!gestes::dansZone(zone, where))
-        return;
-    if (buttons == -1)
-        buttons = context->getMouseButtons();
 
     Zone z = choisirZone(where);
     // The ring falls with rightward travel on its left half.

@@ -21,12 +21,8 @@ CSwitchXPos::CSwitchXPos(const CRect& rect, CControlListener* l, int t, int imag
 
 void CSwitchXPos::mouse(CDrawContext* context, CPoint& where, int buttons)
 {
-    if (!mouseEnabled || !context)
+    if (!gestes::prendreAppuiZone(*this, context, zone, where, buttons))
         return;
-    if (!gestes::dansZone(zone, where))
-        return;
-    if (buttons == -1)
-        buttons = context->getMouseButtons();
     if (!boutons::glisser(buttons))
         return;
 

@@ -34,6 +34,18 @@ bool molette(CControl& controle, CInterfaceEffetVst* effet, CDrawContext* contex
     return true;
 }
 
+bool prendreAppuiZone(const CControl& controle, CDrawContext* context, const CRect& zone, const CPoint& where,
+                      int& buttons)
+{
+    if (!controle.getMouseEnabled() || !context)
+        return false;
+    if (!dansZone(zone, where))
+        return false;
+    if (buttons == -1)
+        buttons = context->getMouseButtons();
+    return true;
+}
+
 bool clicControle(CControl& controle, CInterfaceEffetVst* effet, int buttons, int tag)
 {
     if ((buttons & kLButton) && !boutons::fins(buttons))

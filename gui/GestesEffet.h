@@ -25,6 +25,12 @@ inline bool dansZone(const CRect& zone, const CPoint& where)
 bool molette(CControl& controle, CInterfaceEffetVst* effet, CDrawContext* context, float distance,
              float facteurFin);
 
+// Whether the control takes a press at where: it takes the mouse, has a
+// context, and the press falls on its hot zone; only then are the buttons
+// read from the context when -1 (and left in buttons).
+bool prendreAppuiZone(const CControl& controle, CDrawContext* context, const CRect& zone, const CPoint& where,
+                      int& buttons);
+
 // A press with Control held: the left button alone loads the default of
 // tag into the control (true then), a fine button stores its value as the
 // default.
