@@ -2,6 +2,7 @@
 
 #include "gui/BoutonsSouris.h"
 #include "gui/CInterfaceEffetVst.h"
+#include "gui/GestesEffet.h"
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CControlListener.h"
 
@@ -41,21 +42,12 @@ void CBoutonLineaire::mouse(CDrawContext* context, CPoint& where, int buttons)
         buttons = context->getMouseButtons();
 
     const bool controle = (buttons & kControl) != 0;
-    if (controle)
-    {
-        if ((buttons & kLButton) && !boutons::fins(buttons))
-        {
-            value = effet->getValeurDefaut(tag);
-            if (listener)
-                listener->valueChanged(context, this);
-        }
-        else if (boutons::fins(buttons))
-            effet->setValeurDefaut(tag, value);
-    }
+    if (controle && gestes::clicControle(*this, effet, buttons, tag) && listener)
+        listener->valueChanged(context, this);
     effet->etatSouris(buttons, tag);
 
     const CRect cap = rectangleCapuchon();
-    if (where.h < cap.left || where.h > cap.right || where.v < cap.top || where.v > cap.bottom)
+    if (!gestes::dansZone(cap, where))
     {
         // A press beside the cap moves nothing, and no button stays held
         // as far as the effect knows.
@@ -65,65 +57,30 @@ void CBoutonLineaire::mouse(CDrawContext* context, CPoint& where, int buttons)
 
     const float depart = value;
     const int yAppui = where.v;
-    beginEdit();
-    CPoint point = where;
-    do
-    {
-        buttons = context->getMouseButtons();
-        if (buttons != 0)
-        {
-            effet->etatSouris(buttons, tag);
-            const float diviseur =
-                boutons::fins(buttons) ? facteurFin * static_cast<float>(course) : static_cast<float>(course);
-            value = depart - static_cast<float>(point.v - yAppui) / diviseur;
-            bounceValue();
-        }
-        if (listener)
-            listener->valueChanged(context, this);
-        if (controle && boutons::fins(buttons))
-            effet->setValeurDefaut(tag, value);
-        context->getMouseLocation(point);
-        doIdleStuff();
-    } while (boutons::glisser(buttons));
-    effet->etatSouris(buttons, tag);
-    if (buttons != 0)
-        effet->etatSouris(0, tag);
-    endEdit();
+    gestes::glisser(*this, effet, context, where, tag, controle,
+                    [&](const CPoint& point, int b)
+                    {
+                        if (b != 0)
+                        {
+                            const float diviseur = boutons::fins(b) ? facteurFin * static_cast<float>(course)
+                                                                    : static_cast<float>(course);
+                            value = depart - static_cast<float>(point.v - yAppui) / diviseur;
+                            bounceValue();
+                        }
+                        if (listener)
+                            listener->valueChanged(context, this);
+                    });
 }
 
 bool CBoutonLineaire::onWheel(CDrawContext* context, const CPoint&, float distance)
 {
-    if (!mouseEnabled)
-        return false;
-    const int b = context ? context->getMouseButtons() : 0;
-    if (b != 0)
-        effet->etatSouris(b, tag);
-    pasMolette = effet->getPasMolette();
-    float pas = pasMolette * distance;
-    if (b & kShift)
-        pas /= facteurFin;
-    value += pas;
-    bounceValue();
-    if (isDirty() && listener)
-    {
-        beginEdit();
-        listener->valueChanged(context, this);
-        endEdit();
-    }
-    if (b != 0)
-        effet->etatSouris(0, tag);
-    return true;
+    return gestes::molette(*this, effet, context, distance, facteurFin);
 }
 
 void CBoutonLineaire::draw(CDrawContext* context)
 {
     if (background)
-    {
-        if (transparency)
-            background->drawTransparent(context, size);
-        else
-            background->draw(context, size);
-    }
+        dessinerBitmap(context, background, size);
     if (handle)
         handle->drawTransparent(context, rectangleCapuchon());
     setDirty(false);

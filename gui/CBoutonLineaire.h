@@ -31,7 +31,6 @@ public:
 private:
     CInterfaceEffetVst* effet;
     float facteurFin;
-    float pasMolette = 0.0f;
     VisibiliteControle visibilite;
     int gauche;
     int haut;

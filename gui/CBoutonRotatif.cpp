@@ -2,6 +2,8 @@
 
 #include "gui/BoutonsSouris.h"
 #include "gui/CInterfaceEffetVst.h"
+#include "gui/GestesEffet.h"
+#include "gui/GlisseLineaire.h"
 #include "platform/gui/CControlListener.h"
 
 CBoutonRotatif::CBoutonRotatif(const CRect& rect, CControlListener* l, int t, int nombreImages,
@@ -20,89 +22,30 @@ CBoutonRotatif::CBoutonRotatif(const CRect& rect, CControlListener* l, int t, in
 
 void CBoutonRotatif::mouse(CDrawContext* context, CPoint& where, int buttons)
 {
-    if (!mouseEnabled || !context)
+    if (!gestes::prendreAppuiZone(*this, context, zone, where, buttons))
         return;
-    if (where.h < zone.left || where.h > zone.right || where.v < zone.top || where.v > zone.bottom)
-        return;
-    if (buttons == -1)
-        buttons = context->getMouseButtons();
 
     const bool controle = (buttons & kControl) != 0;
     if (controle)
-    {
-        if ((buttons & kLButton) && !boutons::fins(buttons))
-            value = effet->getValeurDefaut(tag);
-        else if (boutons::fins(buttons))
-            effet->setValeurDefaut(tag, value);
-    }
+        gestes::clicControle(*this, effet, buttons, tag);
     effet->etatSouris(buttons, tag);
 
     const float plage = vmax - vmin;
-    auto taux = [&](int b) { return boutons::fins(b) ? plage / (kPixels * facteurFin) : plage / kPixels; };
-    float base = value;
-    float rate = taux(buttons);
-    const CPoint depart = where;
-    CPoint dernier(-1, -1);
-    int boutonsTaux = buttons;
-    beginEdit();
-    CPoint point = where;
-    do
-    {
-        buttons = context->getMouseButtons();
-        if (buttons != 0)
-            effet->etatSouris(buttons, tag);
-        if (point != dernier)
-        {
-            dernier = point;
-            const float d = static_cast<float>((point.h - depart.h) - (point.v - depart.v));
-            if (buttons != boutonsTaux)
-            {
-                // Re-based so that the value goes on from where it is.
-                const float nouveau = taux(buttons);
-                base += (rate - nouveau) * d;
-                rate = nouveau;
-                boutonsTaux = buttons;
-            }
-            value = base + d * rate;
-            bounceValue();
-            if (listener)
-                listener->valueChanged(context, this);
-        }
-        else if (buttons != boutonsTaux && listener)
-            listener->valueChanged(context, this);
-        if (controle && boutons::fins(buttons))
-            effet->setValeurDefaut(tag, value);
-        context->getMouseLocation(point);
-        doIdleStuff();
-    } while (boutons::glisser(buttons));
-    effet->etatSouris(buttons, tag);
-    if (buttons != 0)
-        effet->etatSouris(0, tag);
-    endEdit();
+    GlisseLineaire glisse(where, value, buttons, plage / kPixels, plage / (kPixels * facteurFin));
+    gestes::glisser(*this, effet, context, where, tag, controle,
+                    [&](const CPoint& point, int b)
+                    {
+                        const GlisseLineaire::Pas pas = glisse.suivre(point, b, value);
+                        if (pas == GlisseLineaire::kDeplace)
+                            bounceValue();
+                        if (pas != GlisseLineaire::kRien && listener)
+                            listener->valueChanged(context, this);
+                    });
 }
 
 bool CBoutonRotatif::onWheel(CDrawContext* context, const CPoint&, float distance)
 {
-    if (!mouseEnabled)
-        return false;
-    const int b = context ? context->getMouseButtons() : 0;
-    if (b != 0)
-        effet->etatSouris(b, tag);
-    pasMolette = effet->getPasMolette();
-    float pas = pasMolette * distance;
-    if (b & kShift)
-        pas /= facteurFin;
-    value += pas;
-    bounceValue();
-    if (isDirty() && listener)
-    {
-        beginEdit();
-        listener->valueChanged(context, this);
-        endEdit();
-    }
-    if (b != 0)
-        effet->etatSouris(0, tag);
-    return true;
+    return gestes::molette(*this, effet, context, distance, facteurFin);
 }
 
 void CBoutonRotatif::recevoirValeur(int, float valeur)

@@ -31,6 +31,5 @@ private:
     CInterfaceEffetVst* effet;
     VisibiliteControle visibilite;
     float facteurFin;
-    float pasMolette = 0.0f;
     CRect zone;
 };

@@ -2,6 +2,8 @@
 
 #include "gui/BoutonsSouris.h"
 #include "gui/CInterfaceEffetVst.h"
+#include "gui/GestesEffet.h"
+#include "gui/GlisseLineaire.h"
 #include "platform/gui/CBitmap.h"
 
 #include <algorithm>
@@ -70,12 +72,8 @@ CBoutonRotatifDouble::Zone CBoutonRotatifDouble::choisirZone(const CPoint& where
 
 void CBoutonRotatifDouble::mouse(CDrawContext* context, CPoint& where, int buttons)
 {
-    if (!mouseEnabled || !context)
+    if (!gestes::prendreAppuiZone(*this, context, zone, where, buttons))
         return;
-    if (where.h < zone.left || where.h > zone.right || where.v < zone.top || where.v > zone.bottom)
-        return;
-    if (buttons == -1)
-        buttons = context->getMouseButtons();
 
     Zone z = choisirZone(where);
     // The ring falls with rightward travel on its left half.
@@ -86,64 +84,29 @@ void CBoutonRotatifDouble::mouse(CDrawContext* context, CPoint& where, int butto
     value = *z.valeur;
     float base = value;
 
+    // The control holds the zone's value here: only a loaded default goes
+    // back to the zone and to the host.
     const bool controle = (buttons & kControl) != 0;
-    if (controle)
+    if (controle && gestes::clicControle(*this, effet, buttons, z.tag))
     {
-        if ((buttons & kLButton) && !boutons::fins(buttons))
-        {
-            value = base = *z.valeur = effet->getValeurDefaut(z.tag);
-            effet->setParametreAutomatise(z.tag, value);
-        }
-        else if (boutons::fins(buttons))
-        {
-            *z.valeur = value;
-            effet->setValeurDefaut(z.tag, value);
-        }
+        base = *z.valeur = value;
+        effet->setParametreAutomatise(z.tag, value);
     }
     effet->etatSouris(buttons, z.tag);
 
-    auto taux = [&](int b) { return boutons::fins(b) ? 1.0f / (z.pixels * z.facteur) : 1.0f / z.pixels; };
-    float rate = taux(buttons);
-    const CPoint depart = where;
-    CPoint dernier(-1, -1);
-    int boutonsTaux = buttons;
-    beginEdit();
-    CPoint point = where;
-    do
-    {
-        buttons = context->getMouseButtons();
-        if (buttons != 0)
-            effet->etatSouris(buttons, z.tag);
-        if (point != dernier)
-        {
-            dernier = point;
-            const float d = static_cast<float>((point.h - depart.h) - (point.v - depart.v));
-            if (buttons != boutonsTaux)
-            {
-                const float nouveau = taux(buttons);
-                base += (rate - nouveau) * d;
-                rate = nouveau;
-                boutonsTaux = buttons;
-            }
-            value = d * rate + base;
-            bounceValue();
-            *z.valeur = value;
-            effet->setParametreAutomatise(z.tag, value);
-        }
-        else if (buttons != boutonsTaux)
-        {
-            *z.valeur = value;
-            effet->setParametreAutomatise(z.tag, value);
-        }
-        if (controle && boutons::fins(buttons))
-            effet->setValeurDefaut(z.tag, value);
-        context->getMouseLocation(point);
-        doIdleStuff();
-    } while (boutons::glisser(buttons));
-    effet->etatSouris(buttons, z.tag);
-    if (buttons != 0)
-        effet->etatSouris(0, z.tag);
-    endEdit();
+    GlisseLineaire glisse(where, base, buttons, 1.0f / z.pixels, 1.0f / (z.pixels * z.facteur));
+    gestes::glisser(*this, effet, context, where, z.tag, controle,
+                    [&](const CPoint& point, int b)
+                    {
+                        const GlisseLineaire::Pas pas = glisse.suivre(point, b, value);
+                        if (pas == GlisseLineaire::kDeplace)
+                            bounceValue();
+                        if (pas != GlisseLineaire::kRien)
+                        {
+                            *z.valeur = value;
+                            effet->setParametreAutomatise(z.tag, value);
+                        }
+                    });
 }
 
 bool CBoutonRotatifDouble::onWheel(CDrawContext* context, const CPoint& where, float distance)
@@ -183,10 +146,7 @@ void CBoutonRotatifDouble::draw(CDrawContext* context)
         const int gauche = centreX - largeurImageBouton / 2;
         const int haut = centreY - hauteurImageBouton / 2;
         const CRect rect(gauche, haut, gauche + largeurImageBouton, haut + hauteurImageBouton);
-        if (transparency)
-            bouton->drawTransparent(context, rect, CPoint(0, y));
-        else
-            bouton->draw(context, rect, CPoint(0, y));
+        dessinerBitmap(context, bouton, rect, CPoint(0, y));
     }
     if (bague && hauteurImageBague > 0)
     {
@@ -200,10 +160,7 @@ void CBoutonRotatifDouble::draw(CDrawContext* context)
             }
         k = std::max(k, 0);
         const CRect rect(size.left, size.top, size.left + largeurImageBague, size.top + hauteurImageBague);
-        if (transparency)
-            bague->drawTransparent(context, rect, CPoint(0, k * hauteurImageBague));
-        else
-            bague->draw(context, rect, CPoint(0, k * hauteurImageBague));
+        dessinerBitmap(context, bague, rect, CPoint(0, k * hauteurImageBague));
     }
     setDirty(false);
 }

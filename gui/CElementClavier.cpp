@@ -233,12 +233,7 @@ void CElementClavier::mouse(CDrawContext* context, CPoint& where, int buttons)
 void CElementClavier::draw(CDrawContext* context)
 {
     if (background)
-    {
-        if (transparency)
-            background->drawTransparent(context, size);
-        else
-            background->draw(context, size);
-    }
+        dessinerBitmap(context, background, size);
     for (int i = 0; i < nombreTouches; ++i)
         if (etats[static_cast<size_t>(i)] != 0)
             if (CBitmap* b = choisirBitmapTouche(type(i), i))

@@ -3,7 +3,6 @@
 #include "gui/BoutonsSouris.h"
 #include "gui/CInterfaceEffetVst.h"
 #include "platform/gui/CBitmap.h"
-#include "platform/gui/CControlListener.h"
 
 #include <algorithm>
 
@@ -21,30 +20,20 @@ CKick::CKick(const CRect& rect, CControlListener* l, int t, int, int hauteur, bo
 
 CKick::~CKick() = default;
 
-void CKick::signaler(CDrawContext* context)
-{
-    if (listener && isDirty())
-        listener->valueChanged(context, this);
-}
-
 void CKick::mouse(CDrawContext* context, CPoint&, int buttons)
 {
-    if (!mouseEnabled || !context)
-        return;
-    if (buttons == -1)
-        buttons = context->getMouseButtons();
-    if (!boutons::glisser(buttons))
+    if (!prendreAppui(context, buttons, boutons::kGlisser))
         return;
     beginEdit();
     do
     {
         buttons = context->getMouseButtons();
         value = kEnfonce;
-        signaler(context);
+        signalerSiModifie(context);
         doIdleStuff();
     } while (boutons::glisser(buttons));
     value = kRelache;
-    signaler(context);
+    signalerSiModifie(context);
     endEdit();
 }
 
@@ -58,10 +47,7 @@ void CKick::draw(CDrawContext* context)
         if (inverse)
             k = 1 - k;
         const CPoint source(0, k * heightOfOneImage);
-        if (transparency)
-            background->drawTransparent(context, size, source);
-        else
-            background->draw(context, size, source);
+        dessinerBitmap(context, background, size, source);
     }
     setDirty(false);
 }

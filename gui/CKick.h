@@ -26,8 +26,6 @@ public:
     void recevoirApparence(int tag, int variante) override;
 
 private:
-    void signaler(CDrawContext* context);
-
     CInterfaceEffetVst* effet;
     bool inverse;
     ApparencesBouton apparences;

@@ -3,30 +3,26 @@
 // which decides what it does.
 #pragma once
 
-#include "gui/CReceptionMiseAJourComposant.h"
+#include "gui/CSwitchBande.h"
 #include "gui/VisibiliteControle.h"
-#include "platform/gui/CVerticalSwitch.h"
 
 class CInterfaceEffetVst;
 
-class CLed : public CVerticalSwitch, public CReceptionMiseAJourComposant
+class CLed : public CSwitchBande
 {
 public:
     CLed(const CRect& size, CControlListener* listener, int tag, int nombreImages, int hauteurImage,
          bool inverse, CBitmap* bande, CBitmap* apparence1, CInterfaceEffetVst* effet,
          CViewContainer* parent);
-    ~CLed() override;
 
     void mouse(CDrawContext* context, CPoint& where, int buttons = -1) override;
     void draw(CDrawContext* context) override;
 
-    void recevoirValeur(int tag, float valeur) override;
+    // Any variant but 0 shows the second appearance.
     void recevoirApparence(int tag, int variante) override;
     void recevoirVisibilite(int tag, bool visible) override;
 
 private:
     CInterfaceEffetVst* effet;
-    bool inverse;
-    CBitmap* apparences[2];
     VisibiliteControle visibilite;
 };

@@ -68,12 +68,7 @@ void CMatriceSwitch::mouse(CDrawContext* context, CPoint&, int)
 void CMatriceSwitch::draw(CDrawContext* context)
 {
     if (background)
-    {
-        if (transparency)
-            background->drawTransparent(context, size);
-        else
-            background->draw(context, size);
-    }
+        dessinerBitmap(context, background, size);
     if (marqueur)
         for (size_t i = 0; i < valeurs.size(); ++i)
             if (valeurs[i] > 0.5f)

@@ -4,30 +4,19 @@
 // opposite end while held and springs back. Up to four appearances.
 #pragma once
 
-#include "gui/ApparencesBouton.h"
-#include "gui/CReceptionMiseAJourComposant.h"
-#include "platform/gui/CVerticalSwitch.h"
+#include "gui/CSwitchBande.h"
 
 class CInterfaceEffetVst;
 
-class CSwitch : public CVerticalSwitch, public CReceptionMiseAJourComposant
+class CSwitch : public CSwitchBande
 {
 public:
     CSwitch(const CRect& size, CControlListener* listener, int tag, int nombreImages, int hauteurImage,
             bool inverse, CBitmap* bande, CBitmap* apparence1, CBitmap* apparence2, CBitmap* apparence3,
             CInterfaceEffetVst* effet);
-    ~CSwitch() override;
 
     void mouse(CDrawContext* context, CPoint& where, int buttons = -1) override;
-    void draw(CDrawContext* context) override;
-
-    void recevoirValeur(int tag, float valeur) override;
-    void recevoirApparence(int tag, int variante) override;
 
 private:
-    void signaler(CDrawContext* context);
-
     CInterfaceEffetVst* effet;
-    bool inverse;
-    ApparencesBouton apparences;
 };

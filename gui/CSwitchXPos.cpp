@@ -2,21 +2,16 @@
 
 #include "gui/BoutonsSouris.h"
 #include "gui/CInterfaceEffetVst.h"
+#include "gui/GestesEffet.h"
 #include "gui/GrilleImages.h"
-#include "platform/gui/CBitmap.h"
 #include "platform/gui/CControlListener.h"
 
 CSwitchXPos::CSwitchXPos(const CRect& rect, CControlListener* l, int t, int images, int hauteur, bool inv,
                          CBitmap* bande, CBitmap* apparence1, CInterfaceEffetVst* adaptateur, int demiHauteur,
                          int demiLargeur, CViewContainer* parentDonne)
-    : CVerticalSwitch(rect, l, t, images, hauteur, images, bande)
+    : CSwitchBande(rect, l, t, images, hauteur, inv, bande, apparence1, nullptr, nullptr)
     , effet(adaptateur)
-    , inverse(inv)
-    , apparences{bande, apparence1}
 {
-    for (CBitmap* b : apparences)
-        if (b)
-            b->remember();
     visibilite.parent = parentDonne;
     const int mx = (rect.left + rect.right) / 2;
     const int my = (rect.top + rect.bottom) / 2;
@@ -24,21 +19,10 @@ CSwitchXPos::CSwitchXPos(const CRect& rect, CControlListener* l, int t, int imag
     value = effet->getParametre(tag);
 }
 
-CSwitchXPos::~CSwitchXPos()
-{
-    for (CBitmap* b : apparences)
-        if (b)
-            b->forget();
-}
-
 void CSwitchXPos::mouse(CDrawContext* context, CPoint& where, int buttons)
 {
-    if (!mouseEnabled || !context)
+    if (!gestes::prendreAppuiZone(*this, context, zone, where, buttons))
         return;
-    if (where.h < zone.left || where.h > zone.right || where.v < zone.top || where.v > zone.bottom)
-        return;
-    if (buttons == -1)
-        buttons = context->getMouseButtons();
     if (!boutons::glisser(buttons))
         return;
 
@@ -110,33 +94,9 @@ void CSwitchXPos::mouse(CDrawContext* context, CPoint& where, int buttons)
     effet->etatSouris(0, tag);
 }
 
-void CSwitchXPos::draw(CDrawContext* context)
+void CSwitchXPos::recevoirApparence(int t, int variante)
 {
-    if (background && heightOfOneImage > 0)
-    {
-        value = grille::borner(value, subPixmaps);
-        const int k = grille::image(value, subPixmaps, inverse);
-        const CPoint source(0, k * heightOfOneImage);
-        if (transparency)
-            background->drawTransparent(context, size, source);
-        else
-            background->draw(context, size, source);
-    }
-    setDirty(false);
-}
-
-void CSwitchXPos::recevoirValeur(int, float valeur)
-{
-    value = grille::borner(valeur, subPixmaps);
-    setDirty(true);
-}
-
-void CSwitchXPos::recevoirApparence(int, int variante)
-{
-    CBitmap* choisi = apparences[variante == 0 ? 0 : 1];
-    if (choisi)
-        setBackground(choisi);
-    setDirty(false);
+    CSwitchBande::recevoirApparence(t, variante == 0 ? 0 : 1);
 }
 
 void CSwitchXPos::recevoirVisibilite(int, bool visible)

@@ -5,24 +5,21 @@
 // takes presses.
 #pragma once
 
-#include "gui/CReceptionMiseAJourComposant.h"
+#include "gui/CSwitchBande.h"
 #include "gui/VisibiliteControle.h"
-#include "platform/gui/CVerticalSwitch.h"
 
 class CInterfaceEffetVst;
 
-class CSwitchXPos : public CVerticalSwitch, public CReceptionMiseAJourComposant
+class CSwitchXPos : public CSwitchBande
 {
 public:
     CSwitchXPos(const CRect& size, CControlListener* listener, int tag, int nombreImages, int hauteurImage,
                 bool inverse, CBitmap* bande, CBitmap* apparence1, CInterfaceEffetVst* effet,
                 int demiHauteurZone, int demiLargeurZone, CViewContainer* parent);
-    ~CSwitchXPos() override;
 
     void mouse(CDrawContext* context, CPoint& where, int buttons = -1) override;
-    void draw(CDrawContext* context) override;
 
-    void recevoirValeur(int tag, float valeur) override;
+    // Any variant but 0 shows the second appearance.
     void recevoirApparence(int tag, int variante) override;
     void recevoirVisibilite(int tag, bool visible) override;
 
@@ -33,8 +30,6 @@ public:
 
 private:
     CInterfaceEffetVst* effet;
-    bool inverse;
-    CBitmap* apparences[2];
     VisibiliteControle visibilite;
     CRect zone;
 };

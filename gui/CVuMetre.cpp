@@ -128,10 +128,7 @@ void CVuMetre::draw(CDrawContext* context)
             const int x = size.left + decalageX;
             const int y = (nombreSegments - 1 - i) * pasSegments + size.top - decalageY;
             const CRect rect(x, y, x + largeurSegment, y + hauteurSegment);
-            if (transparency)
-                b->drawTransparent(context, rect);
-            else
-                b->draw(context, rect);
+            dessinerBitmap(context, b, rect);
         }
     }
     setDirty(false);

@@ -66,19 +66,11 @@ int CVuMetreAiguille::image(float n) const
 void CVuMetreAiguille::draw(CDrawContext* context)
 {
     if (background)
-    {
-        if (transparency)
-            background->drawTransparent(context, size);
-        else
-            background->draw(context, size);
-    }
+        dessinerBitmap(context, background, size);
     if (aiguille && hauteurImage > 0)
     {
         const CPoint source(0, image(niveau) * hauteurImage);
-        if (transparency)
-            aiguille->drawTransparent(context, size, source);
-        else
-            aiguille->draw(context, size, source);
+        dessinerBitmap(context, aiguille, size, source);
     }
     setDirty(false);
 }

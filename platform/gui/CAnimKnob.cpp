@@ -34,10 +34,7 @@ void CAnimKnob::draw(CDrawContext* context)
                                        static_cast<float>(subPixmaps - 1));
         const int image = std::max(y, 0) / heightOfOneImage;
         const CPoint source(offset.h, offset.v + image * heightOfOneImage);
-        if (transparency)
-            background->drawTransparent(context, size, source);
-        else
-            background->draw(context, size, source);
+        dessinerBitmap(context, background, size, source);
     }
     setDirty(false);
 }
@@ -64,11 +61,7 @@ float CAnimKnob::valeurAngle(const CPoint& where) const
 
 void CAnimKnob::mouse(CDrawContext* context, CPoint& where, int buttons)
 {
-    if (!mouseEnabled || !context)
-        return;
-    if (buttons == -1)
-        buttons = context->getMouseButtons();
-    if (!(buttons & (kLButton | kRButton)))
+    if (!prendreAppui(context, buttons, kLButton | kRButton))
         return;
     const int mode = AEffGUIEditor::getKnobMode();
     const float plage = vmax - vmin;
@@ -76,37 +69,31 @@ void CAnimKnob::mouse(CDrawContext* context, CPoint& where, int buttons)
     const CPoint appui = where;
     double angleAvant = angle(where);
     beginEdit();
-    CPoint point = where;
-    for (;;)
-    {
-        if (mode == kLinearMode)
-        {
-            const float d = static_cast<float>((point.h - appui.h) - (point.v - appui.v));
-            const float pixels = (buttons & kShift) ? kPixelsLineaires * kFacteurFin : kPixelsLineaires;
-            value = depart + d * plage / pixels;
-        }
-        else if (mode == kRelativCircularMode)
-        {
-            double a = angle(point);
-            double delta = angleAvant - a; // clockwise raises the value
-            if (delta > 180.0)
-                delta -= 360.0;
-            else if (delta < -180.0)
-                delta += 360.0;
-            angleAvant = a;
-            value += static_cast<float>(delta / kCourse) * plage;
-        }
-        else
-            value = vmin + valeurAngle(point) * plage;
-        bounceValue();
-        signalerSiModifie(context);
-
-        doIdleStuff();
-        buttons = context->getMouseButtons();
-        if (!(buttons & (kLButton | kRButton)))
-            break;
-        context->getMouseLocation(point);
-    }
+    suivreSouris(context, where, buttons, kLButton | kRButton,
+                 [&](const CPoint& point, int b)
+                 {
+                     if (mode == kLinearMode)
+                     {
+                         const float d = static_cast<float>((point.h - appui.h) - (point.v - appui.v));
+                         const float pixels =
+                             (b & kShift) ? kPixelsLineaires * kFacteurFin : kPixelsLineaires;
+                         value = depart + d * plage / pixels;
+                     }
+                     else if (mode == kRelativCircularMode)
+                     {
+                         double a = angle(point);
+                         double delta = angleAvant - a; // clockwise raises the value
+                         if (delta > 180.0)
+                             delta -= 360.0;
+                         else if (delta < -180.0)
+                             delta += 360.0;
+                         angleAvant = a;
+                         value += static_cast<float>(delta / kCourse) * plage;
+                     }
+                     else
+                         value = vmin + valeurAngle(point) * plage;
+                     bounceValue();
+                 });
     endEdit();
 }
 
@@ -114,13 +101,6 @@ bool CAnimKnob::onWheel(CDrawContext* context, const CPoint& where, float distan
 {
     if (!mouseEnabled)
         return false;
-    value += distance * kPasMolette * (vmax - vmin);
-    bounceValue();
-    if (isDirty() && listener)
-    {
-        beginEdit();
-        signalerSiModifie(context);
-        endEdit();
-    }
+    avancerDe(context, distance * kPasMolette * (vmax - vmin));
     return true;
 }

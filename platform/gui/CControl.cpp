@@ -58,3 +58,24 @@ void CControl::signalerSiModifie(CDrawContext* context)
     if (listener && isDirty())
         listener->valueChanged(context, this);
 }
+
+bool CControl::prendreAppui(CDrawContext* context, int& buttons, int boutonsPris) const
+{
+    if (!mouseEnabled || !context)
+        return false;
+    if (buttons == -1)
+        buttons = context->getMouseButtons();
+    return (buttons & boutonsPris) != 0;
+}
+
+void CControl::avancerDe(CDrawContext* context, float pas)
+{
+    value += pas;
+    bounceValue();
+    if (isDirty() && listener)
+    {
+        beginEdit();
+        signalerSiModifie(context);
+        endEdit();
+    }
+}

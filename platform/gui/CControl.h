@@ -4,6 +4,7 @@
 // its value differs from the one it was last drawn with.
 #pragma once
 
+#include "platform/gui/CDrawContext.h"
 #include "platform/gui/CView.h"
 
 class CControlListener;
@@ -43,6 +44,36 @@ protected:
     // The listener told when the control is dirty (a change since the last
     // drawing); the usual step of a mouse loop.
     void signalerSiModifie(CDrawContext* context);
+
+    // Whether the control takes a press: it takes the mouse, has a context,
+    // and one of boutonsPris is among the buttons (read from the context
+    // when -1, and left in buttons).
+    bool prendreAppui(CDrawContext* context, int& buttons, int boutonsPris) const;
+
+    // A step of the value as the wheel makes it: the value kept in range,
+    // and one edit told to the host and the listener if it moved.
+    void avancerDe(CDrawContext* context, float pas);
+
+    // The drag of the kit's controls, from the press at where: each pass
+    // sets the value from the mouse (suivre(point, buttons)), tells the
+    // listener of a change and lets the window system run; it ends at the
+    // first pass that finds no button of boutonsPris held.
+    template <typename Suivre>
+    void suivreSouris(CDrawContext* context, const CPoint& where, int buttons, int boutonsPris, Suivre suivre)
+    {
+        CPoint point = where;
+        for (;;)
+        {
+            suivre(point, buttons);
+            signalerSiModifie(context);
+
+            doIdleStuff();
+            buttons = context->getMouseButtons();
+            if (!(buttons & boutonsPris))
+                break;
+            context->getMouseLocation(point);
+        }
+    }
 
     CControlListener* listener;
     int tag;

@@ -17,35 +17,18 @@ void CKickButton::draw(CDrawContext* context)
     {
         const bool enfonce = value > (vmin + vmax) / 2.0f;
         const CPoint source(offset.h, offset.v + (enfonce ? heightOfOneImage : 0));
-        if (transparency)
-            background->drawTransparent(context, size, source);
-        else
-            background->draw(context, size, source);
+        dessinerBitmap(context, background, size, source);
     }
     setDirty(false);
 }
 
 void CKickButton::mouse(CDrawContext* context, CPoint& where, int buttons)
 {
-    if (!mouseEnabled || !context)
-        return;
-    if (buttons == -1)
-        buttons = context->getMouseButtons();
-    if (!(buttons & kLButton))
+    if (!prendreAppui(context, buttons, kLButton))
         return;
     beginEdit();
-    CPoint point = where;
-    for (;;)
-    {
-        value = size.pointInside(point) ? vmax : vmin;
-        signalerSiModifie(context);
-
-        doIdleStuff();
-        buttons = context->getMouseButtons();
-        if (!(buttons & kLButton))
-            break;
-        context->getMouseLocation(point);
-    }
+    suivreSouris(context, where, buttons, kLButton,
+                 [this](const CPoint& point, int) { value = size.pointInside(point) ? vmax : vmin; });
     value = vmin;
     signalerSiModifie(context);
     endEdit();

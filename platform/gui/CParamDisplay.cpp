@@ -33,12 +33,7 @@ void CParamDisplay::drawText(CDrawContext* context, const char* string, CBitmap*
     }
     CBitmap* fond = newBack ? newBack : background;
     if (fond)
-    {
-        if (transparency)
-            fond->drawTransparent(context, size);
-        else
-            fond->draw(context, size);
-    }
+        dessinerBitmap(context, fond, size);
     else if (!transparency)
     {
         context->setFillColor(backColor);

@@ -63,11 +63,7 @@ void CTextEdit::draw(CDrawContext* context)
 
 void CTextEdit::mouse(CDrawContext* context, CPoint& where, int buttons)
 {
-    if (!mouseEnabled || !context)
-        return;
-    if (buttons == -1)
-        buttons = context->getMouseButtons();
-    if (!(buttons & kLButton))
+    if (!prendreAppui(context, buttons, kLButton))
         return;
     if (CFrame* cadre = getFrameActif())
         cadre->setFocusView(this);

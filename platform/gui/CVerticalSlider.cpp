@@ -44,12 +44,7 @@ int CVerticalSlider::hautPoignee() const
 void CVerticalSlider::draw(CDrawContext* context)
 {
     if (background)
-    {
-        if (transparency)
-            background->drawTransparent(context, size, offset);
-        else
-            background->draw(context, size, offset);
-    }
+        dessinerBitmap(context, background, size, offset);
     if (handle)
     {
         const int haut = size.top + hautPoignee();
@@ -62,11 +57,7 @@ void CVerticalSlider::draw(CDrawContext* context)
 
 void CVerticalSlider::mouse(CDrawContext* context, CPoint& where, int buttons)
 {
-    if (!mouseEnabled || !context)
-        return;
-    if (buttons == -1)
-        buttons = context->getMouseButtons();
-    if (!(buttons & kLButton))
+    if (!prendreAppui(context, buttons, kLButton))
         return;
     const int hauteurPoignee = handle ? handle->getHeight() : 0;
     const int c = course();
@@ -91,21 +82,15 @@ void CVerticalSlider::mouse(CDrawContext* context, CPoint& where, int buttons)
     bounceValue();
     const int yDepart = where.v;
     beginEdit();
-    CPoint point = where;
-    for (;;)
-    {
-        const float pixels = static_cast<float>(std::max(c, 1)) * ((buttons & kShift) ? kFacteurFin : 1.0f);
-        float d = static_cast<float>(point.v - yDepart) / pixels * plage;
-        value = (style & kBottom) ? valeurDepart - d : valeurDepart + d;
-        bounceValue();
-        signalerSiModifie(context);
-
-        doIdleStuff();
-        buttons = context->getMouseButtons();
-        if (!(buttons & kLButton))
-            break;
-        context->getMouseLocation(point);
-    }
+    suivreSouris(context, where, buttons, kLButton,
+                 [&](const CPoint& point, int b)
+                 {
+                     const float pixels =
+                         static_cast<float>(std::max(c, 1)) * ((b & kShift) ? kFacteurFin : 1.0f);
+                     float d = static_cast<float>(point.v - yDepart) / pixels * plage;
+                     value = (style & kBottom) ? valeurDepart - d : valeurDepart + d;
+                     bounceValue();
+                 });
     endEdit();
 }
 
@@ -113,13 +98,6 @@ bool CVerticalSlider::onWheel(CDrawContext* context, const CPoint& where, float 
 {
     if (!mouseEnabled)
         return false;
-    value += distance * kPasMolette * (vmax - vmin);
-    bounceValue();
-    if (isDirty() && listener)
-    {
-        beginEdit();
-        signalerSiModifie(context);
-        endEdit();
-    }
+    avancerDe(context, distance * kPasMolette * (vmax - vmin));
     return true;
 }

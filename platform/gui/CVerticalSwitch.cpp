@@ -26,39 +26,25 @@ void CVerticalSwitch::draw(CDrawContext* context)
         int image = static_cast<int>(std::lround(t * static_cast<float>(maxPositions - 1)));
         image = std::min(image, std::max(subPixmaps - 1, 0));
         const CPoint source(offset.h, offset.v + image * heightOfOneImage);
-        if (transparency)
-            background->drawTransparent(context, size, source);
-        else
-            background->draw(context, size, source);
+        dessinerBitmap(context, background, size, source);
     }
     setDirty(false);
 }
 
 void CVerticalSwitch::mouse(CDrawContext* context, CPoint& where, int buttons)
 {
-    if (!mouseEnabled || !context)
-        return;
-    if (buttons == -1)
-        buttons = context->getMouseButtons();
-    if (!(buttons & kLButton))
+    if (!prendreAppui(context, buttons, kLButton))
         return;
     beginEdit();
-    CPoint point = where;
-    for (;;)
-    {
-        const int hauteur = std::max(size.height(), 1);
-        int position = (point.v - size.top) * maxPositions / hauteur;
-        position = std::min(std::max(position, 0), maxPositions - 1);
-        value = maxPositions > 1 ? vmin + (vmax - vmin) * static_cast<float>(position) /
-                                              static_cast<float>(maxPositions - 1)
-                                 : vmin;
-        signalerSiModifie(context);
-
-        doIdleStuff();
-        buttons = context->getMouseButtons();
-        if (!(buttons & kLButton))
-            break;
-        context->getMouseLocation(point);
-    }
+    suivreSouris(context, where, buttons, kLButton,
+                 [this](const CPoint& point, int)
+                 {
+                     const int hauteur = std::max(size.height(), 1);
+                     int position = (point.v - size.top) * maxPositions / hauteur;
+                     position = std::min(std::max(position, 0), maxPositions - 1);
+                     value = maxPositions > 1 ? vmin + (vmax - vmin) * static_cast<float>(position) /
+                                                           static_cast<float>(maxPositions - 1)
+                                              : vmin;
+                 });
     endEdit();
 }

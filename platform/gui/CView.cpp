@@ -22,13 +22,17 @@ CView::~CView()
 void CView::draw(CDrawContext* context)
 {
     if (background)
-    {
-        if (transparency)
-            background->drawTransparent(context, size);
-        else
-            background->draw(context, size);
-    }
+        dessinerBitmap(context, background, size);
     setDirty(false);
+}
+
+void CView::dessinerBitmap(CDrawContext* context, const CBitmap* bitmap, const CRect& rect,
+                           const CPoint& source) const
+{
+    if (transparency)
+        bitmap->drawTransparent(context, rect, source);
+    else
+        bitmap->draw(context, rect, source);
 }
 
 void CView::setDirty(bool d)

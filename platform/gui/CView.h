@@ -81,6 +81,10 @@ protected:
     // Asks the frame to redraw this rectangle, given in the view's
     // coordinates.
     void invaliderZone(const CRect& zone);
+    // A bitmap drawn into rect from its point source, its transparent colour
+    // left out while the view is transparent.
+    void dessinerBitmap(CDrawContext* context, const CBitmap* bitmap, const CRect& rect,
+                        const CPoint& source = CPoint(0, 0)) const;
     // The frame of the view, else the frame dispatching the current event.
     CFrame* getFrameActif() const;
 

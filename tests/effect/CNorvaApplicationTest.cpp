@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DossierPresets.h"
+#include "ListeEvenementsMidi.h"
 #include "effect/FilAudio.h"
 #include "effect/ObservateurMoteur.h"
 
@@ -419,16 +420,9 @@ TEST_F(ApplicationMoteur, AudioThreadChangesReachTheEngineAtOnce)
 {
     CNorvaBibliotheque& e = demarrer();
     // A pitch bend from MIDI.
-    VstMidiEvent m{};
-    m.type = kVstMidiType;
-    m.byteSize = sizeof m;
-    m.midiData[0] = static_cast<char>(0xE0);
-    m.midiData[1] = 0;
-    m.midiData[2] = 0x60;
-    VstEvents liste{};
-    liste.numEvents = 1;
-    liste.events[0] = reinterpret_cast<VstEvent*>(&m);
-    e.processEvents(&liste);
+    ListeEvenementsMidi bend;
+    bend.ajouter(0, 0xE0, 0, 0x60);
+    e.processEvents(bend.liste());
     EXPECT_EQ(moteur.prendre(), (Appels{"setPitchBend(0.5,-1)"}));
     bloc();
     EXPECT_TRUE(moteur.prendre().empty());

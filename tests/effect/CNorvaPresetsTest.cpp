@@ -22,63 +22,14 @@ using Slots = std::vector<int>;
 
 TEST_F(DossierPresets, TheEffectIsReadyOnlyWhenTheScanFoundAPreset)
 {
-    // Per slot: P a preset, R a removed information file, I one that is not
-    // ours, S an information file without its parameter file, . nothing.
-    struct Cas
-    {
-        const char* slots;
-        Slots listes;
-    } cas[] = {
-        {"PP.P...P", {0, 1, 3}},    {"...P", {}}, {"RIP", {2}}, {"P.S.P", {0}}, {"P.R..P", {0, 5}},
-        {"P..R..I..P...P", {0, 9}}, {"PS", {0}},
-    };
-    for (const Cas& c : cas)
+    for (const fichiersPresets::MotifScan& c : fichiersPresets::motifsScan())
     {
         SCOPED_TRACE(c.slots);
-        std::error_code ec;
-        std::filesystem::remove_all(dossier, ec);
-        std::filesystem::create_directories(dossier);
-        const std::string motif = c.slots;
-        for (int slot = 0; slot < static_cast<int>(motif.size()); ++slot)
-        {
-            const std::string inf = nomFichier(slot, "inf");
-            const std::string prt = nomFichier(slot, "prt");
-            switch (motif[static_cast<size_t>(slot)])
-            {
-            case 'P':
-                poser({slot, "Preset " + std::to_string(slot)});
-                break;
-            case 'R':
-                ecrire(inf, "!removed#");
-                ecrire(prt, "");
-                break;
-            case 'I':
-                ecrire(inf, "!bad*word#\n!NOM_PRESET#Hidden#\n");
-                ecrire(prt, "");
-                break;
-            case 'S':
-                ecrire(inf, texteInfo({slot, "Lonely"}));
-                break;
-            default:
-                break;
-            }
-        }
+        fichiersPresets::poserMotif(dossier, c.slots);
         CNorvaBibliotheque& e = construire();
         EXPECT_EQ(e.getBibliotheque().slotsTrouves(), c.listes);
         EXPECT_EQ(e.estPret(), !c.listes.empty());
-        // Nothing the scan read was changed or deleted.
-        for (int slot = 0; slot < static_cast<int>(motif.size()); ++slot)
-        {
-            const char type = motif[static_cast<size_t>(slot)];
-            if (type == 'R')
-            {
-                EXPECT_EQ(lire(nomFichier(slot, "inf")), "!removed#");
-            }
-            else if (type == 'I')
-            {
-                EXPECT_EQ(lire(nomFichier(slot, "inf")), "!bad*word#\n!NOM_PRESET#Hidden#\n");
-            }
-        }
+        fichiersPresets::verifierMotifIntact(dossier, c.slots);
     }
 }
 
@@ -110,11 +61,7 @@ protected:
     void SetUp() override
     {
         DossierPresets::SetUp();
-        poser({0, "Delta", "Voices", "B", "Zeta"});
-        poser({1, "alpha", "Basses", "A", "Zeta"});
-        poser({2, "Charlie", "Voices", "B", "Alpha"});
-        // Bytes above 127 sort after every letter.
-        poser({3, "Bravo", "Voices", "C", "\xE9t\xE9"});
+        fichiersPresets::poserPresetsATrier(dossier);
     }
 };
 

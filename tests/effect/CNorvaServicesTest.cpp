@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DossierPresets.h"
+#include "ListeEvenementsMidi.h"
 #include "gui/CPopUp.h"
 
 namespace
@@ -320,16 +321,9 @@ TEST_F(ServicesEditeur, InstanceFileCheckedEvery80Ticks)
 TEST_F(ServicesEditeur, EditorIdleDeliversTheAudioThreadsEchoes)
 {
     EnregistreurFenetre& o = observer();
-    VstMidiEvent bend{};
-    bend.type = kVstMidiType;
-    bend.byteSize = sizeof bend;
-    bend.midiData[0] = static_cast<char>(0xE0);
-    bend.midiData[1] = 0;
-    bend.midiData[2] = 0x60;
-    VstEvents liste{};
-    liste.numEvents = 1;
-    liste.events[0] = reinterpret_cast<VstEvent*>(&bend);
-    effet->processEvents(&liste);
+    ListeEvenementsMidi bend;
+    bend.ajouter(0, 0xE0, 0, 0x60);
+    effet->processEvents(bend.liste());
     EXPECT_TRUE(o.appels.empty());
     effet->getNorvaEdit()->idle();
     // The echo first, then the tick of the same idle springs the bend back

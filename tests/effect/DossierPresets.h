@@ -16,6 +16,7 @@
 #include "EnregistreurFenetre.h"
 #include "effect/CNorva.h"
 #include "gui/NorvaEdit.h"
+#include "tests/commun/FichiersPresets.h"
 
 class CNorvaBibliotheque : public CNorva
 {
@@ -49,18 +50,6 @@ protected:
     }
 };
 
-// One preset slot as the test writes it.
-struct PresetEssai
-{
-    int slot;
-    std::string nom;
-    std::string banque = "Bank";
-    std::string auteur = "Author";
-    std::string projet = "Project";
-    int usine = 0;
-    std::string parametres = "";
-};
-
 class DossierPresets : public DossierInstallation
 {
 protected:
@@ -85,24 +74,7 @@ protected:
         return obs;
     }
 
-    static std::string nomFichier(int slot, const char* extension)
-    {
-        char nom[32];
-        std::snprintf(nom, sizeof nom, "preset%.4d.%s", slot, extension);
-        return nom;
-    }
-    static std::string texteInfo(const PresetEssai& p)
-    {
-        return "!DEBUT_INFORMATION#\n!NOM_PRESET#" + p.nom + "#\n!NOM_BANQUE#" + p.banque +
-               "#\n!NOM_AUTEUR#" + p.auteur + "#\n!NOM_PROJET#" + p.projet +
-               "#\n!DATE_CREATION#01/02/2007#\n!DATE_MODIFICATION#03/04/2007#\n!NUMERO_PRESET#" +
-               std::to_string(p.slot) + "#\n!USINE#" + std::to_string(p.usine) + "#\n!FIN_INFORMATION#\n";
-    }
-    void poser(const PresetEssai& p) const
-    {
-        ecrire(nomFichier(p.slot, "inf"), texteInfo(p));
-        ecrire(nomFichier(p.slot, "prt"), p.parametres);
-    }
+    void poser(const PresetEssai& p) const { fichiersPresets::poser(dossier, p); }
 
     std::unique_ptr<CNorvaBibliotheque> effet;
     EnregistreurFenetre obs;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "HoteFactice.h"
+#include "ListeEvenementsMidi.h"
 #include "ServicesFactices.h"
 #include "effect/CNorva.h"
 #include "effect/EtatInitial.h"
@@ -142,6 +143,31 @@ protected:
         effet->getEtat()->setReel(CEtatPreset::kMotNombreBandes, bandes == 20 ? 1.0f : 0.0f);
     }
     CFrame* frame() { return editeur->getFrame(); }
+
+    // The window opened and through its first idle, its mouse read from
+    // souris.
+    void ouvrirAvecSouris(EntreeScriptee& souris)
+    {
+        ouvrir();
+        editeur->idle();
+        frame()->setSourceEntree(&souris);
+    }
+    // Plays on souris a drag straight up from the view's centre, 4 pixels a
+    // pass for that many passes, then the release; gives the press point.
+    // Every reading of the clock moves it on: each pass of the mouse loop
+    // runs the window's tick.
+    CPoint rejouerGlisseVersLeHaut(EntreeScriptee& souris, const CView& vue, int passes)
+    {
+        const CRect r = vue.getViewSize();
+        const CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        services.pasHorloge = 3;
+        std::vector<EchantillonSouris> glisse;
+        for (int k = 0; k <= passes; ++k)
+            glisse.push_back({CPoint(centre.h, centre.v - 4 * k), kLButton});
+        glisse.push_back({CPoint(centre.h, centre.v - 4 * passes), 0});
+        souris.rejouer(glisse);
+        return centre;
+    }
 
     ServicesFactices services;
     std::unique_ptr<EffetFenetre> effet;
@@ -608,16 +634,9 @@ TEST_F(NorvaEditFenetre, DestroyingTheEffectWithTheWindowOpen)
 
 TEST_F(NorvaEditFenetre, OpeningDropsTheEchoesRaisedWhileClosed)
 {
-    VstMidiEvent bend{};
-    bend.type = kVstMidiType;
-    bend.byteSize = sizeof bend;
-    bend.midiData[0] = static_cast<char>(0xE0);
-    bend.midiData[1] = 0;
-    bend.midiData[2] = 0x60;
-    VstEvents liste{};
-    liste.numEvents = 1;
-    liste.events[0] = reinterpret_cast<VstEvent*>(&bend);
-    effet->processEvents(&liste);
+    ListeEvenementsMidi bend;
+    bend.ajouter(0, 0xE0, 0, 0x60);
+    effet->processEvents(bend.liste());
     ASSERT_GT(effet->getEchosEnAttente(), 0u);
     ouvrir();
     EXPECT_EQ(effet->getEchosEnAttente(), 0u);
@@ -820,15 +839,9 @@ TEST_F(NorvaEditFenetre, ThePresetAndBankMenusAreFilledAtTheFirstIdle)
 TEST_F(NorvaEditFenetre, ARebuildRequestMadeWhileClosedWaitsForTheNextOpening)
 {
     EXPECT_EQ(editeur->demanderMajMenus(), 1);
-    VstMidiEvent bend{};
-    bend.type = kVstMidiType;
-    bend.byteSize = sizeof bend;
-    bend.midiData[0] = static_cast<char>(0xE0);
-    bend.midiData[2] = 0x60;
-    VstEvents liste{};
-    liste.numEvents = 1;
-    liste.events[0] = reinterpret_cast<VstEvent*>(&bend);
-    effet->processEvents(&liste);
+    ListeEvenementsMidi bend;
+    bend.ajouter(0, 0xE0, 0, 0x60);
+    effet->processEvents(bend.liste());
     const uint32_t enAttente = effet->getEchosEnAttente();
     // Closed, the idle does nothing at all: no menu, no echo, no tick.
     editeur->idle();
@@ -843,23 +856,11 @@ TEST_F(NorvaEditFenetre, ARebuildRequestMadeWhileClosedWaitsForTheNextOpening)
 TEST_F(NorvaEditFenetre, ThePopUpFollowsTheValueDuringARealDrag)
 {
     effet->setPopUpActif(true);
-    ouvrir();
-    editeur->idle();
     EntreeScriptee souris;
-    frame()->setSourceEntree(&souris);
+    ouvrirAvecSouris(souris);
     CView* bouton = vueDeTag(frame(), 0);
     ASSERT_NE(bouton, nullptr);
-    const CRect r = bouton->getViewSize();
-    const CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    // Every reading of the clock moves it on: each pass of the mouse loop
-    // runs the window's tick.
-    services.pasHorloge = 3;
-    std::vector<EchantillonSouris> glisse;
-    for (int k = 0; k <= 12; ++k)
-        glisse.push_back({CPoint(centre.h, centre.v - 4 * k), kLButton});
-    glisse.push_back({CPoint(centre.h, centre.v - 48), 0});
-    souris.rejouer(glisse);
-    frame()->souris(glisse.front().position, kLButton);
+    frame()->souris(rejouerGlisseVersLeHaut(souris, *bouton, 12), kLButton);
 
     std::vector<std::string> textes;
     for (const EffetFenetre::Changement& c : effet->changements)
@@ -880,24 +881,15 @@ TEST_F(NorvaEditFenetre, ThePopUpFollowsTheValueDuringARealDrag)
 
 TEST_F(NorvaEditFenetre, ClosingDuringADragLetsTheDragEnd)
 {
-    ouvrir();
-    editeur->idle();
     EntreeScriptee souris;
-    frame()->setSourceEntree(&souris);
+    ouvrirAvecSouris(souris);
     CView* bouton = vueDeTag(frame(), 0);
     ASSERT_NE(bouton, nullptr);
-    const CRect r = bouton->getViewSize();
-    const CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    services.pasHorloge = 3;
-    std::vector<EchantillonSouris> glisse;
-    for (int k = 0; k <= 6; ++k)
-        glisse.push_back({CPoint(centre.h, centre.v - 4 * k), kLButton});
-    glisse.push_back({CPoint(centre.h, centre.v - 24), 0});
-    souris.rejouer(glisse);
+    const CPoint appui = rejouerGlisseVersLeHaut(souris, *bouton, 6);
     // The host closes the window while the knob follows the mouse.
     effet->fermerAuChangement = true;
     CFrame* cadre = frame();
-    cadre->souris(glisse.front().position, kLButton);
+    cadre->souris(appui, kLButton);
     EXPECT_FALSE(editeur->estOuvert());
     EXPECT_EQ(editeur->getFrame(), nullptr);
     EXPECT_GE(effet->changements.size(), 1u);
@@ -911,10 +903,8 @@ TEST_F(NorvaEditFenetre, ClosingDuringADragLetsTheDragEnd)
 
 TEST_F(NorvaEditFenetre, TheHostsHooksAndWheelReachTheOpenWindow)
 {
-    ouvrir();
-    editeur->idle();
     EntreeScriptee souris;
-    frame()->setSourceEntree(&souris);
+    ouvrirAvecSouris(souris);
 
     // A click on the A/B switch through the private mouse hook.
     CView* ab = vueDeTag(frame(), 207);

@@ -12,22 +12,12 @@
 #include <vector>
 
 #include "presets/CBibliothequePresets.h"
+#include "tests/commun/FichiersPresets.h"
 
 namespace
 {
 
 using Slots = std::vector<int>;
-
-// One preset slot as the test writes it.
-struct PresetEssai
-{
-    int slot;
-    std::string nom;
-    std::string banque = "Bank";
-    std::string auteur = "Author";
-    std::string projet = "Project";
-    int usine = 0;
-};
 
 // A fresh folder of its own for each test, and a library reading it.
 class BibliothequePresets : public ::testing::Test
@@ -54,34 +44,10 @@ protected:
     }
     void ecrire(const std::string& nom, const std::string& contenu) const
     {
-        std::ofstream f((dossier / nom).string(), std::ios::binary | std::ios::trunc);
-        f << contenu;
+        fichiersPresets::ecrire(dossier, nom, contenu);
     }
-    std::string lire(const std::string& nom) const
-    {
-        std::ifstream f((dossier / nom).string(), std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    static std::string nomFichier(int slot, const char* extension)
-    {
-        char nom[32];
-        std::snprintf(nom, sizeof nom, "preset%.4d.%s", slot, extension);
-        return nom;
-    }
-    static std::string texteInfo(const PresetEssai& p)
-    {
-        return "!DEBUT_INFORMATION#\n!NOM_PRESET#" + p.nom + "#\n!NOM_BANQUE#" + p.banque +
-               "#\n!NOM_AUTEUR#" + p.auteur + "#\n!NOM_PROJET#" + p.projet +
-               "#\n!DATE_CREATION#01/02/2007#\n!DATE_MODIFICATION#03/04/2007#\n!NUMERO_PRESET#" +
-               std::to_string(p.slot) + "#\n!USINE#" + std::to_string(p.usine) + "#\n!FIN_INFORMATION#\n";
-    }
-    void poser(const PresetEssai& p) const
-    {
-        ecrire(nomFichier(p.slot, "inf"), texteInfo(p));
-        ecrire(nomFichier(p.slot, "prt"), "");
-    }
+    std::string lire(const std::string& nom) const { return fichiersPresets::lire(dossier, nom); }
+    void poser(const PresetEssai& p) const { fichiersPresets::poser(dossier, p); }
 
     // A library over the folder, scanned, with its working list built.
     CBibliothequePresets& ouvrir()
@@ -103,61 +69,14 @@ protected:
 
 TEST_F(BibliothequePresets, ScanStopsAfterThreeMissingSlotsInARow)
 {
-    // Per slot: P a preset, R a removed information file, I one that is not
-    // ours, S an information file without its parameter file, . nothing.
-    struct Cas
-    {
-        const char* slots;
-        Slots listes;
-    } cas[] = {
-        {"PP.P...P", {0, 1, 3}},    {"...P", {}}, {"RIP", {2}}, {"P.S.P", {0}}, {"P.R..P", {0, 5}},
-        {"P..R..I..P...P", {0, 9}}, {"PS", {0}},
-    };
-    for (const Cas& c : cas)
+    for (const fichiersPresets::MotifScan& c : fichiersPresets::motifsScan())
     {
         SCOPED_TRACE(c.slots);
-        vider();
-        const std::string motif = c.slots;
-        for (int slot = 0; slot < static_cast<int>(motif.size()); ++slot)
-        {
-            const std::string inf = nomFichier(slot, "inf");
-            const std::string prt = nomFichier(slot, "prt");
-            switch (motif[static_cast<size_t>(slot)])
-            {
-            case 'P':
-                poser({slot, "Preset " + std::to_string(slot)});
-                break;
-            case 'R':
-                ecrire(inf, "!removed#");
-                ecrire(prt, "");
-                break;
-            case 'I':
-                ecrire(inf, "!bad*word#\n!NOM_PRESET#Hidden#\n");
-                ecrire(prt, "");
-                break;
-            case 'S':
-                ecrire(inf, texteInfo({slot, "Lonely"}));
-                break;
-            default:
-                break;
-            }
-        }
+        fichiersPresets::poserMotif(dossier, c.slots);
         CBibliothequePresets& b = ouvrir();
         EXPECT_EQ(b.slotsTrouves(), c.listes);
         EXPECT_EQ(b.getNombreTrouves(), static_cast<int>(c.listes.size()));
-        // Nothing the scan read was changed or deleted.
-        for (int slot = 0; slot < static_cast<int>(motif.size()); ++slot)
-        {
-            const char type = motif[static_cast<size_t>(slot)];
-            if (type == 'R')
-            {
-                EXPECT_EQ(lire(nomFichier(slot, "inf")), "!removed#");
-            }
-            else if (type == 'I')
-            {
-                EXPECT_EQ(lire(nomFichier(slot, "inf")), "!bad*word#\n!NOM_PRESET#Hidden#\n");
-            }
-        }
+        fichiersPresets::verifierMotifIntact(dossier, c.slots);
     }
 }
 
@@ -255,11 +174,7 @@ protected:
     void SetUp() override
     {
         BibliothequePresets::SetUp();
-        poser({0, "Delta", "Voices", "B", "Zeta"});
-        poser({1, "alpha", "Basses", "A", "Zeta"});
-        poser({2, "Charlie", "Voices", "B", "Alpha"});
-        // Bytes above 127 sort after every letter.
-        poser({3, "Bravo", "Voices", "C", "\xE9t\xE9"});
+        fichiersPresets::poserPresetsATrier(dossier);
     }
 
     struct Groupe
