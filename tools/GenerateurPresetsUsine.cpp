@@ -421,17 +421,23 @@ std::vector<Preset> banque()
         // No note needed: the held note of the drone gives the noise a voice.
         // Noise carries the words. White noise gives the wider high bands
         // more power than the low ones, so the band levels lean from
-        // +10.5 dB at the bottom to -10.5 dB at the top and the noise is a
-        // little darker (colour 0.35 instead of 0.6); the bands stay narrow
-        // (quality 15), where the noise's random band levels blur the vowels
-        // least; the envelopes follow as fast in every band.
+        // +10.5 dB at the bottom to -10.5 dB at the top and the noise is
+        // darker (colour 0.25 instead of 0.6); the bands stay narrow
+        // (quality 12), where the noise's random band levels blur the vowels
+        // least; the envelopes follow as fast in every band. Against colour
+        // 0.35 and quality 15 this follows the vowels better on both halves
+        // of the clarity bench (shape +0.02) for a trace of timing; narrower
+        // bands or darker noise still would follow them better again but
+        // smear the syllables, wider ones the reverse: the noise's own
+        // random band levels, which a vocoder's fixed bands keep, limit the
+        // shape.
         {"Whisper", "Voices",
          base(joint(penteBandes(-1.0f), {{kVolumeGeneral, dB(-8.0f)},
                                          {kModeVco1, kPorteurOff},
                                          {kModeBruit, kPorteurOn},
                                          {kNiveauBruit, dB(0.0f)},
-                                         {kCouleurBruit, 0.35f},
-                                         {kQualite, qualite(15.0f)},
+                                         {kCouleurBruit, 0.25f},
+                                         {kQualite, qualite(12.0f)},
                                          {kPenteGlissement, penteSlew(0.0f)},
                                          {kNoteTenue, kOui},
                                          {kModeJeu, kMono}}))},
