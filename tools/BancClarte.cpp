@@ -2,11 +2,13 @@
 // through the built plug-in with note 45 held, then with a chord, scored by
 // MesureClarte (shape and timing) per phrase and over the material.
 //
-//   tarvo-clarte PLUGIN PRESETS_FOLDER [--slot N]... [--note-only] [--detail]
+//   tarvo-clarte PLUGIN PRESETS_FOLDER [--slot N]... [--note-only] [--detail] [--half 0|1]
 //
 // prints one line per preset and holding (the means over the phrases, the
 // worst phrase, the output's peak), and with --detail one line per phrase;
-// --note-only leaves the chord out.
+// --note-only leaves the chord out; --half keeps the even (0) or odd (1)
+// phrases only, so that settings fitted on one half can be checked on the
+// other.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -37,8 +39,8 @@ const std::vector<Tenue>& tenues()
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: tarvo-clarte PLUGIN PRESETS_FOLDER [--slot N]... [--note-only] [--detail]\n");
+    std::fprintf(stderr, "usage: tarvo-clarte PLUGIN PRESETS_FOLDER [--slot N]... [--note-only] [--detail] "
+                         "[--half 0|1]\n");
     return 2;
 }
 
@@ -51,6 +53,7 @@ int main(int argc, char** argv)
     const std::string plugin = argv[1], presets = argv[2];
     std::vector<int> slots;
     bool detail = false, noteSeule = false;
+    int moitie = -1;
     for (int i = 3; i < argc; ++i)
     {
         const std::string a = argv[i];
@@ -60,6 +63,8 @@ int main(int argc, char** argv)
             detail = true;
         else if (a == "--note-only")
             noteSeule = true;
+        else if (a == "--half" && i + 1 < argc)
+            moitie = std::atoi(argv[++i]) & 1;
         else
             return usage();
     }
@@ -89,11 +94,15 @@ int main(int argc, char** argv)
     std::vector<std::vector<float>> paroles;
     std::vector<MesureClarte::Analyse> analyses;
     double duree = 0.0;
-    for (const ParoleSynthetique::Enonce& e : ParoleSynthetique::enonces())
+    std::vector<const ParoleSynthetique::Enonce*> enonces;
+    for (size_t p = 0; p < ParoleSynthetique::enonces().size(); ++p)
+        if (moitie < 0 || static_cast<int>(p % 2) == moitie)
+            enonces.push_back(&ParoleSynthetique::enonces()[p]);
+    for (const ParoleSynthetique::Enonce* e : enonces)
     {
         std::vector<float> s;
         std::string erreur;
-        if (!ParoleSynthetique::genere(e, travail, s, erreur))
+        if (!ParoleSynthetique::genere(*e, travail, s, erreur))
         {
             std::fprintf(stderr, "tarvo-clarte: %s\n", erreur.c_str());
             return 1;
@@ -167,9 +176,8 @@ int main(int argc, char** argv)
                 {
                     std::printf("  %-4d %-22s %-9s %6.3f %6.3f   %s: %d voiced loud frames; timing %.3f %d "
                                 "frames later; lean by band:",
-                                slot, nom.c_str(), t.nom, r.forme, r.temps,
-                                ParoleSynthetique::enonces()[p].nom, r.tramesRetenues, r.tempsRecale,
-                                r.retard);
+                                slot, nom.c_str(), t.nom, r.forme, r.temps, enonces[p]->nom, r.tramesRetenues,
+                                r.tempsRecale, r.retard);
                     for (double e : r.ecart)
                         std::printf(" %.0f", e);
                     std::printf("\n");

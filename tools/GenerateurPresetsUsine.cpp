@@ -350,25 +350,46 @@ std::vector<Reglage> parlant(std::vector<Reglage> propres)
     return base(joint(r, propres));
 }
 
+// Two saws a fifth apart gated by the voiced sounds and noise by the
+// unvoiced ones: the carrier of the bank's default preset.
+std::vector<Reglage> polyVocoder(const std::vector<Reglage>& propres)
+{
+    return joint({{kVolumeGeneral, dB(-18.0f)},
+                  {kLargeurVco1, kLargeurScie},
+                  {kLargeurVco2, kLargeurScie},
+                  {kModeVco1, kPorteurPorte},
+                  {kModeVco2, kPorteurPorte},
+                  {kNiveauVco1, dB(-3.0f)},
+                  {kNiveauVco2, dB(-6.0f)},
+                  {kAccordVco2, demiTons(7)},
+                  {kModeBruit, kPorteurPorte},
+                  {kNiveauBruit, dB(-3.0f)},
+                  {kRelachement, ms(100.0f)},
+                  {kGlissement, slew(0.34f)}},
+                 propres);
+}
+
 std::vector<Preset> banque()
 {
     return {
         // Loaded at construction: a bright poly vocoder that plays chords
         // straight away, the voiced sounds on two saws a fifth apart and the
-        // sibilants on noise.
-        {"Poly Vocoder", "Voices",
-         parlant({{kVolumeGeneral, dB(-18.0f)},
-                  {kLargeurVco1, kLargeurScie},
-                  {kLargeurVco2, kLargeurScie},
-                  {kModeVco1, kPorteurPorte},
-                  {kModeVco2, kPorteurPorte},
-                  {kNiveauVco2, dB(-6.0f)},
-                  {kAccordVco2, demiTons(7)},
-                  {kModeBruit, kPorteurPorte},
-                  {kNiveauBruit, dB(-3.0f)},
-                  {kRelachement, ms(100.0f)}})},
+        // sibilants on noise. A slew of 0.34 ms and the lower saw 3 dB down
+        // let the fifth fill in between its harmonics and the band
+        // envelopes follow a little closer (fitted on half of the clarity
+        // bench's phrases, held on the other half).
+        {"Poly Vocoder", "Voices", parlant(polyVocoder({}))},
+        // Pulse-width strings whose slow attack and release keep the pad
+        // smeared by character. Their bands start wider (quality 3 instead
+        // of 5, rising faster to the top) so the words still stop where the
+        // speech does, and the lower string is 3 dB up to fill the low bands
+        // the wider bands thin out: timing +0.03 on the clarity bench for
+        // the same shape.
         {"String Choir", "Voices",
          parlant({{kVolumeGeneral, dB(-22.0f)},
+                  {kQualite, qualite(3.0f)},
+                  {kPenteQualite, penteQualite(20.0f)},
+                  {kNiveauVco1, dB(3.0f)},
                   {kModeVco1, kPorteurOn},
                   {kModeVco2, kPorteurOn},
                   {kFormeVco1, kImpulsion},
@@ -400,17 +421,23 @@ std::vector<Preset> banque()
         // No note needed: the held note of the drone gives the noise a voice.
         // Noise carries the words. White noise gives the wider high bands
         // more power than the low ones, so the band levels lean from
-        // +10.5 dB at the bottom to -10.5 dB at the top and the noise is a
-        // little darker (colour 0.35 instead of 0.6); the bands stay narrow
-        // (quality 15), where the noise's random band levels blur the vowels
-        // least; the envelopes follow as fast in every band.
+        // +10.5 dB at the bottom to -10.5 dB at the top and the noise is
+        // darker (colour 0.25 instead of 0.6); the bands stay narrow
+        // (quality 12), where the noise's random band levels blur the vowels
+        // least; the envelopes follow as fast in every band. Against colour
+        // 0.35 and quality 15 this follows the vowels better on both halves
+        // of the clarity bench (shape +0.02) for a trace of timing; narrower
+        // bands or darker noise still would follow them better again but
+        // smear the syllables, wider ones the reverse: the noise's own
+        // random band levels, which a vocoder's fixed bands keep, limit the
+        // shape.
         {"Whisper", "Voices",
          base(joint(penteBandes(-1.0f), {{kVolumeGeneral, dB(-8.0f)},
                                          {kModeVco1, kPorteurOff},
                                          {kModeBruit, kPorteurOn},
                                          {kNiveauBruit, dB(0.0f)},
-                                         {kCouleurBruit, 0.35f},
-                                         {kQualite, qualite(15.0f)},
+                                         {kCouleurBruit, 0.25f},
+                                         {kQualite, qualite(12.0f)},
                                          {kPenteGlissement, penteSlew(0.0f)},
                                          {kNoteTenue, kOui},
                                          {kModeJeu, kMono}}))},
@@ -445,8 +472,15 @@ std::vector<Preset> banque()
                {kDosageDecalage, 1.0f},
                {kGainHaut, dB(0.0f)},
                {kGainBas, dB(-INFINITY)}})},
+        // A saw and a triangle an octave up with breath always under them.
+        // Bands starting a little wider (quality 3.4 rising to the top as
+        // fast as it goes) and a slew of 0.34 ms end the syllables closer to
+        // the speech (timing +0.02 on the clarity bench) for the same shape.
         {"Breathy Choir", "Voices",
          parlant({{kVolumeGeneral, dB(-21.0f)},
+                  {kGlissement, slew(0.34f)},
+                  {kQualite, qualite(3.4f)},
+                  {kPenteQualite, penteQualite(20.0f)},
                   {kLargeurVco1, kLargeurScie},
                   {kModeVco1, kPorteurOn},
                   {kModeVco2, kPorteurOn},
@@ -456,6 +490,19 @@ std::vector<Preset> banque()
                   {kNiveauBruit, dB(-8.0f)},
                   {kAttaque, ms(100.0f)},
                   {kRelachement, ms(500.0f)}})},
+        // The clearest speaker the bank has, for words that must be
+        // understood: Poly Vocoder's carrier with the natural voice mixed in
+        // about 7 dB under the vocoded one (one note held; more under a
+        // chord, whose notes add up), and band qualities starting from
+        // 2 instead of 5, whose shorter ringing ends syllables where the
+        // speech does. Even with the shortest ringing that still follows
+        // the formants the vocoded signal alone lags the speech by about
+        // 10 ms and smears its spectrum across neighbouring bands; the voice
+        // beneath it puts back the exact timing and spectrum the bands
+        // cannot, while the vocoded sound stays on top.
+        {"Clear Speech", "Voices",
+         parlant(polyVocoder(
+             {{kVolumeGeneral, dB(-14.0f)}, {kNiveauParole, dB(-7.8f)}, {kQualite, qualite(2.0f)}}))},
 
         // The classic monotone robot: one buzzing pitch whatever is spoken,
         // with no key held; keys change the pitch.

@@ -265,9 +265,9 @@ TEST(FactoryPresets, SpeechPresetsCarryTheWordsClearly)
         double forme, temps;
     };
     const Attendu attendus[] = {
-        {"Poly Vocoder", 0.77, 0.86},   {"String Choir", 0.74, 0.81},  {"Whisper", 0.72, 0.83},
-        {"Pitch Follower", 0.76, 0.85}, {"Shifted Voice", 0.88, 0.97}, {"Breathy Choir", 0.78, 0.83},
-        {"Classic Robot", 0.75, 0.85},  {"Square Talker", 0.75, 0.86},
+        {"Poly Vocoder", 0.77, 0.86},   {"String Choir", 0.74, 0.85},  {"Whisper", 0.73, 0.83},
+        {"Pitch Follower", 0.76, 0.85}, {"Shifted Voice", 0.88, 0.97}, {"Breathy Choir", 0.78, 0.86},
+        {"Clear Speech", 0.81, 0.91},   {"Classic Robot", 0.75, 0.85}, {"Square Talker", 0.75, 0.86},
     };
     const std::string travail = ::testing::TempDir() + "tarvo-clarte-" + std::to_string(::getpid());
     ASSERT_EQ(std::system(("mkdir -p '" + travail + "'").c_str()), 0);
