@@ -577,6 +577,34 @@ int CVco::suitEchantillons(int disponibles)
 // at most `disponibles` samples and returns how many.
 int CVco::suitJusquAuPas(int disponibles)
 {
+    // Specialised by the rings rendered: no test of them per sample.
+    using Suite = int (CVco::*)(int);
+    static constexpr Suite suites[16] = {&CVco::suitJusquAuPasAvec<false, false, false, false>,
+                                         &CVco::suitJusquAuPasAvec<false, false, false, true>,
+                                         &CVco::suitJusquAuPasAvec<false, false, true, false>,
+                                         &CVco::suitJusquAuPasAvec<false, false, true, true>,
+                                         &CVco::suitJusquAuPasAvec<false, true, false, false>,
+                                         &CVco::suitJusquAuPasAvec<false, true, false, true>,
+                                         &CVco::suitJusquAuPasAvec<false, true, true, false>,
+                                         &CVco::suitJusquAuPasAvec<false, true, true, true>,
+                                         &CVco::suitJusquAuPasAvec<true, false, false, false>,
+                                         &CVco::suitJusquAuPasAvec<true, false, false, true>,
+                                         &CVco::suitJusquAuPasAvec<true, false, true, false>,
+                                         &CVco::suitJusquAuPasAvec<true, false, true, true>,
+                                         &CVco::suitJusquAuPasAvec<true, true, false, false>,
+                                         &CVco::suitJusquAuPasAvec<true, true, false, true>,
+                                         &CVco::suitJusquAuPasAvec<true, true, true, false>,
+                                         &CVco::suitJusquAuPasAvec<true, true, true, true>};
+    const int code =
+        (pasScie ? 8 : 0) | (pasImpulsion ? 4 : 0) | (rendTriangle ? 2 : 0) | (rendSinus ? 1 : 0);
+    return (this->*suites[code])(disponibles);
+}
+
+// S, I, T, N: the saw, the pulse and the square rings take steps, the
+// triangle (from the square) and the sine are rendered.
+template <bool S, bool I, bool T, bool N>
+int CVco::suitJusquAuPasAvec(int disponibles)
+{
     const int P = pointsParEchantillon;
     const double seuil =
         !haut ? seuilMontee : (trainsUtilises == 0 ? seuilDescente : seuilTrain - sousPas * pasTrain);
@@ -590,9 +618,9 @@ int CVco::suitJusquAuPas(int disponibles)
     int dernier = slotDernierPas;
     const int limite = quart;
     const int m = masque;
-    float* scie = pasScie ? anneauScie.data() : nullptr;
-    float* impulsion = pasImpulsion ? anneauImpulsion.data() : nullptr;
-    float* carre = rendTriangle ? anneauCarre.data() : nullptr;
+    float* scie = anneauScie.data();
+    float* impulsion = anneauImpulsion.data();
+    float* carre = anneauCarre.data();
     int* positionsAnneau = anneauPositions.data();
     float* periodes = histPeriode.data();
     float* largeurs = histLargeur.data();
@@ -601,7 +629,7 @@ int CVco::suitJusquAuPas(int disponibles)
     const float impulsionNiveau = niveauImpulsion, carreNiveau = niveauCarre;
     const float periode = periodeCourante, largeur = largeurCourante;
     const int haute = static_cast<int>(longueurHaute);
-    const bool autres = rendTriangle || rendSinus;
+    constexpr bool autres = T || N;
     int k = 0;
     for (; k < disponibles; ++k)
     {
@@ -639,9 +667,9 @@ int CVco::suitJusquAuPas(int disponibles)
                         for (int n = premierNeuf; n < limite; ++n)
                         {
                             ecriture = (w + n) & m;
-                            if (rendTriangle)
+                            if (T)
                                 echantillonTriangle();
-                            if (rendSinus)
+                            if (N)
                                 echantillonSinus();
                         }
                     dernier = -1;
@@ -661,11 +689,11 @@ int CVco::suitJusquAuPas(int disponibles)
             pendant = true;
         }
         const size_t i = static_cast<size_t>(w);
-        if (scie)
+        if (S)
             scie[i] += static_cast<float>(ph);
-        if (impulsion)
+        if (I)
             impulsion[i] += impulsionNiveau;
-        if (carre)
+        if (T)
             carre[i] += carreNiveau;
         positionsAnneau[i] = static_cast<int>(pts);
         // A slot rendered for the first time (not again after a step).
@@ -673,9 +701,9 @@ int CVco::suitJusquAuPas(int disponibles)
         {
             // The triangle and the sine read the write position.
             ecriture = w;
-            if (rendTriangle)
+            if (T)
                 echantillonTriangle();
-            if (rendSinus)
+            if (N)
                 echantillonSinus();
         }
         if (dernier == w)

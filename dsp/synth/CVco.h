@@ -86,6 +86,8 @@ private:
     int traitePas();
     int suitEchantillons(int disponibles);
     int suitJusquAuPas(int disponibles);
+    template <bool S, bool I, bool T, bool N>
+    int suitJusquAuPasAvec(int disponibles);
     void metAJourGigue(float& saut, float& hauteur);
     void prepareEchelon(int64_t decalage);
     void insereEchelons(float saut, float hauteur, float hauteurCarre);
