@@ -142,10 +142,17 @@ private:
     std::vector<float> anneauTriangle;
     std::vector<float> anneauSinus;
     std::vector<int> anneauPositions;
-    std::vector<float> histPeriode;
-    std::vector<float> histLargeur;
-    std::vector<int> histPoints;
-    std::vector<int> histHaute;
+    // What each slot was rendered with (period, width, points and high
+    // length), read by the triangle a few slots later; side by side, so the
+    // run of samples writes it through one pointer.
+    struct Historique
+    {
+        float periode;
+        float largeur;
+        int points;
+        int haute;
+    };
+    std::vector<Historique> historique;
     int lecture = 0;
     int ecriture = 0;
     int lectureTriangle = 0;
