@@ -634,10 +634,10 @@ int CVco::suitJusquAuPasAvec(int disponibles)
                 // are added when the step is confirmed, before anything else
                 // reaches those slots.
                 ph = suivante;
-                for (int n = 0; n < limite; ++n)
+                scieFenetre[0] = static_cast<float>(ph);
+                for (int n = 1; n < limite; ++n)
                 {
-                    if (n > 0)
-                        ph = ph - pas;
+                    ph = ph - pas;
                     scieFenetre[n] = static_cast<float>(ph);
                 }
                 fenetreDifferee = true;
