@@ -133,10 +133,7 @@ int CVco::prepare(float fs, int numeroVco, const DescripteurTableSinus* sinus)
         anneauTriangle.assign(n, 0.0f);
         anneauSinus.assign(n, 0.0f);
         anneauPositions.assign(n, positionVide);
-        histPeriode.assign(n, 1.0f);
-        histLargeur.assign(n, 0.5f);
-        histPoints.assign(n, 0);
-        histHaute.assign(n, 0);
+        historique.assign(n, Historique{1.0f, 0.5f, 0, 0});
     }
     catch (const std::bad_alloc&)
     {
@@ -352,10 +349,7 @@ void CVco::libere()
     vide(anneauTriangle);
     vide(anneauSinus);
     vide(anneauPositions);
-    vide(histPeriode);
-    vide(histLargeur);
-    vide(histPoints);
-    vide(histHaute);
+    vide(historique);
     descripteurs[0].fdata = nullptr;
     descripteurs[1].idata = nullptr;
 }
@@ -371,10 +365,7 @@ void CVco::reinitialise()
     std::fill(anneauTriangle.begin(), anneauTriangle.end(), 0.0f);
     std::fill(anneauSinus.begin(), anneauSinus.end(), 0.0f);
     std::fill(anneauPositions.begin(), anneauPositions.end(), positionVide);
-    std::fill(histPeriode.begin(), histPeriode.end(), 1.0f);
-    std::fill(histLargeur.begin(), histLargeur.end(), 0.5f);
-    std::fill(histPoints.begin(), histPoints.end(), 0);
-    std::fill(histHaute.begin(), histHaute.end(), 0);
+    std::fill(historique.begin(), historique.end(), Historique{1.0f, 0.5f, 0, 0});
     saleImpulsionCarre = saleTriangle = saleScie = saleSinus = salePositions = 0;
     compteurEffacement = 0;
     ecriture = 0;
@@ -533,10 +524,8 @@ void CVco::calculeFormes()
             if (slotDernierPas == ecriture)
                 slotDernierPas = -1;
             const size_t w = static_cast<size_t>(ecriture);
-            histPeriode[w] = periodeCourante;
-            histLargeur[w] = largeurCourante;
-            histPoints[w] = static_cast<int>(points);
-            histHaute[w] = static_cast<int>(longueurHaute);
+            historique[w] = Historique{periodeCourante, largeurCourante, static_cast<int>(points),
+                                       static_cast<int>(longueurHaute)};
             ecriture = (ecriture + 1) & masque;
             if (pasNecessaires && !largeurGlisse)
                 j += suitEchantillons(tailleBloc - 1 - j);
@@ -561,10 +550,8 @@ int CVco::suitEchantillons(int disponibles)
         if (slotDernierPas == ecriture)
             slotDernierPas = -1;
         const size_t w = static_cast<size_t>(ecriture);
-        histPeriode[w] = periodeCourante;
-        histLargeur[w] = largeurCourante;
-        histPoints[w] = static_cast<int>(points);
-        histHaute[w] = static_cast<int>(longueurHaute);
+        historique[w] = Historique{periodeCourante, largeurCourante, static_cast<int>(points),
+                                   static_cast<int>(longueurHaute)};
         ecriture = (ecriture + 1) & masque;
         avance += 1 - recul;
     }
@@ -576,6 +563,34 @@ int CVco::suitEchantillons(int disponibles)
 // the sample. The sample that confirms a step is left to the caller. Renders
 // at most `disponibles` samples and returns how many.
 int CVco::suitJusquAuPas(int disponibles)
+{
+    // Specialised by the rings rendered: no test of them per sample.
+    using Suite = int (CVco::*)(int);
+    static constexpr Suite suites[16] = {&CVco::suitJusquAuPasAvec<false, false, false, false>,
+                                         &CVco::suitJusquAuPasAvec<false, false, false, true>,
+                                         &CVco::suitJusquAuPasAvec<false, false, true, false>,
+                                         &CVco::suitJusquAuPasAvec<false, false, true, true>,
+                                         &CVco::suitJusquAuPasAvec<false, true, false, false>,
+                                         &CVco::suitJusquAuPasAvec<false, true, false, true>,
+                                         &CVco::suitJusquAuPasAvec<false, true, true, false>,
+                                         &CVco::suitJusquAuPasAvec<false, true, true, true>,
+                                         &CVco::suitJusquAuPasAvec<true, false, false, false>,
+                                         &CVco::suitJusquAuPasAvec<true, false, false, true>,
+                                         &CVco::suitJusquAuPasAvec<true, false, true, false>,
+                                         &CVco::suitJusquAuPasAvec<true, false, true, true>,
+                                         &CVco::suitJusquAuPasAvec<true, true, false, false>,
+                                         &CVco::suitJusquAuPasAvec<true, true, false, true>,
+                                         &CVco::suitJusquAuPasAvec<true, true, true, false>,
+                                         &CVco::suitJusquAuPasAvec<true, true, true, true>};
+    const int code =
+        (pasScie ? 8 : 0) | (pasImpulsion ? 4 : 0) | (rendTriangle ? 2 : 0) | (rendSinus ? 1 : 0);
+    return (this->*suites[code])(disponibles);
+}
+
+// S, I, T, N: the saw, the pulse and the square rings take steps, the
+// triangle (from the square) and the sine are rendered.
+template <bool S, bool I, bool T, bool N>
+int CVco::suitJusquAuPasAvec(int disponibles)
 {
     const int P = pointsParEchantillon;
     const double seuil =
@@ -590,18 +605,15 @@ int CVco::suitJusquAuPas(int disponibles)
     int dernier = slotDernierPas;
     const int limite = quart;
     const int m = masque;
-    float* scie = pasScie ? anneauScie.data() : nullptr;
-    float* impulsion = pasImpulsion ? anneauImpulsion.data() : nullptr;
-    float* carre = rendTriangle ? anneauCarre.data() : nullptr;
+    float* scie = anneauScie.data();
+    float* impulsion = anneauImpulsion.data();
+    float* carre = anneauCarre.data();
     int* positionsAnneau = anneauPositions.data();
-    float* periodes = histPeriode.data();
-    float* largeurs = histLargeur.data();
-    int* pointsHist = histPoints.data();
-    int* hautes = histHaute.data();
+    Historique* historiques = historique.data();
     const float impulsionNiveau = niveauImpulsion, carreNiveau = niveauCarre;
     const float periode = periodeCourante, largeur = largeurCourante;
     const int haute = static_cast<int>(longueurHaute);
-    const bool autres = rendTriangle || rendSinus;
+    constexpr bool autres = T || N;
     int k = 0;
     for (; k < disponibles; ++k)
     {
@@ -622,10 +634,10 @@ int CVco::suitJusquAuPas(int disponibles)
                 // are added when the step is confirmed, before anything else
                 // reaches those slots.
                 ph = suivante;
-                for (int n = 0; n < limite; ++n)
+                scieFenetre[0] = static_cast<float>(ph);
+                for (int n = 1; n < limite; ++n)
                 {
-                    if (n > 0)
-                        ph = ph - pas;
+                    ph = ph - pas;
                     scieFenetre[n] = static_cast<float>(ph);
                 }
                 fenetreDifferee = true;
@@ -639,9 +651,9 @@ int CVco::suitJusquAuPas(int disponibles)
                         for (int n = premierNeuf; n < limite; ++n)
                         {
                             ecriture = (w + n) & m;
-                            if (rendTriangle)
+                            if (T)
                                 echantillonTriangle();
-                            if (rendSinus)
+                            if (N)
                                 echantillonSinus();
                         }
                     dernier = -1;
@@ -661,11 +673,11 @@ int CVco::suitJusquAuPas(int disponibles)
             pendant = true;
         }
         const size_t i = static_cast<size_t>(w);
-        if (scie)
+        if (S)
             scie[i] += static_cast<float>(ph);
-        if (impulsion)
+        if (I)
             impulsion[i] += impulsionNiveau;
-        if (carre)
+        if (T)
             carre[i] += carreNiveau;
         positionsAnneau[i] = static_cast<int>(pts);
         // A slot rendered for the first time (not again after a step).
@@ -673,17 +685,14 @@ int CVco::suitJusquAuPas(int disponibles)
         {
             // The triangle and the sine read the write position.
             ecriture = w;
-            if (rendTriangle)
+            if (T)
                 echantillonTriangle();
-            if (rendSinus)
+            if (N)
                 echantillonSinus();
         }
         if (dernier == w)
             dernier = -1;
-        periodes[i] = periode;
-        largeurs[i] = largeur;
-        pointsHist[i] = static_cast<int>(pts);
-        hautes[i] = haute;
+        historiques[i] = Historique{periode, largeur, static_cast<int>(pts), haute};
         w = (w + 1) & m;
     }
     phase = ph;
@@ -1330,10 +1339,10 @@ void CVco::echantillonTriangle()
     if (attenteTriangle == 1)
     {
         attenteTriangle = 0;
-        const float c = histPeriode[h];
-        const float K = histLargeur[h];
-        const float J = static_cast<float>(histPoints[h]);
-        const float Hh = static_cast<float>(histHaute[h]);
+        const float c = historique[h].periode;
+        const float K = historique[h].largeur;
+        const float J = static_cast<float>(historique[h].points);
+        const float Hh = static_cast<float>(historique[h].haute);
         const float P = static_cast<float>(pointsParEchantillon);
         echelle = 1.0f / (0.5f * K * (1.0f - K) * frequenceEchantillonnage * c);
         echellePrecedente = echelle;
@@ -1346,8 +1355,8 @@ void CVco::echantillonTriangle()
             integrateur = 0.5f * (1.0f - K) * J / P - 0.5f / echelle;
     }
     const float v = anneauCarre[static_cast<size_t>(lectureTriangle)];
-    const float c = histPeriode[h];
-    const float K = histLargeur[h];
+    const float c = historique[h].periode;
+    const float K = historique[h].largeur;
     if (c != periodeVue || K != largeurVue)
     {
         const float nouvelle = 1.0f / (0.5f * K * (1.0f - K) * frequenceEchantillonnage * c);

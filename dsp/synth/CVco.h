@@ -86,6 +86,8 @@ private:
     int traitePas();
     int suitEchantillons(int disponibles);
     int suitJusquAuPas(int disponibles);
+    template <bool S, bool I, bool T, bool N>
+    int suitJusquAuPasAvec(int disponibles);
     void metAJourGigue(float& saut, float& hauteur);
     void prepareEchelon(int64_t decalage);
     void insereEchelons(float saut, float hauteur, float hauteurCarre);
@@ -140,10 +142,17 @@ private:
     std::vector<float> anneauTriangle;
     std::vector<float> anneauSinus;
     std::vector<int> anneauPositions;
-    std::vector<float> histPeriode;
-    std::vector<float> histLargeur;
-    std::vector<int> histPoints;
-    std::vector<int> histHaute;
+    // What each slot was rendered with (period, width, points and high
+    // length), read by the triangle a few slots later; side by side, so the
+    // run of samples writes it through one pointer.
+    struct Historique
+    {
+        float periode;
+        float largeur;
+        int points;
+        int haute;
+    };
+    std::vector<Historique> historique;
     int lecture = 0;
     int ecriture = 0;
     int lectureTriangle = 0;
