@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dsp/blocks/EntreeModulation.h"
+#include "dsp/blocks/OperationsTampon.h"
 #include "dsp/blocks/SortieDescripteur.h"
 
 // Results of a connection attempt.
@@ -91,11 +92,10 @@ public:
             else
             {
                 e.current = cible;
-                for (int j = 0; j < n; ++j)
-                {
-                    const float v = src[j] * cible;
-                    out[j] = (i == 0) ? v : out[j] + v;
-                }
+                if (i == 0)
+                    OperationsTampon::produit(out, src, cible, n);
+                else
+                    OperationsTampon::ajouteProduit(out, src, cible, n);
             }
         }
         return c;

@@ -1,7 +1,22 @@
 #include "dsp/synth/CMixeurVca.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
+
+#include "dsp/blocks/OperationsTampon.h"
+
+namespace
+{
+bool memesBits(float a, float b)
+{
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+} // namespace
 
 int CMixeurVca::prepare(float fs, int bloc)
 {
@@ -135,24 +150,33 @@ void CMixeurVca::calculeModulation(int groupe)
         }
         else if (!parEchantillon)
         {
-            for (int j = 0; j < tailleBloc; ++j)
-                gain[j] = e.amount * src[j];
+            OperationsTampon::produit(gain, src, e.amount, tailleBloc);
             parEchantillon = true;
         }
         else
         {
-            for (int j = 0; j < tailleBloc; ++j)
-                gain[j] *= e.amount * src[j];
+            OperationsTampon::multiplieParProduit(gain, src, e.amount, tailleBloc);
         }
     }
     float s = scalaires[groupe];
     if (std::fabs(s) < 1e-37f)
         s = 0.0f;
-    for (int j = 0; j < tailleBloc; ++j)
+    // The glide is a function of its last value alone: once a step leaves
+    // that value as it was, bit for bit, every later sample of the block has
+    // it, and the rest of the block is one gain.
+    int j = 0;
+    for (; j < tailleBloc; ++j)
     {
-        s = s + (facteurBloc - s) * coefGain;
+        const float suivant = s + (facteurBloc - s) * coefGain;
+        if (memesBits(suivant, s))
+            break;
+        s = suivant;
         gain[j] = parEchantillon ? gain[j] * s : s;
     }
+    if (parEchantillon)
+        OperationsTampon::multiplie(gain + j, s, tailleBloc - j);
+    else
+        OperationsTampon::remplit(gain + j, s, tailleBloc - j);
     if (std::fabs(s) < 1e-37f)
         s = 0.0f;
     scalaires[groupe] = s;
@@ -165,16 +189,14 @@ void CMixeurVca::sommeBus(int indice)
     busUtilise[indice] = listes[premiereListeBus + indice].sommeGlissante(b, tailleBloc, coefQuantite) > 0;
     if (busUtilise[indice] && groupeUtilise[indice])
     {
-        const float* g = gains[indice].data();
-        for (int j = 0; j < tailleBloc; ++j)
-            b[j] *= g[j];
+        OperationsTampon::multiplieTampon(b, gains[indice].data(), tailleBloc);
     }
 }
 
-void CMixeurVca::traite()
+bool CMixeurVca::traiteAvantBloqueur()
 {
     if (sortie.empty())
-        return;
+        return false;
     if (!etat.estActive() || !actif.load(std::memory_order_relaxed))
     {
         if (sale.exchange(0, std::memory_order_acq_rel))
@@ -185,7 +207,7 @@ void CMixeurVca::traite()
             for (float& v : sortie)
                 v = 0.0f;
         }
-        return;
+        return false;
     }
 
     calculeModulations();
@@ -199,31 +221,74 @@ void CMixeurVca::traite()
         if (!busUtilise[k])
             continue;
         const float* b = bus[k].data();
-        for (int j = 0; j < tailleBloc; ++j)
-            y[j] = premier ? b[j] : y[j] + b[j];
+        if (premier)
+            std::memcpy(y, b, sizeof(float) * static_cast<size_t>(tailleBloc));
+        else
+            OperationsTampon::ajoute(y, b, tailleBloc);
         premier = false;
     }
     if (premier)
-        for (int j = 0; j < tailleBloc; ++j)
-            y[j] = 0.0f;
+        OperationsTampon::remplit(y, 0.0f, tailleBloc);
     if (groupeUtilise[listeGroupeMaitre])
-    {
-        const float* g = gains[listeGroupeMaitre].data();
-        for (int j = 0; j < tailleBloc; ++j)
-            y[j] *= g[j];
-    }
+        OperationsTampon::multiplieTampon(y, gains[listeGroupeMaitre].data(), tailleBloc);
+    return true;
+}
 
-    // The pulse waves of the oscillators drift in level; the blocker takes
-    // their offset out.
-    float memoire = etatDc;
-    if (std::fabs(memoire) < 1e-37f)
-        memoire = 0.0f;
+// The pulse waves of the oscillators drift in level; the blocker takes their
+// offset out.
+float CMixeurVca::memoireBloqueur() const
+{
+    return std::fabs(etatDc) < 1e-37f ? 0.0f : etatDc;
+}
+
+void CMixeurVca::gardeMemoireBloqueur(float memoire)
+{
+    etatDc = std::fabs(memoire) < 1e-37f ? 0.0f : memoire;
+}
+
+void CMixeurVca::bloqueContinu()
+{
+    float* y = sortie.data();
+    float memoire = memoireBloqueur();
     for (int j = 0; j < tailleBloc; ++j)
     {
         memoire = unMoinsPoleDc * y[j] + poleDc * memoire;
         y[j] = y[j] - memoire;
     }
-    if (std::fabs(memoire) < 1e-37f)
-        memoire = 0.0f;
-    etatDc = memoire;
+    gardeMemoireBloqueur(memoire);
+}
+
+void CMixeurVca::traite()
+{
+    if (traiteAvantBloqueur())
+        bloqueContinu();
+}
+
+void CMixeurVca::traiteDeux(CMixeurVca& a, CMixeurVca& b)
+{
+    const bool blocA = a.traiteAvantBloqueur();
+    const bool blocB = b.traiteAvantBloqueur();
+    if (!blocA || !blocB || a.tailleBloc != b.tailleBloc)
+    {
+        if (blocA)
+            a.bloqueContinu();
+        if (blocB)
+            b.bloqueContinu();
+        return;
+    }
+    // The two recursions side by side, so that each one's latency is
+    // spent on the other's step.
+    float* ya = a.sortie.data();
+    float* yb = b.sortie.data();
+    const float ua = a.unMoinsPoleDc, pa = a.poleDc, ub = b.unMoinsPoleDc, pb = b.poleDc;
+    float ma = a.memoireBloqueur(), mb = b.memoireBloqueur();
+    for (int j = 0; j < a.tailleBloc; ++j)
+    {
+        ma = ua * ya[j] + pa * ma;
+        mb = ub * yb[j] + pb * mb;
+        ya[j] = ya[j] - ma;
+        yb[j] = yb[j] - mb;
+    }
+    a.gardeMemoireBloqueur(ma);
+    b.gardeMemoireBloqueur(mb);
 }

@@ -36,6 +36,9 @@ public:
     void deconnecteDestination(int liste, int sourceId);
 
     void traite();
+    // a.traite() and b.traite(), with the same result, for two mixers that
+    // read nothing of each other.
+    static void traiteDeux(CMixeurVca& a, CMixeurVca& b);
     void libere();
 
     const float* getSortie() const { return sortie.empty() ? nullptr : sortie.data(); }
@@ -46,6 +49,12 @@ private:
     void calculeModulations();
     void calculeModulation(int groupe);
     void sommeBus(int bus);
+    // Everything of a block before the DC blocker; false when the blocker
+    // has nothing to run (the mixer is off).
+    bool traiteAvantBloqueur();
+    float memoireBloqueur() const;
+    void gardeMemoireBloqueur(float memoire);
+    void bloqueContinu();
 
     float frequenceEchantillonnage = 44100.0f;
     float fsMs = 44.1f;
