@@ -415,7 +415,7 @@ void CFiltre::traite(const float* in, float* out, int n)
     for (int p = 0; p < pieces; ++p)
     {
         if (p == 1)
-            bloc = suiteBloc(bloc);
+            suiteBloc(bloc);
         sections(bloc.slotA, bloc.secondes);
         milieuBloc(bloc);
         sections(bloc.slotB, bloc.secondes);
@@ -435,7 +435,7 @@ void CFiltre::traiteDeux(CFiltre& a, const float* inA, float* outA, CFiltre& b, 
         for (int p = 0; p < piecesA; ++p)
         {
             if (p == 1)
-                ba = a.suiteBloc(ba);
+                a.suiteBloc(ba);
             a.sections(ba.slotA, ba.secondes);
             a.milieuBloc(ba);
             a.sections(ba.slotB, ba.secondes);
@@ -444,7 +444,7 @@ void CFiltre::traiteDeux(CFiltre& a, const float* inA, float* outA, CFiltre& b, 
         for (int p = 0; p < piecesB; ++p)
         {
             if (p == 1)
-                bb = b.suiteBloc(bb);
+                b.suiteBloc(bb);
             b.sections(bb.slotA, bb.secondes);
             b.milieuBloc(bb);
             b.sections(bb.slotB, bb.secondes);
@@ -456,8 +456,8 @@ void CFiltre::traiteDeux(CFiltre& a, const float* inA, float* outA, CFiltre& b, 
     {
         if (p == 1)
         {
-            ba = a.suiteBloc(ba);
-            bb = b.suiteBloc(bb);
+            a.suiteBloc(ba);
+            b.suiteBloc(bb);
         }
         sectionsDeux(a, ba, ba.slotA, b, bb, bb.slotA);
         a.milieuBloc(ba);
@@ -547,7 +547,7 @@ int CFiltre::commenceBloc(const float* in, float* out, int n, Bloc& bloc)
         std::memcpy(inputRing + ringWrite, in, taille * static_cast<size_t>(n));
         ringWrite += n;
         ringMirrorWrite += n;
-        bloc = debutBloc(out, n);
+        debutBloc(out, n, bloc);
         return 1;
     }
     const int m = ringHalf - ringWrite;
@@ -555,7 +555,7 @@ int CFiltre::commenceBloc(const float* in, float* out, int n, Bloc& bloc)
     std::memcpy(inputRing + ringWrite, in, taille * static_cast<size_t>(m));
     ringMirrorWrite = ringHalf;
     ringWrite = 0;
-    bloc = debutBloc(out, m);
+    debutBloc(out, m, bloc);
     bloc.suiteIn = in + m;
     bloc.suiteOut = out + m;
     bloc.suite = n - m;
@@ -564,15 +564,15 @@ int CFiltre::commenceBloc(const float* in, float* out, int n, Bloc& bloc)
 
 // The second piece of a run that the input ring's end cut in two, once the
 // first is finished: its input goes to the ring's start.
-CFiltre::Bloc CFiltre::suiteBloc(const Bloc& premier)
+void CFiltre::suiteBloc(Bloc& bloc)
 {
     const size_t taille = sizeof(float);
-    const int r = premier.suite;
-    std::memcpy(inputRing + ringHalf, premier.suiteIn, taille * static_cast<size_t>(r));
-    std::memcpy(inputRing, premier.suiteIn, taille * static_cast<size_t>(r));
+    const int r = bloc.suite;
+    std::memcpy(inputRing + ringHalf, bloc.suiteIn, taille * static_cast<size_t>(r));
+    std::memcpy(inputRing, bloc.suiteIn, taille * static_cast<size_t>(r));
     ringWrite += r;
     ringMirrorWrite += r;
-    return debutBloc(premier.suiteOut, r);
+    debutBloc(bloc.suiteOut, r, bloc);
 }
 
 bool CFiltre::concoitImmediatement(TypeFiltre type, float frequency, float q, float gain)
@@ -1072,13 +1072,19 @@ void CFiltre::deuxFixesEnParallele(CFiltre& a, Slot& sa, CFiltre& b, Slot& sb, b
 #endif
 }
 
-CFiltre::Bloc CFiltre::debutBloc(float* out, int n)
+void CFiltre::debutBloc(float* out, int n, Bloc& bloc)
 {
-    Bloc bloc{};
+    // Written field by field where the caller keeps it: clearing and
+    // copying the whole record cost more than the block's set-up itself.
     bloc.x = inputRing + ringMirrorWrite - n;
     bloc.out = out;
     bloc.n = n;
     bloc.secondes = secondSectionsInUse;
+    bloc.slotB.actif = false;
+    bloc.slotB.muet = false;
+    bloc.suiteIn = nullptr;
+    bloc.suiteOut = nullptr;
+    bloc.suite = 0;
     const bool secondes = bloc.secondes;
 
     // Slot A.
@@ -1104,7 +1110,6 @@ CFiltre::Bloc CFiltre::debutBloc(float* out, int n)
             mA += std::fabs(currentCoefs[A1].c[0] - targetCoefs[A1].c[0]);
         a.glisse = mA > toleranceGlissement;
     }
-    return bloc;
 }
 
 void CFiltre::sections(Slot& slot, bool secondes)
