@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -1299,6 +1300,25 @@ void CFiltre::finBloc(const Bloc& bloc)
 
 void CFiltre::reinitialiseSiNonFini(float* out, int n)
 {
+#if defined(__SSE2__)
+    // The quick way out: finite floats and states all below 1e300 cannot
+    // sum to anything but a finite value, so the sum below would pass. The
+    // states are compared side by side instead of summed one after another.
+    const __m128d borne = _mm_set1_pd(1e300), signe = _mm_set1_pd(-0.0);
+    __m128d petits = _mm_cmplt_pd(_mm_andnot_pd(signe, _mm_loadu_pd(&sectionState[0].x1)), borne);
+    petits = _mm_and_pd(petits, _mm_cmplt_pd(_mm_andnot_pd(signe, _mm_loadu_pd(&sectionState[0].y1)), borne));
+    for (int i = 1; i < 4; ++i)
+    {
+        petits =
+            _mm_and_pd(petits, _mm_cmplt_pd(_mm_andnot_pd(signe, _mm_loadu_pd(&sectionState[i].x1)), borne));
+        petits =
+            _mm_and_pd(petits, _mm_cmplt_pd(_mm_andnot_pd(signe, _mm_loadu_pd(&sectionState[i].y1)), borne));
+    }
+    constexpr float plusGrand = std::numeric_limits<float>::max();
+    if (_mm_movemask_pd(petits) == 3 && std::fabs(out[n - 1]) <= plusGrand &&
+        std::fabs(outputGain) <= plusGrand && std::fabs(crossfade) <= plusGrand)
+        return;
+#endif
     double s = static_cast<double>(out[n - 1]) + outputGain + crossfade;
     for (const Etat& e : sectionState)
         s += e.x1 + e.x2 + e.y1 + e.y2;
