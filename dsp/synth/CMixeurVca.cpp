@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dsp/blocks/OperationsTampon.h"
 
@@ -28,6 +31,7 @@ int CMixeurVca::prepare(float fs, int bloc)
         for (auto& b : bus)
             b.assign(static_cast<size_t>(tailleBloc), 0.0f);
         sortie.assign(static_cast<size_t>(tailleBloc), 0.0f);
+        pasGroupes.assign(static_cast<size_t>(4 * tailleBloc), 0.0f);
     }
     catch (const std::bad_alloc&)
     {
@@ -116,16 +120,69 @@ void CMixeurVca::libere()
     }
     sortie.clear();
     sortie.shrink_to_fit();
+    pasGroupes.clear();
+    pasGroupes.shrink_to_fit();
     descripteur.fdata = nullptr;
 }
 
 void CMixeurVca::calculeModulations()
 {
+    float facteurs[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    bool parEchantillon[4] = {false, false, false, false};
+    bool enRoute[4] = {false, false, false, false};
+    bool fait[4] = {false, false, false, false};
+    int nombreEnRoute = 0;
     for (int g = 0; g < 4; ++g)
-        calculeModulation(g);
+    {
+        if (!entreesGroupe(g, facteurs[g], parEchantillon[g]))
+            continue;
+        float& s = scalaires[g];
+        if (std::fabs(s) < 1e-37f)
+            s = 0.0f;
+        enRoute[g] = !memesBits(s + (facteurs[g] - s) * coefGain, s);
+        if (enRoute[g])
+            ++nombreEnRoute;
+    }
+#if defined(__SSE2__)
+    // Two glides or more under way: the four groups' glides side by side,
+    // one lane each, with the plain glide's operations.
+    if (nombreEnRoute >= 2)
+    {
+        const __m128 k = _mm_set1_ps(coefGain);
+        const __m128 f = _mm_loadu_ps(facteurs);
+        __m128 v = _mm_loadu_ps(scalaires);
+        float* pas = pasGroupes.data();
+        for (int j = 0; j < tailleBloc; ++j)
+        {
+            v = _mm_add_ps(v, _mm_mul_ps(_mm_sub_ps(f, v), k));
+            _mm_storeu_ps(pas + 4 * j, v);
+        }
+        float fin[4];
+        _mm_storeu_ps(fin, v);
+        for (int g = 0; g < 4; ++g)
+        {
+            if (!enRoute[g])
+                continue;
+            float* gain = gains[g].data();
+            if (parEchantillon[g])
+                for (int j = 0; j < tailleBloc; ++j)
+                    gain[j] = gain[j] * pas[4 * j + g];
+            else
+                for (int j = 0; j < tailleBloc; ++j)
+                    gain[j] = pas[4 * j + g];
+            termineGroupe(g, fin[g]);
+            fait[g] = true;
+        }
+    }
+#else
+    (void)nombreEnRoute;
+#endif
+    for (int g = 0; g < 4; ++g)
+        if (groupeUtilise[g] && !fait[g])
+            glisseGroupe(g, facteurs[g], parEchantillon[g]);
 }
 
-void CMixeurVca::calculeModulation(int groupe)
+bool CMixeurVca::entreesGroupe(int groupe, float& facteurBloc, bool& parEchantillon)
 {
     const ListeEntrees<5>& liste = listes[groupe];
     const int n = liste.nombre();
@@ -133,11 +190,9 @@ void CMixeurVca::calculeModulation(int groupe)
     {
         groupeUtilise[groupe] = 0;
         scalaires[groupe] = 1.0f;
-        return;
+        return false;
     }
     float* gain = gains[groupe].data();
-    float facteurBloc = 1.0f;
-    bool parEchantillon = false;
     for (int i = 0; i < n; ++i)
     {
         const EntreeModulation& e = liste.entree(i);
@@ -158,9 +213,14 @@ void CMixeurVca::calculeModulation(int groupe)
             OperationsTampon::multiplieParProduit(gain, src, e.amount, tailleBloc);
         }
     }
+    groupeUtilise[groupe] = 1;
+    return true;
+}
+
+void CMixeurVca::glisseGroupe(int groupe, float facteurBloc, bool parEchantillon)
+{
+    float* gain = gains[groupe].data();
     float s = scalaires[groupe];
-    if (std::fabs(s) < 1e-37f)
-        s = 0.0f;
     // The glide is a function of its last value alone: once a step leaves
     // that value as it was, bit for bit, every later sample of the block has
     // it, and the rest of the block is one gain.
@@ -177,10 +237,12 @@ void CMixeurVca::calculeModulation(int groupe)
         OperationsTampon::multiplie(gain + j, s, tailleBloc - j);
     else
         OperationsTampon::remplit(gain + j, s, tailleBloc - j);
-    if (std::fabs(s) < 1e-37f)
-        s = 0.0f;
-    scalaires[groupe] = s;
-    groupeUtilise[groupe] = 1;
+    termineGroupe(groupe, s);
+}
+
+void CMixeurVca::termineGroupe(int groupe, float s)
+{
+    scalaires[groupe] = std::fabs(s) < 1e-37f ? 0.0f : s;
 }
 
 void CMixeurVca::sommeBus(int indice)

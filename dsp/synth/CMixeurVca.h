@@ -47,7 +47,12 @@ public:
 private:
     friend struct AccesCablage;
     void calculeModulations();
-    void calculeModulation(int groupe);
+    // The group's sources: its block factor and, from its per-sample
+    // sources, its gain buffer before the glide. False for an empty group.
+    bool entreesGroupe(int groupe, float& facteurBloc, bool& parEchantillon);
+    // The group's glide toward its block factor, applied to its gain buffer.
+    void glisseGroupe(int groupe, float facteurBloc, bool parEchantillon);
+    void termineGroupe(int groupe, float s);
     void sommeBus(int bus);
     // Everything of a block before the DC blocker; false when the blocker
     // has nothing to run (the mixer is off).
@@ -72,6 +77,8 @@ private:
     std::vector<float> bus[3];
     int busUtilise[3] = {0, 0, 0};
     std::vector<float> sortie;
+    // The four groups' glides side by side, four values a sample.
+    std::vector<float> pasGroupes;
     SortieDescripteur descripteur;
     EtatSortie etat;
     std::atomic<int> sale{0};
