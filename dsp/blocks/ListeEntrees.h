@@ -69,8 +69,9 @@ public:
     // Gliding buffer sum: each connection's buffer times its gliding gain.
     // The first connection writes out, later ones add to it; an empty list
     // leaves out as it was. k is the reader's per-sample glide coefficient.
-    // Returns the number of connections read.
-    int sommeGlissante(float* out, int n, float k)
+    // With a factor, the sum is then multiplied by it sample by sample (in
+    // the last connection's pass). Returns the number of connections read.
+    int sommeGlissante(float* out, int n, float k, const float* facteur = nullptr)
     {
         const int c = nombre();
         for (int i = 0; i < c; ++i)
@@ -78,6 +79,7 @@ public:
             EntreeModulation& e = entries[i];
             const float* src = e.source->fdata;
             const float cible = e.amount;
+            const float* f = (i == c - 1) ? facteur : nullptr;
             if (std::fabs(e.current - cible) > 0.0001f)
             {
                 float g = e.current;
@@ -85,17 +87,22 @@ public:
                 {
                     g = g + (cible - g) * k;
                     const float v = src[j] * g;
-                    out[j] = (i == 0) ? v : out[j] + v;
+                    const float somme = (i == 0) ? v : out[j] + v;
+                    out[j] = (f != nullptr) ? somme * f[j] : somme;
                 }
                 e.current = g;
             }
             else
             {
                 e.current = cible;
-                if (i == 0)
+                if (f == nullptr && i == 0)
                     OperationsTampon::produit(out, src, cible, n);
-                else
+                else if (f == nullptr)
                     OperationsTampon::ajouteProduit(out, src, cible, n);
+                else if (i == 0)
+                    OperationsTampon::produitPondere(out, src, cible, f, n);
+                else
+                    OperationsTampon::ajouteProduitPondere(out, src, cible, f, n);
             }
         }
         return c;

@@ -128,20 +128,29 @@ void CMixeurVca::libere()
 void CMixeurVca::calculeModulations()
 {
     float facteurs[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    bool parEchantillon[4] = {false, false, false, false};
+    SourcesGroupe sources[4];
     bool enRoute[4] = {false, false, false, false};
     bool fait[4] = {false, false, false, false};
     int nombreEnRoute = 0;
     for (int g = 0; g < 4; ++g)
     {
-        if (!entreesGroupe(g, facteurs[g], parEchantillon[g]))
+        if (!entreesGroupe(g, facteurs[g], sources[g]))
             continue;
         float& s = scalaires[g];
         if (std::fabs(s) < 1e-37f)
             s = 0.0f;
         enRoute[g] = !memesBits(s + (facteurs[g] - s) * coefGain, s);
+        // A settled glide is one gain for the whole block: the per-sample
+        // product takes it in its last pass.
+        produitsGroupe(g, sources[g], !enRoute[g], s);
         if (enRoute[g])
+        {
             ++nombreEnRoute;
+            continue;
+        }
+        if (sources[g].nombre == 0)
+            OperationsTampon::remplit(gains[g].data(), s, tailleBloc);
+        fait[g] = true;
     }
 #if defined(__SSE2__)
     // Two glides or more under way: the four groups' glides side by side,
@@ -164,7 +173,7 @@ void CMixeurVca::calculeModulations()
             if (!enRoute[g])
                 continue;
             float* gain = gains[g].data();
-            if (parEchantillon[g])
+            if (sources[g].nombre > 0)
                 for (int j = 0; j < tailleBloc; ++j)
                     gain[j] = gain[j] * pas[4 * j + g];
             else
@@ -179,42 +188,59 @@ void CMixeurVca::calculeModulations()
 #endif
     for (int g = 0; g < 4; ++g)
         if (groupeUtilise[g] && !fait[g])
-            glisseGroupe(g, facteurs[g], parEchantillon[g]);
+            glisseGroupe(g, facteurs[g], sources[g].nombre > 0);
 }
 
-bool CMixeurVca::entreesGroupe(int groupe, float& facteurBloc, bool& parEchantillon)
+bool CMixeurVca::entreesGroupe(int groupe, float& facteurBloc, SourcesGroupe& sources)
 {
     const ListeEntrees<5>& liste = listes[groupe];
     const int n = liste.nombre();
+    sources.nombre = 0;
     if (n == 0)
     {
         groupeUtilise[groupe] = 0;
         scalaires[groupe] = 1.0f;
         return false;
     }
-    float* gain = gains[groupe].data();
     for (int i = 0; i < n; ++i)
     {
         const EntreeModulation& e = liste.entree(i);
-        if (!(e.amount > 0.0f))
+        const float quantite = e.amount;
+        if (!(quantite > 0.0f))
             continue;
         const float* src = e.source->fdata;
         if (e.source->rate == CadenceSortie::ParBloc)
         {
-            facteurBloc *= e.amount * src[0];
-        }
-        else if (!parEchantillon)
-        {
-            OperationsTampon::produit(gain, src, e.amount, tailleBloc);
-            parEchantillon = true;
+            facteurBloc *= quantite * src[0];
         }
         else
         {
-            OperationsTampon::multiplieParProduit(gain, src, e.amount, tailleBloc);
+            sources.src[sources.nombre] = src;
+            sources.quantite[sources.nombre] = quantite;
+            ++sources.nombre;
         }
     }
     groupeUtilise[groupe] = 1;
     return true;
+}
+
+void CMixeurVca::produitsGroupe(int groupe, const SourcesGroupe& sources, bool avecEchelle, float echelle)
+{
+    float* gain = gains[groupe].data();
+    for (int i = 0; i < sources.nombre; ++i)
+    {
+        const bool derniere = avecEchelle && i == sources.nombre - 1;
+        const float* src = sources.src[i];
+        const float a = sources.quantite[i];
+        if (i == 0 && derniere)
+            OperationsTampon::produitEchelle(gain, src, a, echelle, tailleBloc);
+        else if (i == 0)
+            OperationsTampon::produit(gain, src, a, tailleBloc);
+        else if (derniere)
+            OperationsTampon::multiplieParProduitEchelle(gain, src, a, echelle, tailleBloc);
+        else
+            OperationsTampon::multiplieParProduit(gain, src, a, tailleBloc);
+    }
 }
 
 void CMixeurVca::glisseGroupe(int groupe, float facteurBloc, bool parEchantillon)
@@ -247,12 +273,10 @@ void CMixeurVca::termineGroupe(int groupe, float s)
 
 void CMixeurVca::sommeBus(int indice)
 {
-    float* b = bus[indice].data();
-    busUtilise[indice] = listes[premiereListeBus + indice].sommeGlissante(b, tailleBloc, coefQuantite) > 0;
-    if (busUtilise[indice] && groupeUtilise[indice])
-    {
-        OperationsTampon::multiplieTampon(b, gains[indice].data(), tailleBloc);
-    }
+    // The bus's gain group scales the sum in its last pass.
+    const float* facteur = groupeUtilise[indice] ? gains[indice].data() : nullptr;
+    busUtilise[indice] = listes[premiereListeBus + indice].sommeGlissante(bus[indice].data(), tailleBloc,
+                                                                          coefQuantite, facteur) > 0;
 }
 
 bool CMixeurVca::traiteAvantBloqueur()
@@ -276,23 +300,25 @@ bool CMixeurVca::traiteAvantBloqueur()
     for (int k = 0; k < 3; ++k)
         sommeBus(k);
 
+    // The buses in use summed in order and the master group applied, in one
+    // pass.
     float* y = sortie.data();
-    bool premier = true;
+    const float* utilises[3];
+    int m = 0;
     for (int k = 0; k < 3; ++k)
+        if (busUtilise[k])
+            utilises[m++] = bus[k].data();
+    const float* maitre = groupeUtilise[listeGroupeMaitre] ? gains[listeGroupeMaitre].data() : nullptr;
+    if (m > 0)
     {
-        if (!busUtilise[k])
-            continue;
-        const float* b = bus[k].data();
-        if (premier)
-            std::memcpy(y, b, sizeof(float) * static_cast<size_t>(tailleBloc));
-        else
-            OperationsTampon::ajoute(y, b, tailleBloc);
-        premier = false;
+        OperationsTampon::sommeTroisPonderee(y, utilises, m, maitre, tailleBloc);
     }
-    if (premier)
+    else
+    {
         OperationsTampon::remplit(y, 0.0f, tailleBloc);
-    if (groupeUtilise[listeGroupeMaitre])
-        OperationsTampon::multiplieTampon(y, gains[listeGroupeMaitre].data(), tailleBloc);
+        if (maitre != nullptr)
+            OperationsTampon::multiplieTampon(y, maitre, tailleBloc);
+    }
     return true;
 }
 

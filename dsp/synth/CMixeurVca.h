@@ -46,10 +46,20 @@ public:
 
 private:
     friend struct AccesCablage;
+    // A gain group's per-sample sources with their amounts, read once.
+    struct SourcesGroupe
+    {
+        const float* src[4];
+        float quantite[4];
+        int nombre;
+    };
     void calculeModulations();
-    // The group's sources: its block factor and, from its per-sample
-    // sources, its gain buffer before the glide. False for an empty group.
-    bool entreesGroupe(int groupe, float& facteurBloc, bool& parEchantillon);
+    // The group's block factor and its per-sample sources. False for an
+    // empty group.
+    bool entreesGroupe(int groupe, float& facteurBloc, SourcesGroupe& sources);
+    // The product of the per-sample sources into the group's gain buffer,
+    // times `echelle` in the last pass when asked.
+    void produitsGroupe(int groupe, const SourcesGroupe& sources, bool avecEchelle, float echelle);
     // The group's glide toward its block factor, applied to its gain buffer.
     void glisseGroupe(int groupe, float facteurBloc, bool parEchantillon);
     void termineGroupe(int groupe, float s);
