@@ -69,43 +69,14 @@ public:
     // Gliding buffer sum: each connection's buffer times its gliding gain.
     // The first connection writes out, later ones add to it; an empty list
     // leaves out as it was. k is the reader's per-sample glide coefficient.
-    // With a factor, the sum is then multiplied by it sample by sample (in
-    // the last connection's pass). Returns the number of connections read.
-    int sommeGlissante(float* out, int n, float k, const float* facteur = nullptr)
+    // Returns the number of connections read.
+    int sommeGlissante(float* out, int n, float k) { return somme<false>(out, n, k, nullptr); }
+
+    // The same sum then multiplied by `facteur` sample by sample, in the last
+    // connection's pass; a null factor multiplies by nothing.
+    int sommeGlissante(float* out, int n, float k, const float* facteur)
     {
-        const int c = nombre();
-        for (int i = 0; i < c; ++i)
-        {
-            EntreeModulation& e = entries[i];
-            const float* src = e.source->fdata;
-            const float cible = e.amount;
-            const float* f = (i == c - 1) ? facteur : nullptr;
-            if (std::fabs(e.current - cible) > 0.0001f)
-            {
-                float g = e.current;
-                for (int j = 0; j < n; ++j)
-                {
-                    g = g + (cible - g) * k;
-                    const float v = src[j] * g;
-                    const float somme = (i == 0) ? v : out[j] + v;
-                    out[j] = (f != nullptr) ? somme * f[j] : somme;
-                }
-                e.current = g;
-            }
-            else
-            {
-                e.current = cible;
-                if (f == nullptr && i == 0)
-                    OperationsTampon::produit(out, src, cible, n);
-                else if (f == nullptr)
-                    OperationsTampon::ajouteProduit(out, src, cible, n);
-                else if (i == 0)
-                    OperationsTampon::produitPondere(out, src, cible, f, n);
-                else
-                    OperationsTampon::ajouteProduitPondere(out, src, cible, f, n);
-            }
-        }
-        return c;
+        return facteur != nullptr ? somme<true>(out, n, k, facteur) : somme<false>(out, n, k, nullptr);
     }
 
     // Scalar sum of amount times the block value of each connection.
@@ -119,6 +90,44 @@ public:
     }
 
 private:
+    template <bool pondere>
+    int somme(float* out, int n, float k, const float* facteur)
+    {
+        const int c = nombre();
+        for (int i = 0; i < c; ++i)
+        {
+            EntreeModulation& e = entries[i];
+            const float* src = e.source->fdata;
+            const float cible = e.amount;
+            const bool derniere = pondere && i == c - 1;
+            if (std::fabs(e.current - cible) > 0.0001f)
+            {
+                float g = e.current;
+                for (int j = 0; j < n; ++j)
+                {
+                    g = g + (cible - g) * k;
+                    const float v = src[j] * g;
+                    const float s = (i == 0) ? v : out[j] + v;
+                    out[j] = derniere ? s * facteur[j] : s;
+                }
+                e.current = g;
+            }
+            else
+            {
+                e.current = cible;
+                if (!derniere && i == 0)
+                    OperationsTampon::produit(out, src, cible, n);
+                else if (!derniere)
+                    OperationsTampon::ajouteProduit(out, src, cible, n);
+                else if (i == 0)
+                    OperationsTampon::produitPondere(out, src, cible, facteur, n);
+                else
+                    OperationsTampon::ajouteProduitPondere(out, src, cible, facteur, n);
+            }
+        }
+        return c;
+    }
+
     std::atomic<int> count{0};
     EntreeModulation entries[N];
 };
