@@ -14,7 +14,8 @@
 // apart, each measured against its own level), the filter of every type
 // (odd block sizes, in place, glides, silence, tiny inputs) and
 // engine renders of several seconds (held chords across the keyboard, high
-// pulse trains, odd chunk sizes, 96 kHz, stereo). A case is also the unit a
+// pulse trains, odd chunk sizes, 96 kHz, stereo) and whole voices, paired and
+// alone, whose mixer reads every kind of gain source. A case is also the unit a
 // profile is taken of: `valgrind --tool=callgrind tarvo-comparaison ecrit
 // /tmp/x vco/44100/tout/trains2` counts the instructions of that render.
 
@@ -23,12 +24,15 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dsp/blocks/CFiltre.h"
 #include "dsp/blocks/CTableSinus.h"
+#include "dsp/synth/CLfo.h"
 #include "dsp/synth/CVco.h"
+#include "dsp/synth/CVoix.h"
 #include "bench/MoteurDeBanc.h"
 
 namespace
@@ -372,6 +376,166 @@ void ajouteCasBancs(std::vector<Cas>& cas)
         cas.push_back({std::string("bancs/") + r.nom, [&r] { return rendBancs(r); }});
 }
 
+// ---- Voices: the mixer's gain groups and buses under every kind of source ----
+
+struct ReglageVoix
+{
+    const char* nom;
+    float fs;
+    // LFO 1's sine on the master group beside the envelope: a block factor
+    // that keeps moving, so the group's glide never settles.
+    bool lfoSurMaitre;
+};
+
+const ReglageVoix reglagesVoix[] = {
+    {"tenue", 44100.0f, false},
+    {"lfo", 44100.0f, true},
+    {"96k", 96000.0f, true},
+};
+
+// A buffer that a test source hands out, per sample or per block.
+struct SourceEssai
+{
+    std::vector<float> valeurs;
+    SortieDescripteur descripteur;
+
+    SourceEssai(int cadence, int n, float v)
+        : valeurs(static_cast<size_t>(n), v)
+    {
+        descripteur = SortieDescripteur{TypeSortie::Flottants, cadence, valeurs.data(), nullptr, 1.0f, 1.0f};
+    }
+};
+
+// Three voices, two run as a pair and one alone, as the engine runs them.
+// Every gain group has another mix of sources: per-sample envelopes that
+// move (one, two, or one with no gain), a per-block level, the VCA envelope
+// and optionally an LFO; the buses take an oscillator straight, one through
+// its filter and noise through the noise filter. Half-way the bus and group
+// amounts change and glide; at two thirds the gate closes and the voices
+// release and stop.
+Rendu rendVoix(const ReglageVoix& r)
+{
+    CVco::reinitialiseGenerateurDerive();
+    CVoix::reinitialiseGenerateurDesaccord();
+    CLfo::reinitialiseGenerateur();
+    CTableSinus table;
+    table.acquiert();
+    Rendu sortie;
+    constexpr int nombre = 3;
+    std::vector<std::unique_ptr<CVoix>> voix;
+    for (int v = 0; v < nombre; ++v)
+    {
+        voix.push_back(std::make_unique<CVoix>());
+        if (voix.back()->prepare(r.fs, v, CTableSinus::getDescripteur()) != 0)
+        {
+            table.relache();
+            return sortie;
+        }
+    }
+    const int n = voix[0]->getTailleBloc();
+    SourceEssai porte(CadenceSortie::ParBloc, n, 1.0f), declenchement(CadenceSortie::ParBloc, n, 1.0f);
+    SourceEssai niveau(CadenceSortie::ParBloc, n, 0.8f), voise(CadenceSortie::ParEchantillon, n, 0.0f);
+    SourceEssai nonVoise(CadenceSortie::ParEchantillon, n, 1.0f),
+        bruit(CadenceSortie::ParEchantillon, n, 0.0f);
+    std::vector<SourceEssai> hauteurs;
+    for (int v = 0; v < nombre; ++v)
+        hauteurs.emplace_back(CadenceSortie::ParBloc, n, static_cast<float>(7 * v - 5) / 48.0f);
+    auto lie = [](CVoix& x, int source, int destination, float quantite)
+    {
+        x.connecteDestination(destination, source, x.acquiertSource(source));
+        x.setQuantiteModulation(destination, source, 0, quantite, 0, 0);
+    };
+    auto externe = [](CVoix& x, int destination, int id, SourceEssai& s, float quantite)
+    {
+        x.connecteDestination(destination, id, &s.descripteur);
+        x.setQuantiteModulation(destination, id, 0, quantite, 0, 0);
+    };
+    for (int v = 0; v < nombre; ++v)
+    {
+        CVoix& x = *voix[static_cast<size_t>(v)];
+        x.setMaintien(0, 0.7f);
+        x.setAttaque(0, 3.0f);
+        x.setDecroissance(0, 80.0f);
+        x.setRelachement(0, 150.0f);
+        x.setDesaccord(0.002f);
+        for (int k = 0; k < 2; ++k)
+        {
+            x.setFormeOndeVco(k, 1, k, 0, 0, 0);
+            x.setGammeVco(k, 3 + k);
+            x.setAccordVco(k, 0.5f + 0.2f * static_cast<float>(k));
+            x.setLargeurVco(k, 0.35f);
+            x.setLfoFrequence(k, 3.0f + 2.0f * static_cast<float>(k), 1.0f);
+            x.setLfoForme(k, 1, 0, 0, 0, 0);
+        }
+        for (int m = 0; m < 3; ++m)
+            x.setModuleFiltre(m, 1500.0f + 500.0f * static_cast<float>(m), 0.8f, 0.0f, 0);
+        x.connecteDestination(CVoix::destinationPorteVca, 17, &porte.descripteur);
+        x.connecteDestination(CVoix::destinationDeclenchementVca, 16, &declenchement.descripteur);
+        x.connecteDestination(CVoix::premiereDestinationLfo1 + 3, 17, &porte.descripteur);
+        for (int d : {CVoix::destinationHauteurVco1, CVoix::destinationHauteurVco2})
+            externe(x, d, 19, hauteurs[static_cast<size_t>(v)], 48.0f);
+        lie(x, CVoix::sourceEnveloppeVca, CVoix::destinationGroupeMaitre, 1.0f);
+        if (r.lfoSurMaitre)
+            lie(x, CVoix::premiereSourceLfo1 + 1, CVoix::destinationGroupeMaitre, 0.3f);
+        lie(x, CVoix::sourceVco1, CVoix::destinationBus0, 0.5f);
+        lie(x, CVoix::sourceVco2, CVoix::destinationFiltreVco2, 1.0f);
+        lie(x, CVoix::sourceFiltreVco2, CVoix::destinationBus1, 0.4f);
+        externe(x, CVoix::destinationFiltreBruit, 42, bruit, 1.0f);
+        lie(x, CVoix::sourceFiltreBruit, CVoix::destinationBus2, 0.2f);
+        externe(x, CVoix::destinationGroupeBus0, 26, voise, 1.0f);
+        externe(x, CVoix::destinationGroupeBus0, 18, niveau, 1.0f);
+        externe(x, CVoix::destinationGroupeBus1, 26, voise, 0.0f);
+        externe(x, CVoix::destinationGroupeBus2, 27, nonVoise, 1.0f);
+        externe(x, CVoix::destinationGroupeBus2, 26, voise, 0.5f);
+        x.acquiertSource(CVoix::sourceMixeur);
+    }
+    const int blocs = static_cast<int>(2.0f * r.fs) / n;
+    uint32_t alea = 777u;
+    for (int b = 0; b < blocs; ++b)
+    {
+        // The voiced envelope rises and falls in syllables, sample by sample.
+        for (int j = 0; j < n; ++j)
+        {
+            const double t = static_cast<double>(b * n + j) / r.fs;
+            const float e = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * 3.14159265358979 * 2.5 * t));
+            voise.valeurs[static_cast<size_t>(j)] = e;
+            nonVoise.valeurs[static_cast<size_t>(j)] = 1.0f - e;
+            alea = alea * 1664525u + 1013904223u;
+            bruit.valeurs[static_cast<size_t>(j)] = static_cast<float>(alea >> 8) / 8388608.0f - 1.0f;
+        }
+        if (b == blocs / 2)
+            for (auto& x : voix)
+            {
+                x->setQuantiteModulation(CVoix::destinationBus0, CVoix::sourceVco1, 0, 0.2f, 0, 0);
+                x->setQuantiteModulation(CVoix::destinationBus1, CVoix::sourceFiltreVco2, 0, 0.9f, 0, 0);
+                x->setQuantiteModulation(CVoix::destinationGroupeBus1, 26, 0, 0.6f, 0, 0);
+                x->setQuantiteModulation(CVoix::destinationGroupeBus0, 18, 0, 0.3f, 0, 0);
+            }
+        if (b == 2 * blocs / 3)
+            porte.valeurs[0] = 0.0f;
+        for (auto& x : voix)
+            x->metAJourActivite();
+        CVoix::traiteDeux(*voix[0], *voix[1]);
+        voix[2]->traite();
+        declenchement.valeurs[0] = 0.0f;
+        for (auto& x : voix)
+        {
+            const float* y = x->getSortie();
+            sortie.insert(sortie.end(), y, y + n);
+        }
+    }
+    for (auto& x : voix)
+        x->libere();
+    table.relache();
+    return sortie;
+}
+
+void ajouteCasVoix(std::vector<Cas>& cas)
+{
+    for (const ReglageVoix& r : reglagesVoix)
+        cas.push_back({std::string("voix/") + r.nom, [&r] { return rendVoix(r); }});
+}
+
 std::vector<Cas> tousLesCas()
 {
     std::vector<Cas> cas;
@@ -379,6 +543,9 @@ std::vector<Cas> tousLesCas()
     ajouteCasFiltre(cas);
     ajouteCasMoteur(cas);
     ajouteCasBancs(cas);
+    // Last: the voices reset the process-wide generators the cases above
+    // carry from one to the next.
+    ajouteCasVoix(cas);
     return cas;
 }
 

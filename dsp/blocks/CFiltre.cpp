@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -415,7 +416,7 @@ void CFiltre::traite(const float* in, float* out, int n)
     for (int p = 0; p < pieces; ++p)
     {
         if (p == 1)
-            bloc = suiteBloc(bloc);
+            suiteBloc(bloc);
         sections(bloc.slotA, bloc.secondes);
         milieuBloc(bloc);
         sections(bloc.slotB, bloc.secondes);
@@ -435,7 +436,7 @@ void CFiltre::traiteDeux(CFiltre& a, const float* inA, float* outA, CFiltre& b, 
         for (int p = 0; p < piecesA; ++p)
         {
             if (p == 1)
-                ba = a.suiteBloc(ba);
+                a.suiteBloc(ba);
             a.sections(ba.slotA, ba.secondes);
             a.milieuBloc(ba);
             a.sections(ba.slotB, ba.secondes);
@@ -444,7 +445,7 @@ void CFiltre::traiteDeux(CFiltre& a, const float* inA, float* outA, CFiltre& b, 
         for (int p = 0; p < piecesB; ++p)
         {
             if (p == 1)
-                bb = b.suiteBloc(bb);
+                b.suiteBloc(bb);
             b.sections(bb.slotA, bb.secondes);
             b.milieuBloc(bb);
             b.sections(bb.slotB, bb.secondes);
@@ -456,8 +457,8 @@ void CFiltre::traiteDeux(CFiltre& a, const float* inA, float* outA, CFiltre& b, 
     {
         if (p == 1)
         {
-            ba = a.suiteBloc(ba);
-            bb = b.suiteBloc(bb);
+            a.suiteBloc(ba);
+            b.suiteBloc(bb);
         }
         sectionsDeux(a, ba, ba.slotA, b, bb, bb.slotA);
         a.milieuBloc(ba);
@@ -547,7 +548,7 @@ int CFiltre::commenceBloc(const float* in, float* out, int n, Bloc& bloc)
         std::memcpy(inputRing + ringWrite, in, taille * static_cast<size_t>(n));
         ringWrite += n;
         ringMirrorWrite += n;
-        bloc = debutBloc(out, n);
+        debutBloc(out, n, bloc);
         return 1;
     }
     const int m = ringHalf - ringWrite;
@@ -555,7 +556,7 @@ int CFiltre::commenceBloc(const float* in, float* out, int n, Bloc& bloc)
     std::memcpy(inputRing + ringWrite, in, taille * static_cast<size_t>(m));
     ringMirrorWrite = ringHalf;
     ringWrite = 0;
-    bloc = debutBloc(out, m);
+    debutBloc(out, m, bloc);
     bloc.suiteIn = in + m;
     bloc.suiteOut = out + m;
     bloc.suite = n - m;
@@ -564,15 +565,15 @@ int CFiltre::commenceBloc(const float* in, float* out, int n, Bloc& bloc)
 
 // The second piece of a run that the input ring's end cut in two, once the
 // first is finished: its input goes to the ring's start.
-CFiltre::Bloc CFiltre::suiteBloc(const Bloc& premier)
+void CFiltre::suiteBloc(Bloc& bloc)
 {
     const size_t taille = sizeof(float);
-    const int r = premier.suite;
-    std::memcpy(inputRing + ringHalf, premier.suiteIn, taille * static_cast<size_t>(r));
-    std::memcpy(inputRing, premier.suiteIn, taille * static_cast<size_t>(r));
+    const int r = bloc.suite;
+    std::memcpy(inputRing + ringHalf, bloc.suiteIn, taille * static_cast<size_t>(r));
+    std::memcpy(inputRing, bloc.suiteIn, taille * static_cast<size_t>(r));
     ringWrite += r;
     ringMirrorWrite += r;
-    return debutBloc(premier.suiteOut, r);
+    debutBloc(bloc.suiteOut, r, bloc);
 }
 
 bool CFiltre::concoitImmediatement(TypeFiltre type, float frequency, float q, float gain)
@@ -1072,13 +1073,19 @@ void CFiltre::deuxFixesEnParallele(CFiltre& a, Slot& sa, CFiltre& b, Slot& sb, b
 #endif
 }
 
-CFiltre::Bloc CFiltre::debutBloc(float* out, int n)
+void CFiltre::debutBloc(float* out, int n, Bloc& bloc)
 {
-    Bloc bloc{};
+    // Written field by field where the caller keeps it: clearing and
+    // copying the whole record cost more than the block's set-up itself.
     bloc.x = inputRing + ringMirrorWrite - n;
     bloc.out = out;
     bloc.n = n;
     bloc.secondes = secondSectionsInUse;
+    bloc.slotB.actif = false;
+    bloc.slotB.muet = false;
+    bloc.suiteIn = nullptr;
+    bloc.suiteOut = nullptr;
+    bloc.suite = 0;
     const bool secondes = bloc.secondes;
 
     // Slot A.
@@ -1104,7 +1111,6 @@ CFiltre::Bloc CFiltre::debutBloc(float* out, int n)
             mA += std::fabs(currentCoefs[A1].c[0] - targetCoefs[A1].c[0]);
         a.glisse = mA > toleranceGlissement;
     }
-    return bloc;
 }
 
 void CFiltre::sections(Slot& slot, bool secondes)
@@ -1294,6 +1300,25 @@ void CFiltre::finBloc(const Bloc& bloc)
 
 void CFiltre::reinitialiseSiNonFini(float* out, int n)
 {
+#if defined(__SSE2__)
+    // The quick way out: finite floats and states all below 1e300 cannot
+    // sum to anything but a finite value, so the sum below would pass. The
+    // states are compared side by side instead of summed one after another.
+    const __m128d borne = _mm_set1_pd(1e300), signe = _mm_set1_pd(-0.0);
+    __m128d petits = _mm_cmplt_pd(_mm_andnot_pd(signe, _mm_loadu_pd(&sectionState[0].x1)), borne);
+    petits = _mm_and_pd(petits, _mm_cmplt_pd(_mm_andnot_pd(signe, _mm_loadu_pd(&sectionState[0].y1)), borne));
+    for (int i = 1; i < 4; ++i)
+    {
+        petits =
+            _mm_and_pd(petits, _mm_cmplt_pd(_mm_andnot_pd(signe, _mm_loadu_pd(&sectionState[i].x1)), borne));
+        petits =
+            _mm_and_pd(petits, _mm_cmplt_pd(_mm_andnot_pd(signe, _mm_loadu_pd(&sectionState[i].y1)), borne));
+    }
+    constexpr float plusGrand = std::numeric_limits<float>::max();
+    if (_mm_movemask_pd(petits) == 3 && std::fabs(out[n - 1]) <= plusGrand &&
+        std::fabs(outputGain) <= plusGrand && std::fabs(crossfade) <= plusGrand)
+        return;
+#endif
     double s = static_cast<double>(out[n - 1]) + outputGain + crossfade;
     for (const Etat& e : sectionState)
         s += e.x1 + e.x2 + e.y1 + e.y2;

@@ -193,8 +193,9 @@ private:
         bool fixe(const Slot& s) const { return s.actif && !s.glisse; }
     };
     int commenceBloc(const float* in, float* out, int n, Bloc& bloc);
-    Bloc suiteBloc(const Bloc& premier);
-    Bloc debutBloc(float* out, int n);
+    // The second piece in place of the first, once that is finished.
+    void suiteBloc(Bloc& bloc);
+    void debutBloc(float* out, int n, Bloc& bloc);
     void sections(Slot& slot, bool secondes);
     // An active slot's sections run over the piece.
     void court(Slot& slot, bool secondes);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dsp/blocks/EntreeModulation.h"
+#include "dsp/blocks/OperationsTampon.h"
 #include "dsp/blocks/SortieDescripteur.h"
 
 // Results of a connection attempt.
@@ -69,36 +70,13 @@ public:
     // The first connection writes out, later ones add to it; an empty list
     // leaves out as it was. k is the reader's per-sample glide coefficient.
     // Returns the number of connections read.
-    int sommeGlissante(float* out, int n, float k)
+    int sommeGlissante(float* out, int n, float k) { return somme<false>(out, n, k, nullptr); }
+
+    // The same sum then multiplied by `facteur` sample by sample, in the last
+    // connection's pass; a null factor multiplies by nothing.
+    int sommeGlissante(float* out, int n, float k, const float* facteur)
     {
-        const int c = nombre();
-        for (int i = 0; i < c; ++i)
-        {
-            EntreeModulation& e = entries[i];
-            const float* src = e.source->fdata;
-            const float cible = e.amount;
-            if (std::fabs(e.current - cible) > 0.0001f)
-            {
-                float g = e.current;
-                for (int j = 0; j < n; ++j)
-                {
-                    g = g + (cible - g) * k;
-                    const float v = src[j] * g;
-                    out[j] = (i == 0) ? v : out[j] + v;
-                }
-                e.current = g;
-            }
-            else
-            {
-                e.current = cible;
-                for (int j = 0; j < n; ++j)
-                {
-                    const float v = src[j] * cible;
-                    out[j] = (i == 0) ? v : out[j] + v;
-                }
-            }
-        }
-        return c;
+        return facteur != nullptr ? somme<true>(out, n, k, facteur) : somme<false>(out, n, k, nullptr);
     }
 
     // Scalar sum of amount times the block value of each connection.
@@ -112,6 +90,44 @@ public:
     }
 
 private:
+    template <bool pondere>
+    int somme(float* out, int n, float k, const float* facteur)
+    {
+        const int c = nombre();
+        for (int i = 0; i < c; ++i)
+        {
+            EntreeModulation& e = entries[i];
+            const float* src = e.source->fdata;
+            const float cible = e.amount;
+            const bool derniere = pondere && i == c - 1;
+            if (std::fabs(e.current - cible) > 0.0001f)
+            {
+                float g = e.current;
+                for (int j = 0; j < n; ++j)
+                {
+                    g = g + (cible - g) * k;
+                    const float v = src[j] * g;
+                    const float s = (i == 0) ? v : out[j] + v;
+                    out[j] = derniere ? s * facteur[j] : s;
+                }
+                e.current = g;
+            }
+            else
+            {
+                e.current = cible;
+                if (!derniere && i == 0)
+                    OperationsTampon::produit(out, src, cible, n);
+                else if (!derniere)
+                    OperationsTampon::ajouteProduit(out, src, cible, n);
+                else if (i == 0)
+                    OperationsTampon::produitPondere(out, src, cible, facteur, n);
+                else
+                    OperationsTampon::ajouteProduitPondere(out, src, cible, facteur, n);
+            }
+        }
+        return c;
+    }
+
     std::atomic<int> count{0};
     EntreeModulation entries[N];
 };

@@ -1,6 +1,7 @@
 #include "dsp/synth/CEnveloppe.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "dsp/blocks/LecturePort.h"
@@ -307,14 +308,7 @@ void CEnveloppe::routineDecroissance()
     if (x < seuilMaintien)
     {
         etape = relacheTenu ? Relachement : ApprocheMaintien;
-        const double but = maintien;
-        const float c = coefReglage;
-        for (int j = 0; j < tailleBloc; ++j)
-        {
-            x = x + (but - x) * c;
-            sortie[static_cast<size_t>(j)] = static_cast<float>(x);
-        }
-        finRoutine(x);
+        finRoutine(approche(x, maintien, coefReglage));
         return;
     }
     double but = static_cast<double>(maintien - sousDepassement);
@@ -338,15 +332,26 @@ void CEnveloppe::routineDecroissance()
 
 void CEnveloppe::routineMaintien()
 {
-    double x = niveau;
-    const double but = maintien;
-    const float c = coefReglage;
-    for (int j = 0; j < tailleBloc; ++j)
+    finRoutine(approche(niveau, maintien, coefReglage));
+}
+
+double CEnveloppe::approche(double x, double but, float c)
+{
+    // Each step is a function of the last level alone: once one leaves it
+    // as it was, bit for bit, the level stays there to the block's end.
+    int j = 0;
+    for (; j < tailleBloc; ++j)
     {
-        x = x + (but - x) * c;
+        const double suivant = x + (but - x) * c;
+        if (std::memcmp(&suivant, &x, sizeof x) == 0)
+            break;
+        x = suivant;
         sortie[static_cast<size_t>(j)] = static_cast<float>(x);
     }
-    finRoutine(x);
+    const float v = static_cast<float>(x);
+    for (; j < tailleBloc; ++j)
+        sortie[static_cast<size_t>(j)] = v;
+    return x;
 }
 
 void CEnveloppe::routineRelachement()

@@ -67,6 +67,9 @@ private:
     void routineAttaque();
     void routineDecroissance();
     void routineMaintien();
+    // The level x gliding to `but` by `c` each sample over the block, into
+    // the output; returns the last level.
+    double approche(double x, double but, float c);
     void routineRelachement();
     void tientNiveau();
     void finRoutine(double x);

@@ -36,6 +36,9 @@ public:
     void deconnecteDestination(int liste, int sourceId);
 
     void traite();
+    // a.traite() and b.traite(), with the same result, for two mixers that
+    // read nothing of each other.
+    static void traiteDeux(CMixeurVca& a, CMixeurVca& b);
     void libere();
 
     const float* getSortie() const { return sortie.empty() ? nullptr : sortie.data(); }
@@ -43,9 +46,30 @@ public:
 
 private:
     friend struct AccesCablage;
+    // A gain group's per-sample sources with their amounts, read once.
+    struct SourcesGroupe
+    {
+        const float* src[4];
+        float quantite[4];
+        int nombre;
+    };
     void calculeModulations();
-    void calculeModulation(int groupe);
+    // The group's block factor and its per-sample sources. False for an
+    // empty group.
+    bool entreesGroupe(int groupe, float& facteurBloc, SourcesGroupe& sources);
+    // The product of the per-sample sources into the group's gain buffer,
+    // times `echelle` in the last pass when asked.
+    void produitsGroupe(int groupe, const SourcesGroupe& sources, bool avecEchelle, float echelle);
+    // The group's glide toward its block factor, applied to its gain buffer.
+    void glisseGroupe(int groupe, float facteurBloc, bool parEchantillon);
+    void termineGroupe(int groupe, float s);
     void sommeBus(int bus);
+    // Everything of a block before the DC blocker; false when the blocker
+    // has nothing to run (the mixer is off).
+    bool traiteAvantBloqueur();
+    float memoireBloqueur() const;
+    void gardeMemoireBloqueur(float memoire);
+    void bloqueContinu();
 
     float frequenceEchantillonnage = 44100.0f;
     float fsMs = 44.1f;
@@ -63,6 +87,8 @@ private:
     std::vector<float> bus[3];
     int busUtilise[3] = {0, 0, 0};
     std::vector<float> sortie;
+    // The four groups' glides side by side, four values a sample.
+    std::vector<float> pasGroupes;
     SortieDescripteur descripteur;
     EtatSortie etat;
     std::atomic<int> sale{0};

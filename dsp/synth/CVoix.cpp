@@ -166,8 +166,16 @@ void CVoix::traiteDeux(CVoix& a, CVoix& b)
         if (resteB != nullptr)
             resteB->traite();
     }
-    a.traiteMixeur();
-    b.traiteMixeur();
+    const bool mixeA = a.actifDernierBloc.load(std::memory_order_relaxed) && a.mixeurVca.estActive();
+    const bool mixeB = b.actifDernierBloc.load(std::memory_order_relaxed) && b.mixeurVca.estActive();
+    if (mixeA && mixeB)
+        CMixeurVca::traiteDeux(a.mixeurVca, b.mixeurVca);
+    else if (mixeA)
+        a.mixeurVca.traite();
+    else if (mixeB)
+        b.mixeurVca.traite();
+    for (CVoix* v : {&a, &b})
+        v->actifDernierBloc.store(v->actif.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
 void CVoix::traiteAvantMixeur(CModuleFiltre*& reste)

@@ -95,7 +95,8 @@ public:
     void traite();
     // a.traite() then b.traite(), with the same result, for two voices that
     // read nothing of each other: the filter module each has left over after
-    // pairing its own runs beside the other's.
+    // pairing its own runs beside the other's, and so do their mixers' DC
+    // blockers.
     static void traiteDeux(CVoix& a, CVoix& b);
 
     // Ports under the voice's own numbers. A number that names no port does
