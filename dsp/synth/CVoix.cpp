@@ -166,16 +166,16 @@ void CVoix::traiteDeux(CVoix& a, CVoix& b)
         if (resteB != nullptr)
             resteB->traite();
     }
-    const bool mixeA = a.actifDernierBloc.load(std::memory_order_relaxed) && a.mixeurVca.estActive();
-    const bool mixeB = b.actifDernierBloc.load(std::memory_order_relaxed) && b.mixeurVca.estActive();
+    const bool mixeA = a.mixeurAFaire();
+    const bool mixeB = b.mixeurAFaire();
     if (mixeA && mixeB)
         CMixeurVca::traiteDeux(a.mixeurVca, b.mixeurVca);
     else if (mixeA)
         a.mixeurVca.traite();
     else if (mixeB)
         b.mixeurVca.traite();
-    for (CVoix* v : {&a, &b})
-        v->actifDernierBloc.store(v->actif.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    a.noteActivite();
+    b.noteActivite();
 }
 
 void CVoix::traiteAvantMixeur(CModuleFiltre*& reste)
@@ -216,8 +216,18 @@ void CVoix::traiteAvantMixeur(CModuleFiltre*& reste)
 
 void CVoix::traiteMixeur()
 {
-    if (actifDernierBloc.load(std::memory_order_relaxed) && mixeurVca.estActive())
+    if (mixeurAFaire())
         mixeurVca.traite();
+    noteActivite();
+}
+
+bool CVoix::mixeurAFaire() const
+{
+    return actifDernierBloc.load(std::memory_order_relaxed) && mixeurVca.estActive();
+}
+
+void CVoix::noteActivite()
+{
     actifDernierBloc.store(actif.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 

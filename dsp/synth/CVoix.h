@@ -158,6 +158,11 @@ private:
     void traiteAvantMixeur(CModuleFiltre*& reste);
     // The mixer, and the activity carried to the next block.
     void traiteMixeur();
+    // Whether the mixer has a block to render: the voice sounded in the last
+    // block and its mixer is on.
+    bool mixeurAFaire() const;
+    // Carries whether the voice sounds to the next block.
+    void noteActivite();
 
     void calculeFrequenceVco(int vco);
 
