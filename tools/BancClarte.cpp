@@ -63,8 +63,9 @@ int main(int argc, char** argv)
             detail = true;
         else if (a == "--note-only")
             noteSeule = true;
-        else if (a == "--half" && i + 1 < argc)
-            moitie = std::atoi(argv[++i]) & 1;
+        else if (a == "--half" && i + 1 < argc &&
+                 (std::string(argv[i + 1]) == "0" || std::string(argv[i + 1]) == "1"))
+            moitie = std::atoi(argv[++i]);
         else
             return usage();
     }
