@@ -490,7 +490,7 @@ std::vector<Preset> banque()
                   {kNiveauBruit, dB(-8.0f)},
                   {kAttaque, ms(100.0f)},
                   {kRelachement, ms(500.0f)}})},
-        // The clearest speaker the bank has, for words that must be
+        // The clearest vocoded speaker the bank has, for words that must be
         // understood: Poly Vocoder's carrier with the natural voice mixed in
         // about 7 dB under the vocoded one (one note held; more under a
         // chord, whose notes add up), and band qualities starting from
